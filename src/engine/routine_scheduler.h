@@ -1,0 +1,74 @@
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "platform/routine.h"
+#include "platform/time.h"
+
+namespace gw {
+
+class Component;
+
+// Runs the world's timed routines. Every routine lives in a slot; handles and
+// queue entries carry the slot's generation, so stale ones are skipped. A routine
+// stopped while it runs (it stopped itself, or its component went away) has its
+// frame destroyed only once it is suspended again.
+class RoutineScheduler {
+public:
+    explicit RoutineScheduler(const Time& time);
+    ~RoutineScheduler();
+    RoutineScheduler(const RoutineScheduler&) = delete;
+    RoutineScheduler& operator=(const RoutineScheduler&) = delete;
+
+    RoutineHandle Start(Routine routine, Component& owner);
+    void Stop(RoutineHandle handle, const Component& owner);
+    // Ends every routine of the owner and forgets the owner (it may be going away).
+    void StopAll(Component& owner);
+    bool IsRunning(RoutineHandle handle) const;
+    size_t LiveCount() const { return live_; }
+
+    void ResumeDue();         // next-frame, then scaled-seconds, then real-seconds waits
+    void ResumeEndOfFrame();  // end-of-frame waits
+
+    void Suspend(uint32_t slot, WaitRequest request);  // from a routine's wait
+
+private:
+    struct Slot {
+        Routine::Handle handle;
+        Component* owner = nullptr;
+        uint32_t generation = 1;
+        uint32_t prevOfOwner = 0;
+        uint32_t nextOfOwner = 0;
+        bool live = false;
+        bool running = false;
+        bool stopRequested = false;
+    };
+    struct Waiter {
+        uint32_t slot;
+        uint32_t generation;
+        uint64_t frame;  // frame it began waiting in
+    };
+    struct Timed {
+        double due;
+        uint64_t sequence;
+        Waiter waiter;
+    };
+
+    bool Current(const Waiter& w) const { return slots_[w.slot].live && slots_[w.slot].generation == w.generation; }
+    void Resume(uint32_t slot);
+    void Finish(uint32_t slot);
+    void Unlink(uint32_t slot);
+    void RequestStop(uint32_t slot);
+    void ResumeTimed(std::vector<Timed>& heap, double clock);
+
+    const Time& time_;
+    std::vector<Slot> slots_;
+    std::vector<uint32_t> free_;
+    size_t live_ = 0;
+    uint64_t sequence_ = 0;
+    std::vector<Waiter> nextFrame_, endOfFrame_, work_;
+    std::vector<Timed> scaled_, real_, dueWork_;
+};
+
+}  // namespace gw

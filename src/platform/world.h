@@ -1,0 +1,129 @@
+#pragma once
+
+#include <memory>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/debug_draw.h"
+#include "platform/log.h"
+#include "platform/object_table.h"
+#include "platform/random.h"
+#include "platform/scene_object.h"
+#include "platform/time.h"
+#include "platform/type_registry.h"
+#include "platform/world_service.h"
+
+namespace gw {
+
+class RoutineScheduler;
+struct OpInfo;
+
+// Everything of one running game: objects, clocks, log, routines and backends.
+// Several worlds can live in one process; nothing is shared between them.
+class World {
+public:
+    World();
+    ~World();
+    World(const World&) = delete;
+    World& operator=(const World&) = delete;
+
+    SceneObject& CreateObject(std::string name, Transform* parent = nullptr);
+    // Deep copy: children, components and their fields. References into the copied
+    // hierarchy point at the copies. Without a parent the copy keeps the original's world pose.
+    SceneObject& Instantiate(const SceneObject& original, Transform* parent = nullptr);
+    void Destroy(SceneObject& object);  // at the end of the frame
+    void Destroy(Component& component);
+    void DestroyNow(SceneObject& object);
+    void DestroyNow(Component& component);
+
+    template <class T>
+    T* FindFirst() const {
+        return dynamic_cast<T*>(FindFirst(TypeOf<T>()));
+    }
+    Component* FindFirst(const TypeInfo& type) const;  // on active objects, in creation order
+    SceneObject* FindWithTag(std::string_view tag) const;
+    std::vector<SceneObject*> FindAllWithTag(std::string_view tag) const;
+    SceneObject* Find(std::string_view name) const;
+    std::vector<SceneObject*> RootObjects() const;  // in creation order
+    size_t ObjectCount() const;
+
+    // Components added inside a batch get their creation and enable steps when the
+    // outermost batch ends, in the order they were added: fields can be set first.
+    class CreationBatch {
+    public:
+        explicit CreationBatch(World& world);
+        ~CreationBatch();
+        CreationBatch(const CreationBatch&) = delete;
+        CreationBatch& operator=(const CreationBatch&) = delete;
+
+    private:
+        World& world_;
+    };
+
+    // One frame of dt real seconds.
+    void Frame(float dt);
+
+    const Time& GetTime() const { return time_; }
+    void SetTimeScale(float scale) { time_.timeScale = scale < 0 ? 0 : scale; }
+    Log& GetLog() { return log_; }
+    DebugDraw& Debug() { return debug_; }
+    Random& GetRandom() { return random_; }
+    TypeRegistry& Types() { return types_; }
+    const ObjectTable& Objects() const { return table_; }
+
+    template <class S>
+    S& AddService(std::unique_ptr<S> service) {
+        S& added = *service;
+        AddServiceImpl(std::move(service));
+        return added;
+    }
+    template <class S>
+    S* GetService() const {
+        for (const auto& s : services_) {
+            if (S* match = dynamic_cast<S*>(s.get())) return match;
+        }
+        return nullptr;
+    }
+
+    RoutineScheduler& Routines() { return *routines_; }
+    void ScheduleCall(Component& target, const OpInfo& op, float seconds);
+
+private:
+    friend class SceneObject;
+    friend class Component;
+    friend class Transform;
+    struct Internals;
+
+    void AddServiceImpl(std::unique_ptr<WorldService> service);
+    void Register(Object& object);
+    void AttachComponent(Component& component);
+    void ActivationChanged(SceneObject& root);
+    void BecameLive(Component& component);
+    void RunCreation(Component& component);
+    void EnabledChanged(Component& component);
+    void QueueFirstFrame(Component& component);
+    void EndBatch();
+    void DestroyTree(SceneObject& object);
+    void Release(Component& component);
+    void RunFirstFrames();
+    void RunPhysics();
+    template <int Which>
+    void RunHooks();
+    void RunDueCalls();
+    void RunPendingDestructions();
+    void Compact();
+
+    ObjectTable table_;
+    Time time_;
+    Log log_;
+    DebugDraw debug_{time_.now};
+    Random random_;
+    TypeRegistry types_;
+    std::unique_ptr<RoutineScheduler> routines_;
+    std::unique_ptr<Internals> internals_;
+    std::vector<std::unique_ptr<WorldService>> services_;
+};
+
+}  // namespace gw
