@@ -8,9 +8,13 @@
 
 namespace gw {
 
-Transform& Component::GetTransform() const { return object_->GetTransform(); }
+Transform& Component::GetTransform() const {
+    return object_->GetTransform();
+}
 
-const std::string& Component::Name() const { return object_->Name(); }
+const std::string& Component::Name() const {
+    return object_->Name();
+}
 
 void Component::SetEnabled(bool enabled) {
     if (enabled_ == enabled) return;
@@ -18,22 +22,30 @@ void Component::SetEnabled(bool enabled) {
     GetWorld().EnabledChanged(*this);
 }
 
-bool Component::IsActiveAndEnabled() const { return enabled_ && !destroyed_ && object_->ActiveInHierarchy(); }
+bool Component::IsActiveAndEnabled() const {
+    return enabled_ && !destroyed_ && object_->ActiveInHierarchy();
+}
 
 RoutineHandle Component::StartRoutine(Routine routine) {
     if (destroyed_ || !object_->ActiveInHierarchy()) {
-        GetWorld().GetLog().Warning(
-            fmt::format("{} on '{}': a routine cannot start while the object is inactive", Type().name, Name()));
+        GetWorld().GetLog().Warning(fmt::format(
+            "{} on '{}': a routine cannot start while the object is inactive", Type().name, Name()));
         return {};
     }
     return GetWorld().Routines().Start(std::move(routine), *this);
 }
 
-void Component::StopRoutine(RoutineHandle handle) { GetWorld().Routines().Stop(handle, *this); }
+void Component::StopRoutine(RoutineHandle handle) {
+    GetWorld().Routines().Stop(handle, *this);
+}
 
-void Component::StopAllRoutines() { GetWorld().Routines().StopAll(*this); }
+void Component::StopAllRoutines() {
+    GetWorld().Routines().StopAll(*this);
+}
 
-bool Component::IsRunning(RoutineHandle handle) const { return GetWorld().Routines().IsRunning(handle); }
+bool Component::IsRunning(RoutineHandle handle) const {
+    return GetWorld().Routines().IsRunning(handle);
+}
 
 void Component::RunRoutine(RoutineHandle& slot, Routine routine) {
     StopRoutine(slot);
@@ -50,8 +62,14 @@ void Component::Invoke(std::string_view op, float seconds) {
 }
 
 // The empty hooks mark themselves unused, so the world calls them at most once.
-void Component::OnFrame() { unusedHooks_ |= kFrameHook; }
-void Component::OnLateFrame() { unusedHooks_ |= kLateHook; }
-void Component::OnPhysicsStep() { unusedHooks_ |= kPhysicsHook; }
+void Component::OnFrame() {
+    unusedHooks_ |= kFrameHook;
+}
+void Component::OnLateFrame() {
+    unusedHooks_ |= kLateHook;
+}
+void Component::OnPhysicsStep() {
+    unusedHooks_ |= kPhysicsHook;
+}
 
 }  // namespace gw

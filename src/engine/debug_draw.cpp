@@ -16,7 +16,7 @@ void DebugDraw::Ray(Vec3 origin, Vec3 direction, Color color, float duration) {
 
 void DebugDraw::Expire() {
     // A line drawn for 0 seconds shows for the frame it was drawn in.
-    std::erase_if(lines_, [this](const DebugLine& l) { return l.start + l.duration < now_ ; });
+    std::erase_if(lines_, [this](const DebugLine& l) { return l.start + l.duration < now_; });
 }
 
 }  // namespace gw

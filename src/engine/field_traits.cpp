@@ -9,8 +9,8 @@ namespace gw {
 
 std::string DemangledTypeName(const std::type_info& type) {
     int status = 0;
-    std::unique_ptr<char, void (*)(void*)> demangled(abi::__cxa_demangle(type.name(), nullptr, nullptr, &status),
-                                                     std::free);
+    std::unique_ptr<char, void (*)(void*)> demangled(
+        abi::__cxa_demangle(type.name(), nullptr, nullptr, &status), std::free);
     std::string name = status == 0 && demangled ? demangled.get() : type.name();
     // Keep the class's own name: namespaces and enclosing classes are not part of it.
     int depth = 0;
@@ -25,7 +25,9 @@ std::string DemangledTypeName(const std::type_info& type) {
 }
 
 namespace {
-FieldType Plain(ValueKind kind, const char* name) { return FieldType{kind, name}; }
+FieldType Plain(ValueKind kind, const char* name) {
+    return FieldType{kind, name};
+}
 }  // namespace
 
 const FieldType& FieldTraits<bool>::Type() {
@@ -108,7 +110,9 @@ const FieldType& FieldTraits<Quat>::Type() {
     static const FieldType type = Plain(ValueKind::Vec3, "rotation");
     return type;
 }
-Value FieldTraits<Quat>::ToValue(Quat v) { return EulerAngles(v); }
+Value FieldTraits<Quat>::ToValue(Quat v) {
+    return EulerAngles(v);
+}
 bool FieldTraits<Quat>::FromValue(const Value& v, Quat& out) {
     if (const Vec3* degrees = v.As<Vec3>()) {
         out = Euler(*degrees);

@@ -17,7 +17,8 @@ std::string_view LogLevelName(LogLevel level) {
 }
 
 void Log::Write(LogLevel level, std::string_view text) {
-    for (size_t i = 0; i < sinks_.size(); ++i) sinks_[i].sink(level, text);
+    for (size_t i = 0; i < sinks_.size(); ++i)
+        sinks_[i].sink(level, text);
 }
 
 Log::SinkId Log::AddSink(Sink sink) {
@@ -34,11 +35,14 @@ LogCapture::LogCapture(Log& log)
           entries_.push_back({level, std::string(text)});
       })) {}
 
-LogCapture::~LogCapture() { log_.RemoveSink(id_); }
+LogCapture::~LogCapture() {
+    log_.RemoveSink(id_);
+}
 
 std::vector<std::string> LogCapture::Lines() const {
     std::vector<std::string> lines;
-    for (const LogEntry& e : entries_) lines.push_back(e.text);
+    for (const LogEntry& e : entries_)
+        lines.push_back(e.text);
     return lines;
 }
 
@@ -51,7 +55,8 @@ std::vector<std::string> LogCapture::Lines(LogLevel level) const {
 }
 
 bool LogCapture::Contains(std::string_view text) const {
-    return std::any_of(entries_.begin(), entries_.end(), [text](const LogEntry& e) { return e.text == text; });
+    return std::any_of(entries_.begin(), entries_.end(),
+                       [text](const LogEntry& e) { return e.text == text; });
 }
 
 }  // namespace gw

@@ -31,7 +31,9 @@ void Routine::WaitAwaiter::await_suspend(Handle handle) const noexcept {
     promise.scheduler->Suspend(promise.slot, request);
 }
 
-RoutineScheduler::RoutineScheduler(const Time& time) : time_(time) { slots_.emplace_back(); }
+RoutineScheduler::RoutineScheduler(const Time& time) : time_(time) {
+    slots_.emplace_back();
+}
 
 RoutineScheduler::~RoutineScheduler() {
     for (Slot& slot : slots_) {

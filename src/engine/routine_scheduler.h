@@ -15,7 +15,7 @@ class Component;
 // stopped while it runs (it stopped itself, or its component went away) has its
 // frame destroyed only once it is suspended again.
 class RoutineScheduler {
-public:
+  public:
     explicit RoutineScheduler(const Time& time);
     ~RoutineScheduler();
     RoutineScheduler(const RoutineScheduler&) = delete;
@@ -33,7 +33,7 @@ public:
 
     void Suspend(uint32_t slot, WaitRequest request);  // from a routine's wait
 
-private:
+  private:
     struct Slot {
         Routine::Handle handle;
         Component* owner = nullptr;
@@ -55,7 +55,9 @@ private:
         Waiter waiter;
     };
 
-    bool Current(const Waiter& w) const { return slots_[w.slot].live && slots_[w.slot].generation == w.generation; }
+    bool Current(const Waiter& w) const {
+        return slots_[w.slot].live && slots_[w.slot].generation == w.generation;
+    }
     void Resume(uint32_t slot);
     void Finish(uint32_t slot);
     void Unlink(uint32_t slot);

@@ -31,7 +31,8 @@ Component& SceneObject::AddComponent(const TypeInfo& type) {
         const TypeInfo& companion = required();
         if (Get(companion) == nullptr) AddComponent(companion);
     }
-    if (type.create == nullptr) throw std::logic_error(type.name + " is abstract and cannot be added to an object");
+    if (type.create == nullptr)
+        throw std::logic_error(type.name + " is abstract and cannot be added to an object");
     std::unique_ptr<Component> component = type.create();
     Component& added = *component;
     added.object_ = this;

@@ -15,8 +15,9 @@ void SubscriberList::Raise() {
 }
 
 size_t SubscriberList::Count() const {
-    return size_t(std::count_if(entries_.begin(), entries_.end(),
-                                [](const Entry& e) { return e.invoke != nullptr && e.owner.Get() != nullptr; }));
+    return size_t(std::count_if(entries_.begin(), entries_.end(), [](const Entry& e) {
+        return e.invoke != nullptr && e.owner.Get() != nullptr;
+    }));
 }
 
 void SubscriberList::Remove(const Ref<Object>& owner, Invoker invoke) {

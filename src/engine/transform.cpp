@@ -26,7 +26,9 @@ void Transform::SetPosition(Vec3 position) {
     localPosition_ = parent_ ? gw::TransformPoint(Inverse(parent_->LocalToWorld()), position) : position;
 }
 
-Quat Transform::Rotation() const { return parent_ ? parent_->Rotation() * localRotation_ : localRotation_; }
+Quat Transform::Rotation() const {
+    return parent_ ? parent_->Rotation() * localRotation_ : localRotation_;
+}
 
 void Transform::SetRotation(Quat rotation) {
     SetLocalRotation(parent_ ? Inverse(parent_->Rotation()) * rotation : rotation);
@@ -37,7 +39,9 @@ void Transform::SetPositionAndRotation(Vec3 position, Quat rotation) {
     SetRotation(rotation);
 }
 
-Vec3 Transform::LossyScale() const { return parent_ ? parent_->LossyScale() * localScale_ : localScale_; }
+Vec3 Transform::LossyScale() const {
+    return parent_ ? parent_->LossyScale() * localScale_ : localScale_;
+}
 
 void Transform::LookAt(Vec3 worldPoint, Vec3 worldUp) {
     const Vec3 direction = worldPoint - Position();
@@ -45,7 +49,9 @@ void Transform::LookAt(Vec3 worldPoint, Vec3 worldUp) {
     SetRotation(LookRotation(direction, worldUp));
 }
 
-Vec3 Transform::TransformPoint(Vec3 localPoint) const { return gw::TransformPoint(LocalToWorld(), localPoint); }
+Vec3 Transform::TransformPoint(Vec3 localPoint) const {
+    return gw::TransformPoint(LocalToWorld(), localPoint);
+}
 
 Vec3 Transform::InverseTransformPoint(Vec3 worldPoint) const {
     return gw::TransformPoint(Inverse(LocalToWorld()), worldPoint);
@@ -60,7 +66,8 @@ bool Transform::IsChildOf(const Transform& ancestor) const {
 
 Transform* Transform::Root() {
     Transform* t = this;
-    while (t->parent_ != nullptr) t = t->parent_;
+    while (t->parent_ != nullptr)
+        t = t->parent_;
     return t;
 }
 

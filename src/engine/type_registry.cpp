@@ -37,7 +37,8 @@ const TypeInfo* TypeRegistry::Find(std::string_view name) const {
 
 std::vector<const TypeInfo*> TypeRegistry::All() const {
     std::vector<const TypeInfo*> all;
-    for (const auto& [name, info] : types_) all.push_back(info);
+    for (const auto& [name, info] : types_)
+        all.push_back(info);
     return all;
 }
 
@@ -87,8 +88,8 @@ std::optional<Value> CallOperation(Object& target, std::string_view opName, std:
         return std::nullopt;
     }
     if (args.size() > op->args.size()) {
-        log.Warning(fmt::format("{}.{} on '{}' takes {} arguments, not {}", type.name, op->name, target.Name(),
-                                op->args.size(), args.size()));
+        log.Warning(fmt::format("{}.{} on '{}' takes {} arguments, not {}", type.name, op->name,
+                                target.Name(), op->args.size(), args.size()));
         return std::nullopt;
     }
     std::vector<Value> complete;
@@ -97,16 +98,17 @@ std::optional<Value> CallOperation(Object& target, std::string_view opName, std:
         const ArgInfo& arg = op->args[i];
         if (i < args.size()) {
             if (!Fits(*arg.type, args[i])) {
-                log.Warning(fmt::format("{}.{} on '{}': argument '{}' must be {}, not {}", type.name, op->name,
-                                        target.Name(), arg.name, arg.type->name, args[i].Describe()));
+                log.Warning(fmt::format("{}.{} on '{}': argument '{}' must be {}, not {}", type.name,
+                                        op->name, target.Name(), arg.name, arg.type->name,
+                                        args[i].Describe()));
                 return std::nullopt;
             }
             complete.push_back(args[i]);
         } else if (arg.defaultValue) {
             complete.push_back(*arg.defaultValue);
         } else {
-            log.Warning(fmt::format("{}.{} on '{}': argument '{}' is missing", type.name, op->name, target.Name(),
-                                    arg.name));
+            log.Warning(fmt::format("{}.{} on '{}': argument '{}' is missing", type.name, op->name,
+                                    target.Name(), arg.name));
             return std::nullopt;
         }
     }

@@ -31,10 +31,13 @@ struct World::Internals {
 };
 
 namespace {
-bool CallLater(const auto& a, const auto& b) { return a.due != b.due ? a.due > b.due : a.sequence > b.sequence; }
+bool CallLater(const auto& a, const auto& b) {
+    return a.due != b.due ? a.due > b.due : a.sequence > b.sequence;
+}
 }  // namespace
 
-World::World() : routines_(std::make_unique<RoutineScheduler>(time_)), internals_(std::make_unique<Internals>()) {
+World::World()
+    : routines_(std::make_unique<RoutineScheduler>(time_)), internals_(std::make_unique<Internals>()) {
     types_.Add<SceneObject>();
     types_.Add<Transform>();
 }
@@ -43,7 +46,8 @@ World::~World() {
     // Objects go first: their components hand their backend handles back to the services.
     auto& objects = internals_->objects;
     for (size_t i = 0; i < objects.size(); ++i) {
-        if (!objects[i]->destroyed_ && objects[i]->GetTransform().Parent() == nullptr) DestroyTree(*objects[i]);
+        if (!objects[i]->destroyed_ && objects[i]->GetTransform().Parent() == nullptr)
+            DestroyTree(*objects[i]);
     }
     internals_->pendingDestroy.clear();
     Compact();
@@ -51,7 +55,9 @@ World::~World() {
     routines_.reset();
 }
 
-void World::AddServiceImpl(std::unique_ptr<WorldService> service) { services_.push_back(std::move(service)); }
+void World::AddServiceImpl(std::unique_ptr<WorldService> service) {
+    services_.push_back(std::move(service));
+}
 
 void World::Register(Object& object) {
     object.world_ = this;
@@ -122,7 +128,9 @@ void World::QueueFirstFrame(Component& component) {
     internals_->firstFrame.emplace_back(&component);
 }
 
-World::CreationBatch::CreationBatch(World& world) : world_(world) { ++world_.internals_->batchDepth; }
+World::CreationBatch::CreationBatch(World& world) : world_(world) {
+    ++world_.internals_->batchDepth;
+}
 
 World::CreationBatch::~CreationBatch() {
     if (--world_.internals_->batchDepth == 0) world_.EndBatch();
@@ -150,7 +158,8 @@ void World::ActivationChanged(SceneObject& root) {
         if (now == object.activeInHierarchy_) return;
         object.activeInHierarchy_ = now;
         changed.push_back(&object);
-        for (Transform* child : object.GetTransform().Children()) self(self, child->GetObject());
+        for (Transform* child : object.GetTransform().Children())
+            self(self, child->GetObject());
     };
     collect(collect, root);
 
@@ -180,7 +189,9 @@ void World::Destroy(Component& component) {
     if (!component.destroyed_) internals_->pendingDestroy.emplace_back(&component);
 }
 
-void World::DestroyNow(SceneObject& object) { DestroyTree(object); }
+void World::DestroyNow(SceneObject& object) {
+    DestroyTree(object);
+}
 
 void World::DestroyNow(Component& component) {
     if (component.destroyed_) return;
@@ -188,7 +199,8 @@ void World::DestroyNow(Component& component) {
         log_.Warning(fmt::format("'{}': a transform goes only with its object", component.Name()));
         return;
     }
-    if (component.created_ && component.enabled_ && component.object_->ActiveInHierarchy()) component.OnDisabled();
+    if (component.created_ && component.enabled_ && component.object_->ActiveInHierarchy())
+        component.OnDisabled();
     if (component.created_) component.OnDestroyed();
     Release(component);
     internals_->lostComponents.emplace_back(component.object_);
@@ -201,7 +213,8 @@ void World::DestroyTree(SceneObject& root) {
         if (object.destroyed_) return;
         object.destroyed_ = true;
         tree.push_back(&object);
-        for (Transform* child : object.GetTransform().Children()) self(self, child->GetObject());
+        for (Transform* child : object.GetTransform().Children())
+            self(self, child->GetObject());
     };
     collect(collect, root);
 
@@ -212,7 +225,8 @@ void World::DestroyTree(SceneObject& root) {
             if (!c.destroyed_ && c.created_ && c.enabled_ && object->activeInHierarchy_) c.OnDisabled();
         }
     }
-    for (SceneObject* object : tree) object->activeInHierarchy_ = false;
+    for (SceneObject* object : tree)
+        object->activeInHierarchy_ = false;
     for (SceneObject* object : tree) {
         for (size_t i = 0; i < object->components_.size(); ++i) {
             Component& c = *object->components_[i];
@@ -234,7 +248,8 @@ void World::Release(Component& component) {
     component.destroyed_ = true;
     routines_->StopAll(component);
     for (int which = 0; which < 3; ++which) {
-        if (component.hookIndex_[which] != 0) internals_->hooks[which][component.hookIndex_[which] - 1] = nullptr;
+        if (component.hookIndex_[which] != 0)
+            internals_->hooks[which][component.hookIndex_[which] - 1] = nullptr;
         component.hookIndex_[which] = 0;
     }
     table_.Remove(component.Id());
@@ -266,7 +281,8 @@ SceneObject& World::Instantiate(const SceneObject& original, Transform* parent) 
             copies[c->Id().index] = RefValue{&table_, copy.Id()};
             pairs.emplace_back(c.get(), &copy);
         }
-        for (Transform* child : from.GetTransform().Children()) self(self, child->GetObject(), to.transform_);
+        for (Transform* child : from.GetTransform().Children())
+            self(self, child->GetObject(), to.transform_);
         return to;
     };
     SceneObject& root = clone(clone, original, parent);
@@ -277,12 +293,14 @@ SceneObject& World::Instantiate(const SceneObject& original, Transform* parent) 
                 if (auto it = copies.find(ref->id.index); it != copies.end()) return it->second;
             }
         } else if (Value::List* list = value.As<Value::List>()) {
-            for (Value& item : *list) item = self(self, std::move(item));
+            for (Value& item : *list)
+                item = self(self, std::move(item));
         }
         return value;
     };
     for (auto [from, to] : pairs) {
-        for (const FieldInfo& field : from->Type().fields) field.set(*to, remap(remap, field.get(*from)));
+        for (const FieldInfo& field : from->Type().fields)
+            field.set(*to, remap(remap, field.get(*from)));
     }
     if (parent == nullptr) {
         root.transform_->SetPositionAndRotation(original.GetTransform().Position(),
@@ -370,20 +388,26 @@ void World::Frame(float dt) {
     time_.nowPrecise += time_.delta;
     time_.now = float(time_.nowPrecise);
     debug_.Expire();
-    for (auto& s : services_) s->BeginFrame();
+    input_.BeginFrame();
+    for (auto& s : services_)
+        s->BeginFrame();
 
-    RunFirstFrames();  // 1
-    RunPhysics();      // 2
-    RunHooks<0>();     // 3
+    RunFirstFrames();        // 1
+    RunPhysics();            // 2
+    RunHooks<0>();           // 3
     routines_->ResumeDue();  // 4
     RunDueCalls();
-    for (auto& s : services_) s->MoveAgents(time_.delta);  // 5
-    for (auto& s : services_) s->Animate(time_.delta);     // 6
-    RunHooks<1>();                                         // 7
-    for (auto& s : services_) s->Record();                 // 8
-    routines_->ResumeEndOfFrame();                         // 9
-    RunPendingDestructions();                              // 10
-    for (auto& s : services_) s->EndFrame();
+    for (auto& s : services_)
+        s->MoveAgents(time_.delta);  // 5
+    for (auto& s : services_)
+        s->Animate(time_.delta);  // 6
+    RunHooks<1>();                // 7
+    for (auto& s : services_)
+        s->Record();                // 8
+    routines_->ResumeEndOfFrame();  // 9
+    RunPendingDestructions();       // 10
+    for (auto& s : services_)
+        s->EndFrame();
     RunPendingDestructions();
     Compact();
 }
@@ -410,7 +434,8 @@ void World::RunPhysics() {
         internals_->physicsClock -= time_.physicsStep;
         time_.delta = time_.physicsStep;
         RunHooks<2>();
-        for (auto& s : services_) s->PhysicsStep(time_.physicsStep);
+        for (auto& s : services_)
+            s->PhysicsStep(time_.physicsStep);
     }
     time_.delta = frameDelta;
 }

@@ -17,7 +17,7 @@ struct Action {
 
 // Callbacks filled from scene data, invoked in order; a target that is gone is skipped.
 class ActionList {
-public:
+  public:
     void Add(Ref<Object> target, std::string op, std::vector<Value> args = {});
     void Invoke() const;
     bool Empty() const { return actions.empty(); }

@@ -16,7 +16,7 @@ class Transform;
 // Base of every component, game or engine. Owned by its scene object; hooks are
 // empty by default and run at the moments the world's frame defines.
 class Component : public Object {
-public:
+  public:
     SceneObject& GetObject() const { return *object_; }
     Transform& GetTransform() const;
     const std::string& Name() const override;  // the object's name
@@ -55,10 +55,10 @@ public:
     virtual void OnCollisionStarted(Collider& /*other*/) {}
     virtual void OnDestroyed() {}
 
-protected:
+  protected:
     Component() = default;
 
-private:
+  private:
     friend class World;
     friend class SceneObject;
     friend class RoutineScheduler;
@@ -72,9 +72,9 @@ private:
     bool started_ = false;
     bool startQueued_ = false;
     bool destroyed_ = false;
-    uint8_t unusedHooks_ = 0;       // set by the empty base hooks so the world stops calling them
+    uint8_t unusedHooks_ = 0;            // set by the empty base hooks so the world stops calling them
     uint32_t hookIndex_[3] = {0, 0, 0};  // place + 1 in the world's hook lists, 0 when absent
-    uint32_t firstRoutine_ = 0;     // the scheduler's list of this component's routines
+    uint32_t firstRoutine_ = 0;          // the scheduler's list of this component's routines
 };
 
 }  // namespace gw

@@ -18,7 +18,7 @@ struct DebugLine {
 // Lines and rays drawn for a time in development views. Headless, they are only
 // recorded: the trace and the map read them.
 class DebugDraw {
-public:
+  public:
     using Listener = std::function<void(const DebugLine&)>;
 
     explicit DebugDraw(const float& now) : now_(now) {}
@@ -31,7 +31,7 @@ public:
     void Expire();  // drop lines whose time is over; the world calls it each frame
     void SetListener(Listener listener) { listener_ = std::move(listener); }
 
-private:
+  private:
     const float& now_;
     std::vector<DebugLine> lines_;
     Listener listener_;

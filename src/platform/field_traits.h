@@ -27,10 +27,10 @@ std::string TypeNameOf() {
 struct FieldType {
     ValueKind kind = ValueKind::None;
     std::string name;
-    const FieldType* element = nullptr;      // lists
-    std::vector<std::string> enumNames;      // enumerations (kind Int)
+    const FieldType* element = nullptr;        // lists
+    std::vector<std::string> enumNames;        // enumerations (kind Int)
     bool (*accepts)(const Object&) = nullptr;  // references: what the target must be
-    bool wantsObject = false;                // a reference to a scene object, not a component
+    bool wantsObject = false;                  // a reference to a scene object, not a component
     bool isActionList = false;
     bool isLayerMask = false;
 };
@@ -38,7 +38,9 @@ struct FieldType {
 // Enumerations with names: declare `friend constexpr auto EnumNames(E) { return std::array{...}; }`
 // beside the enumeration (found by argument-dependent lookup).
 template <class E>
-concept NamedEnum = std::is_enum_v<E> && requires(E e) { EnumNames(e); };
+concept NamedEnum = std::is_enum_v<E> && requires(E e) {
+    EnumNames(e);
+};
 
 template <class E>
 std::string_view EnumName(E value) {
@@ -109,13 +111,14 @@ struct FieldTraits<LayerMask> {
 };
 
 template <class E>
-    requires std::is_enum_v<E>
+requires std::is_enum_v<E>
 struct FieldTraits<E> {
     static const FieldType& Type() {
         static const FieldType type = [] {
             FieldType t{ValueKind::Int, TypeNameOf<E>()};
             if constexpr (NamedEnum<E>) {
-                for (std::string_view name : EnumNames(E{})) t.enumNames.emplace_back(name);
+                for (std::string_view name : EnumNames(E{}))
+                    t.enumNames.emplace_back(name);
             }
             return t;
         }();
@@ -179,7 +182,8 @@ struct FieldTraits<std::vector<T>> {
     static Value ToValue(const std::vector<T>& v) {
         Value::List list;
         list.reserve(v.size());
-        for (const T& item : v) list.push_back(FieldTraits<T>::ToValue(item));
+        for (const T& item : v)
+            list.push_back(FieldTraits<T>::ToValue(item));
         return list;
     }
     static bool FromValue(const Value& v, std::vector<T>& out) {

@@ -18,7 +18,7 @@ struct LogEntry {
 
 // The engine log: every line goes to each sink in the order they were added.
 class Log {
-public:
+  public:
     using Sink = std::function<void(LogLevel, std::string_view)>;
     using SinkId = int;
 
@@ -30,7 +30,7 @@ public:
     SinkId AddSink(Sink sink);
     void RemoveSink(SinkId id);
 
-private:
+  private:
     struct Entry {
         SinkId id;
         Sink sink;
@@ -41,7 +41,7 @@ private:
 
 // Keeps every line written while it lives; tests read it.
 class LogCapture {
-public:
+  public:
     explicit LogCapture(Log& log);
     ~LogCapture();
     LogCapture(const LogCapture&) = delete;
@@ -53,7 +53,7 @@ public:
     bool Contains(std::string_view text) const;
     void Clear() { entries_.clear(); }
 
-private:
+  private:
     Log& log_;
     Log::SinkId id_;
     std::vector<LogEntry> entries_;

@@ -21,7 +21,7 @@ struct ObjectId {
 
 // Base of everything a Ref can point at: scene objects and components.
 class Object {
-public:
+  public:
     Object(const Object&) = delete;
     Object& operator=(const Object&) = delete;
     virtual ~Object() = default;
@@ -32,10 +32,10 @@ public:
     ObjectId Id() const { return id_; }
     const ObjectTable* Table() const { return table_; }
 
-protected:
+  protected:
     Object() = default;
 
-private:
+  private:
     friend class World;
     World* world_ = nullptr;
     const ObjectTable* table_ = nullptr;

@@ -9,7 +9,7 @@ namespace gw {
 
 // The slots that ids resolve through. Owned by a World; references read it inline.
 class ObjectTable {
-public:
+  public:
     ObjectTable() { slots_.push_back({}); }  // slot 0 stays null
 
     Object* Resolve(ObjectId id) const {
@@ -22,7 +22,7 @@ public:
     void Remove(ObjectId id);
     size_t LiveCount() const { return slots_.size() - 1 - free_.size(); }
 
-private:
+  private:
     struct Slot {
         Object* target = nullptr;
         uint32_t generation = 0;

@@ -12,7 +12,7 @@ namespace gw {
 // empty once its target is destroyed.
 template <class T>
 class Ref {
-public:
+  public:
     Ref() = default;
     Ref(std::nullptr_t) {}
     Ref(T* target) {
@@ -23,8 +23,8 @@ public:
     }
     Ref(T& target) : Ref(&target) {}
     template <class U>
-        requires(std::is_convertible_v<U*, T*> && !std::is_same_v<U, T>)
-    Ref(const Ref<U>& other) : Ref(other.Get()) {}
+    requires(std::is_convertible_v<U*, T*> && !std::is_same_v<U, T>) Ref(const Ref<U>& other)
+        : Ref(other.Get()) {}
 
     T* Get() const {
         if (table_ == nullptr) return nullptr;
@@ -53,7 +53,7 @@ public:
         return ref;
     }
 
-private:
+  private:
     static const Object* AsObject(T* target) {
         if (target == nullptr) return nullptr;
         if constexpr (std::is_base_of_v<Object, T>) {

@@ -27,16 +27,24 @@ struct WaitRequest {
 
 namespace Wait {
 // Scaled game time; never ends while the time scale is 0.
-inline WaitRequest Seconds(float seconds) { return {WaitKind::Seconds, seconds}; }
-inline WaitRequest RealSeconds(float seconds) { return {WaitKind::RealSeconds, seconds}; }
-inline WaitRequest NextFrame() { return {WaitKind::NextFrame, 0}; }
-inline WaitRequest EndOfFrame() { return {WaitKind::EndOfFrame, 0}; }
+inline WaitRequest Seconds(float seconds) {
+    return {WaitKind::Seconds, seconds};
+}
+inline WaitRequest RealSeconds(float seconds) {
+    return {WaitKind::RealSeconds, seconds};
+}
+inline WaitRequest NextFrame() {
+    return {WaitKind::NextFrame, 0};
+}
+inline WaitRequest EndOfFrame() {
+    return {WaitKind::EndOfFrame, 0};
+}
 }  // namespace Wait
 
 // A timed routine: a coroutine that has not started yet and carries its
 // arguments. Component::StartRoutine runs it; until then it can be dropped.
 class Routine {
-public:
+  public:
     struct promise_type;
     using Handle = std::coroutine_handle<promise_type>;
 
@@ -67,7 +75,7 @@ public:
     Routine& operator=(const Routine&) = delete;
     ~Routine();
 
-private:
+  private:
     friend class RoutineScheduler;
     explicit Routine(Handle handle) : handle_(handle) {}
     Handle Release() {

@@ -15,7 +15,7 @@ namespace gw {
 
 // An object in a scene: name, tag, layer, active flag, a transform and components in order.
 class SceneObject final : public Object {
-public:
+  public:
     static void Describe(TypeBuilder<SceneObject>& t);
     ~SceneObject() override;
 
@@ -74,7 +74,7 @@ public:
     }
     std::span<const std::unique_ptr<Component>> Components() const { return components_; }
 
-private:
+  private:
     friend class World;
     friend class Transform;
 

@@ -19,7 +19,7 @@ struct MemberOf<void (C::*)()> {
 // Code-side callbacks without arguments, raised in the order they subscribed.
 // A subscriber is an owner and one of its operations: list.Subscribe<&Chase::OnSeen>(*this).
 class SubscriberList {
-public:
+  public:
     template <auto Fn, class T>
     void Subscribe(T& owner) {
         entries_.push_back({Ref<Object>(static_cast<Object*>(&owner)), &Call<Fn>});
@@ -35,7 +35,7 @@ public:
     void Raise();
     size_t Count() const;
 
-private:
+  private:
     using Invoker = void (*)(Object&);
     struct Entry {
         Ref<Object> owner;

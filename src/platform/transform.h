@@ -13,7 +13,7 @@ namespace gw {
 // Where an object is: local position, rotation and scale under an optional parent.
 // Every scene object has exactly one, as its first component.
 class Transform final : public Component {
-public:
+  public:
     static void Describe(TypeBuilder<Transform>& t);
 
     Vec3 LocalPosition() const { return localPosition_; }
@@ -60,7 +60,7 @@ public:
     // A descendant by path of names, "Arm/Hand"; null when there is none.
     Transform* Find(std::string_view path) const;
 
-private:
+  private:
     friend class World;
 
     Vec3 localPosition_{0};

@@ -25,13 +25,14 @@ struct FieldInfo {
     const FieldType* type = nullptr;
     std::function<Value(const Object&)> get;
     std::function<bool(Object&, const Value&)> set;  // false when the value is not of the field's kind
-    std::optional<Value> defaultValue;                // empty for types that cannot be made alone
+    std::optional<Value> defaultValue;               // empty for types that cannot be made alone
 };
 
 // A named argument of an operation, optionally with the default callers rely on.
 struct Arg {
     Arg(std::string name) : name(std::move(name)) {}
-    Arg(std::string name, Value defaultValue) : name(std::move(name)), defaultValue(std::move(defaultValue)) {}
+    Arg(std::string name, Value defaultValue)
+        : name(std::move(name)), defaultValue(std::move(defaultValue)) {}
     std::string name;
     std::optional<Value> defaultValue;
 };
@@ -65,7 +66,7 @@ struct TypeInfo {
 // Filled by each type's static Describe(TypeBuilder<T>&).
 template <class T>
 class TypeBuilder {
-public:
+  public:
     explicit TypeBuilder(TypeInfo& info, const T* defaults) : info_(info), defaults_(defaults) {}
 
     template <class... Companions>
@@ -75,17 +76,19 @@ public:
 
     // Describe a base class's fields and operations into this type first.
     template <class Base>
-        requires std::is_base_of_v<Base, T>
+    requires std::is_base_of_v<Base, T>
     void Inherit() {
         TypeBuilder<Base> base(info_, defaults_);
         Base::Describe(base);
     }
 
     template <class M>
-        requires FieldKind<M>
+    requires FieldKind<M>
     void Field(std::string name, M T::*member) {
         FieldInfo field{std::move(name), &FieldTraits<M>::Type()};
-        field.get = [member](const Object& o) { return FieldTraits<M>::ToValue(static_cast<const T&>(o).*member); };
+        field.get = [member](const Object& o) {
+            return FieldTraits<M>::ToValue(static_cast<const T&>(o).*member);
+        };
         field.set = [member](Object& o, const Value& v) {
             return FieldTraits<M>::FromValue(v, static_cast<T&>(o).*member);
         };
@@ -95,11 +98,13 @@ public:
 
     // A field reached through a getter and a setter.
     template <class M>
-        requires FieldKind<std::decay_t<M>>
+    requires FieldKind<std::decay_t<M>>
     void Property(std::string name, M (T::*getter)() const, void (T::*setter)(M)) {
         using V = std::decay_t<M>;
         FieldInfo field{std::move(name), &FieldTraits<V>::Type()};
-        field.get = [getter](const Object& o) { return FieldTraits<V>::ToValue((static_cast<const T&>(o).*getter)()); };
+        field.get = [getter](const Object& o) {
+            return FieldTraits<V>::ToValue((static_cast<const T&>(o).*getter)());
+        };
         field.set = [setter](Object& o, const Value& v) {
             V value{};
             if (!FieldTraits<V>::FromValue(v, value)) return false;
@@ -123,7 +128,7 @@ public:
         });
     }
 
-private:
+  private:
     template <class R, class... A, class F>
     void AddOp(std::string name, std::vector<Arg> args, F invoke) {
         static_assert((FieldKind<std::decay_t<A>> && ...), "operation arguments must be scene-data kinds");
@@ -141,7 +146,8 @@ private:
     }
 
     template <class R, class... A, class F, size_t... I>
-    static Value Apply(F& invoke, T& self, std::span<const Value> values, std::index_sequence<I...>) {
+    static Value Apply(F& invoke, T& self, [[maybe_unused]] std::span<const Value> values,
+                       std::index_sequence<I...>) {
         std::tuple<std::decay_t<A>...> converted;
         (FieldTraits<std::decay_t<A>>::FromValue(values[I], std::get<I>(converted)), ...);
         if constexpr (std::is_void_v<R>) {
@@ -157,7 +163,9 @@ private:
 };
 
 template <class T>
-concept Described = requires(TypeBuilder<T>& builder) { T::Describe(builder); };
+concept Described = requires(TypeBuilder<T>& builder) {
+    T::Describe(builder);
+};
 
 template <class T>
 TypeInfo BuildTypeInfo() {

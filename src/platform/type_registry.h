@@ -13,7 +13,7 @@ namespace gw {
 
 // The types a world can make by name: what scene files, the schema and calls by name use.
 class TypeRegistry {
-public:
+  public:
     template <class T>
     const TypeInfo& Add() {
         const TypeInfo& info = TypeOf<T>();
@@ -24,7 +24,7 @@ public:
     const TypeInfo* Find(std::string_view name) const;
     std::vector<const TypeInfo*> All() const;  // sorted by name
 
-private:
+  private:
     std::map<std::string, const TypeInfo*, std::less<>> types_;
 };
 

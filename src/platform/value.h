@@ -24,7 +24,7 @@ struct RefValue {
 // What scene data, operation arguments and action lists carry. Rotations travel
 // as Euler degrees (a Vec3), layer masks and enumerations as integers.
 class Value {
-public:
+  public:
     using List = std::vector<Value>;
 
     Value() = default;
@@ -55,7 +55,7 @@ public:
     // A short rendering for messages: 3, 2.5, "text", (1, 2, 3), [1, 2], a ref's id.
     std::string Describe() const;
 
-private:
+  private:
     std::variant<std::monostate, bool, int, float, std::string, Vec2, Vec3, Color, RefValue, List> v_;
 };
 

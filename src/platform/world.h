@@ -12,6 +12,7 @@
 #include "platform/random.h"
 #include "platform/scene_object.h"
 #include "platform/time.h"
+#include "platform/touch_input.h"
 #include "platform/type_registry.h"
 #include "platform/world_service.h"
 
@@ -23,7 +24,7 @@ struct OpInfo;
 // Everything of one running game: objects, clocks, log, routines and backends.
 // Several worlds can live in one process; nothing is shared between them.
 class World {
-public:
+  public:
     World();
     ~World();
     World(const World&) = delete;
@@ -52,13 +53,13 @@ public:
     // Components added inside a batch get their creation and enable steps when the
     // outermost batch ends, in the order they were added: fields can be set first.
     class CreationBatch {
-    public:
+      public:
         explicit CreationBatch(World& world);
         ~CreationBatch();
         CreationBatch(const CreationBatch&) = delete;
         CreationBatch& operator=(const CreationBatch&) = delete;
 
-    private:
+      private:
         World& world_;
     };
 
@@ -70,6 +71,7 @@ public:
     Log& GetLog() { return log_; }
     DebugDraw& Debug() { return debug_; }
     Random& GetRandom() { return random_; }
+    TouchInput& GetInput() { return input_; }
     TypeRegistry& Types() { return types_; }
     const ObjectTable& Objects() const { return table_; }
 
@@ -90,7 +92,7 @@ public:
     RoutineScheduler& Routines() { return *routines_; }
     void ScheduleCall(Component& target, const OpInfo& op, float seconds);
 
-private:
+  private:
     friend class SceneObject;
     friend class Component;
     friend class Transform;
@@ -120,6 +122,7 @@ private:
     Log log_;
     DebugDraw debug_{time_.now};
     Random random_;
+    TouchInput input_;
     TypeRegistry types_;
     std::unique_ptr<RoutineScheduler> routines_;
     std::unique_ptr<Internals> internals_;

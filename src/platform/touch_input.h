@@ -1,0 +1,9 @@
+#pragma once
+
+// Placeholder until the input helper lands: the real class replaces this file.
+namespace gw {
+class TouchInput {
+  public:
+    void BeginFrame() {}
+};
+}  // namespace gw
