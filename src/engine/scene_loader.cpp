@@ -1,0 +1,474 @@
+#include "engine/scene_loader.h"
+
+#include <fmt/format.h>
+
+#include <map>
+#include <optional>
+
+#include "engine/load_error.h"
+#include "engine/yaml_text.h"
+#include "platform/action_list.h"
+
+namespace gw {
+
+namespace {
+
+constexpr const char* kObjectKeys =
+    "name, tag, layer, active, position, rotation, scale, components, children";
+
+// One load: pass one makes every object and component (inactive, so no hook runs),
+// pass two fills the fields, now that every path can be resolved.
+class SceneBuilder {
+  public:
+    SceneBuilder(World& world, const GameConfig& game, std::string fileName, int sceneHandle)
+        : world_(world), game_(game), file_(std::move(fileName)), handle_(sceneHandle) {}
+
+    std::vector<Ref<SceneObject>> Build(const YAML::Node& root);
+
+  private:
+    struct PendingField {
+        Component* component;
+        const FieldInfo* field;
+        YAML::Node node;
+    };
+    struct Root {
+        SceneObject* object;
+        bool active;
+    };
+
+    void Error(const YAML::Node& at, const std::string& message) {
+        errors_.push_back(fmt::format("{}: {}", Where(file_, at), message));
+    }
+    void Objects(const YAML::Node& list, Transform* parent, bool templates);
+    void Object(const YAML::Node& node, Transform* parent, bool templates);
+    void Components(const YAML::Node& list, SceneObject& object);
+    std::optional<Value> Convert(const YAML::Node& node, const FieldType& type, SceneObject& owner,
+                                 const std::string& what);
+    std::optional<Value> ConvertActions(const YAML::Node& node, SceneObject& owner, const std::string& what);
+    SceneObject* Resolve(const YAML::Node& node, SceneObject& owner, const std::string& what);
+    SceneObject* FindPath(std::string_view path, std::span<SceneObject* const> from, const YAML::Node& at,
+                          const std::string& what, bool& ambiguous);
+    std::optional<Vec3> Vector3(const YAML::Node& node);
+    std::optional<int> LayerOf(const YAML::Node& node);
+
+    World& world_;
+    const GameConfig& game_;
+    std::string file_;
+    int handle_;
+    std::vector<std::string> errors_;
+    std::vector<Root> roots_;
+    SceneObject* templates_ = nullptr;
+    std::map<std::string, SceneObject*, std::less<>> templateByName_;
+    std::vector<PendingField> fields_;
+};
+
+std::vector<Ref<SceneObject>> SceneBuilder::Build(const YAML::Node& root) {
+    World::CreationBatch batch(world_);
+    if (!root.IsMap()) {
+        if (!root.IsNull()) Error(root, "a scene file is a mapping with objects and templates");
+    } else {
+        for (const auto& entry : root) {
+            const std::string key = entry.first.Scalar();
+            if (key == "objects") {
+                Objects(entry.second, nullptr, false);
+            } else if (key == "templates") {
+                templates_ = &world_.CreateObject("templates");
+                templates_->SetActive(false);
+                templates_->SetSceneHandle(handle_);
+                Objects(entry.second, &templates_->GetTransform(), true);
+            } else {
+                Error(entry.first, fmt::format("unknown section '{}' (expected objects, templates)", key));
+            }
+        }
+    }
+    for (const PendingField& pending : fields_) {
+        SceneObject& owner = pending.component->GetObject();
+        const std::string what =
+            fmt::format("{}: {}.{}", owner.Path(), pending.component->Type().name, pending.field->name);
+        if (std::optional<Value> value = Convert(pending.node, *pending.field->type, owner, what)) {
+            if (!pending.field->set(*pending.component, *value))
+                Error(pending.node, what + ": value not accepted");
+        }
+    }
+    std::vector<Ref<SceneObject>> made;
+    if (!errors_.empty()) {
+        for (const Root& r : roots_)
+            world_.DestroyNow(*r.object);
+        if (templates_ != nullptr) world_.DestroyNow(*templates_);
+        throw LoadError(std::move(errors_));
+    }
+    for (const Root& r : roots_) {
+        r.object->SetActive(r.active);  // hooks wait for the batch to end
+        made.emplace_back(r.object);
+    }
+    if (templates_ != nullptr) made.emplace_back(templates_);
+    return made;
+}
+
+void SceneBuilder::Objects(const YAML::Node& list, Transform* parent, bool templates) {
+    if (!list.IsSequence()) {
+        Error(list, "expected a list of objects");
+        return;
+    }
+    for (const YAML::Node& node : list)
+        Object(node, parent, templates);
+}
+
+void SceneBuilder::Object(const YAML::Node& node, Transform* parent, bool templates) {
+    if (!node.IsMap()) {
+        Error(node, "expected an object: a mapping with " + std::string(kObjectKeys));
+        return;
+    }
+    const YAML::Node nameNode = node["name"];
+    std::string name;
+    if (!nameNode || !ScalarAs(nameNode, name) || name.empty() || name.find('/') != std::string::npos) {
+        Error(nameNode ? nameNode : node, "an object needs a name without '/'");
+        name = "?";
+    }
+    SceneObject& object = world_.CreateObject(name, parent);
+    if (parent == nullptr) {
+        object.SetActive(false);  // until the whole file is read
+        object.SetSceneHandle(handle_);
+    }
+    const std::string path = object.Path();
+    bool active = true;
+    if (templates && parent == &templates_->GetTransform()) templateByName_[name] = &object;
+    for (const auto& entry : node) {
+        const std::string key = entry.first.Scalar();
+        const YAML::Node& value = entry.second;
+        if (key == "name") continue;
+        if (key == "tag") {
+            std::string tag;
+            if (ScalarAs(value, tag)) {
+                object.SetTag(tag);
+            } else {
+                Error(value, path + ": tag: expected a string");
+            }
+        } else if (key == "layer") {
+            if (std::optional<int> layer = LayerOf(value)) object.SetLayer(*layer);
+        } else if (key == "active") {
+            if (!ScalarAs(value, active)) Error(value, path + ": active: expected true or false");
+        } else if (key == "position" || key == "rotation" || key == "scale") {
+            std::optional<Vec3> v = Vector3(value);
+            if (!v) {
+                Error(value, fmt::format("{}: {}: expected a list of 3 numbers", path, key));
+            } else if (key == "position") {
+                object.GetTransform().SetLocalPosition(*v);
+            } else if (key == "rotation") {
+                object.GetTransform().SetLocalEulerAngles(*v);
+            } else {
+                object.GetTransform().SetLocalScale(*v);
+            }
+        } else if (key == "components") {
+            Components(value, object);
+        } else if (key == "children") {
+            Objects(value, &object.GetTransform(), false);
+        } else {
+            Error(entry.first, fmt::format("{}: unknown key '{}' (expected {})", path, key, kObjectKeys));
+        }
+    }
+    if (parent == nullptr) {
+        roots_.push_back({&object, active});
+    } else {
+        object.SetActive(active);  // its root is inactive: nothing runs yet
+    }
+}
+
+void SceneBuilder::Components(const YAML::Node& list, SceneObject& object) {
+    if (!list.IsSequence()) {
+        Error(list, object.Path() + ": components: expected a list");
+        return;
+    }
+    for (const YAML::Node& node : list) {
+        std::string typeName;
+        if (!node.IsMap() || !ScalarAs(node["type"], typeName)) {
+            Error(node, object.Path() + ": a component needs a type");
+            continue;
+        }
+        const TypeInfo* type = world_.Types().Find(typeName);
+        if (type == nullptr || type->create == nullptr) {
+            Error(node["type"], fmt::format("{}: unknown component type '{}'", object.Path(), typeName));
+            continue;
+        }
+        Component& component =
+            type == &TypeOf<Transform>() ? object.GetTransform() : object.AddComponent(*type);
+        for (const auto& entry : node) {
+            const std::string key = entry.first.Scalar();
+            if (key == "type") continue;
+            if (key == "enabled") {
+                bool enabled = true;
+                if (ScalarAs(entry.second, enabled)) {
+                    component.SetEnabled(enabled);
+                } else {
+                    Error(entry.second,
+                          fmt::format("{}: {}.enabled: expected true or false", object.Path(), typeName));
+                }
+                continue;
+            }
+            const FieldInfo* field = type->FindField(key);
+            if (field == nullptr) {
+                Error(entry.first, fmt::format("{}: {} has no field '{}'", object.Path(), typeName, key));
+                continue;
+            }
+            fields_.push_back({&component, field, entry.second});
+        }
+    }
+}
+
+std::optional<Vec3> SceneBuilder::Vector3(const YAML::Node& node) {
+    Vec3 v;
+    if (!node.IsSequence() || node.size() != 3) return std::nullopt;
+    for (size_t i = 0; i < 3; ++i) {
+        if (!ScalarAs(node[i], v[int(i)])) return std::nullopt;
+    }
+    return v;
+}
+
+std::optional<int> SceneBuilder::LayerOf(const YAML::Node& node) {
+    int number = 0;
+    if (ScalarAs(node, number)) {
+        if (number >= 0 && number <= 31) return number;
+    } else if (node.IsScalar()) {
+        if (std::optional<int> layer = game_.Layer(node.Scalar())) return layer;
+    }
+    std::string known;
+    for (const auto& [name, n] : game_.layers)
+        known += (known.empty() ? "" : ", ") + name;
+    Error(node, fmt::format("unknown layer '{}' (known: {})", node.IsScalar() ? node.Scalar() : "?", known));
+    return std::nullopt;
+}
+
+std::optional<Value> SceneBuilder::Convert(const YAML::Node& node, const FieldType& type, SceneObject& owner,
+                                           const std::string& what) {
+    auto fail = [&](const std::string& expected) -> std::optional<Value> {
+        Error(node, fmt::format("{}: expected {}", what, expected));
+        return std::nullopt;
+    };
+    if (type.isActionList) return ConvertActions(node, owner, what);
+    if (type.isLayerMask) {
+        int bits = 0;
+        if (ScalarAs(node, bits)) return Value(bits);
+        if (!node.IsSequence() && !node.IsScalar())
+            return fail("a layer name, a list of layer names or a number");
+        uint32_t mask = 0;
+        const YAML::Node names = node.IsSequence() ? node : YAML::Node(std::vector<YAML::Node>{node});
+        for (const YAML::Node& name : names) {
+            std::optional<int> layer = LayerOf(name);
+            if (!layer) return std::nullopt;
+            mask |= 1u << *layer;
+        }
+        return Value(int(mask));
+    }
+    switch (type.kind) {
+        case ValueKind::Bool: {
+            bool b;
+            return ScalarAs(node, b) ? std::optional<Value>(b) : fail("true or false");
+        }
+        case ValueKind::Int: {
+            int i;
+            if (ScalarAs(node, i)) return Value(i);
+            if (!type.enumNames.empty()) {
+                for (const std::string& name : type.enumNames) {
+                    if (node.IsScalar() && node.Scalar() == name) return Value(name);
+                }
+                std::string names;
+                for (const std::string& name : type.enumNames)
+                    names += (names.empty() ? "" : ", ") + name;
+                return fail("one of " + names);
+            }
+            return fail("a whole number");
+        }
+        case ValueKind::Float: {
+            float f;
+            return ScalarAs(node, f) ? std::optional<Value>(f) : fail("a number");
+        }
+        case ValueKind::String:
+            return node.IsScalar() ? std::optional<Value>(node.Scalar()) : fail("a string");
+        case ValueKind::Vec2: {
+            Vec2 v;
+            if (node.IsSequence() && node.size() == 2 && ScalarAs(node[0], v.x) && ScalarAs(node[1], v.y))
+                return Value(v);
+            return fail("a list of 2 numbers");
+        }
+        case ValueKind::Vec3: {
+            std::optional<Vec3> v = Vector3(node);
+            return v ? std::optional<Value>(*v) : fail("a list of 3 numbers");
+        }
+        case ValueKind::Color: {
+            Color c;
+            float* parts[] = {&c.r, &c.g, &c.b, &c.a};
+            if (!node.IsSequence() || node.size() < 3 || node.size() > 4)
+                return fail("a list of 3 or 4 numbers");
+            for (size_t i = 0; i < node.size(); ++i) {
+                if (!ScalarAs(node[i], *parts[i])) return fail("a list of 3 or 4 numbers");
+            }
+            return Value(c);
+        }
+        case ValueKind::Ref: {
+            if (node.IsNull() || (node.IsScalar() && node.Scalar().empty())) return Value(RefValue{});
+            SceneObject* target = Resolve(node, owner, what);
+            if (target == nullptr) return std::nullopt;
+            if (type.wantsObject) return Value(RefValue{&world_.Objects(), target->Id()});
+            for (const auto& c : target->Components()) {
+                if (type.accepts == nullptr || type.accepts(*c))
+                    return Value(RefValue{&world_.Objects(), c->Id()});
+            }
+            Error(node, fmt::format("{}: object '{}' has no {}", what, target->Path(), type.name));
+            return std::nullopt;
+        }
+        case ValueKind::List: {
+            if (!node.IsSequence()) return fail("a list");
+            Value::List items;
+            for (size_t i = 0; i < node.size(); ++i) {
+                std::optional<Value> item =
+                    Convert(node[i], *type.element, owner, fmt::format("{}[{}]", what, i));
+                if (!item) return std::nullopt;
+                items.push_back(std::move(*item));
+            }
+            return Value(std::move(items));
+        }
+        case ValueKind::None:
+            break;
+    }
+    return fail(type.name);
+}
+
+std::optional<Value> SceneBuilder::ConvertActions(const YAML::Node& node, SceneObject& owner,
+                                                  const std::string& what) {
+    if (!node.IsSequence()) {
+        Error(node, what + ": expected a list of {target, op, args}");
+        return std::nullopt;
+    }
+    Value::List actions;
+    bool ok = true;
+    for (size_t i = 0; i < node.size(); ++i) {
+        const YAML::Node& action = node[i];
+        const std::string at = fmt::format("{}[{}]", what, i);
+        std::string op;
+        if (!action.IsMap() || !action["target"] || !ScalarAs(action["op"], op)) {
+            Error(action, at + ": expected {target, op, args}");
+            ok = false;
+            continue;
+        }
+        SceneObject* target = Resolve(action["target"], owner, at);
+        if (target == nullptr) {
+            ok = false;
+            continue;
+        }
+        // The operation's owner: the first component that has it, else the object itself.
+        gw::Object* receiver = nullptr;
+        const OpInfo* info = nullptr;
+        for (const auto& c : target->Components()) {
+            if ((info = c->Type().FindOp(op)) != nullptr) {
+                receiver = c.get();
+                break;
+            }
+        }
+        if (info == nullptr && (info = target->Type().FindOp(op)) != nullptr) receiver = target;
+        if (info == nullptr) {
+            Error(action["op"], fmt::format("{}: object '{}' has no operation '{}'", at, target->Path(), op));
+            ok = false;
+            continue;
+        }
+        const YAML::Node args = action["args"];
+        Value::List values;
+        if (args && !args.IsSequence()) {
+            Error(args, at + ": args: expected a list");
+            ok = false;
+            continue;
+        }
+        const size_t given = args ? args.size() : 0;
+        if (given > info->args.size()) {
+            Error(args, fmt::format("{}: {} takes {} arguments, not {}", at, op, info->args.size(), given));
+            ok = false;
+            continue;
+        }
+        for (size_t a = 0; a < info->args.size(); ++a) {
+            if (a < given) {
+                std::optional<Value> v =
+                    Convert(args[a], *info->args[a].type, owner, at + "." + info->args[a].name);
+                if (!v) {
+                    ok = false;
+                    break;
+                }
+                values.push_back(std::move(*v));
+            } else if (!info->args[a].defaultValue) {
+                Error(action, fmt::format("{}: {} needs argument '{}'", at, op, info->args[a].name));
+                ok = false;
+                break;
+            }
+        }
+        actions.push_back(Value::List{RefValue{&world_.Objects(), receiver->Id()}, op, std::move(values)});
+    }
+    if (!ok) return std::nullopt;
+    return Value(std::move(actions));
+}
+
+SceneObject* SceneBuilder::Resolve(const YAML::Node& node, SceneObject& owner, const std::string& what) {
+    std::string path;
+    if (!ScalarAs(node, path)) {
+        Error(node, what + ": expected an object path");
+        return nullptr;
+    }
+    if (path.starts_with("@")) {
+        auto it = templateByName_.find(std::string_view(path).substr(1));
+        if (it != templateByName_.end()) return it->second;
+        Error(node, fmt::format("{}: no template named '{}'", what, path.substr(1)));
+        return nullptr;
+    }
+    std::vector<SceneObject*> roots;
+    for (const Root& r : roots_)
+        roots.push_back(r.object);
+    bool ambiguous = false;
+    SceneObject* found = nullptr;
+    if (!path.starts_with("/")) {
+        std::vector<SceneObject*> children;
+        for (Transform* child : owner.GetTransform().Children())
+            children.push_back(&child->GetObject());
+        found = FindPath(path, children, node, what, ambiguous);
+    }
+    if (found == nullptr && !ambiguous) {
+        found = FindPath(std::string_view(path).substr(path.starts_with("/") ? 1 : 0), roots, node, what,
+                         ambiguous);
+    }
+    if (found == nullptr && !ambiguous) Error(node, fmt::format("{}: no object at path '{}'", what, path));
+    return found;
+}
+
+SceneObject* SceneBuilder::FindPath(std::string_view path, std::span<SceneObject* const> from,
+                                    const YAML::Node& at, const std::string& what, bool& ambiguous) {
+    const size_t slash = path.find('/');
+    const std::string_view name = path.substr(0, slash);
+    SceneObject* match = nullptr;
+    for (SceneObject* candidate : from) {
+        if (candidate->Name() != name) continue;
+        if (match != nullptr) {
+            Error(at, fmt::format("{}: path '{}' is not unique: more than one object is named '{}'", what,
+                                  path, name));
+            ambiguous = true;
+            return nullptr;
+        }
+        match = candidate;
+    }
+    if (match == nullptr || slash == std::string_view::npos) return match;
+    std::vector<SceneObject*> children;
+    for (Transform* child : match->GetTransform().Children())
+        children.push_back(&child->GetObject());
+    return FindPath(path.substr(slash + 1), children, at, what, ambiguous);
+}
+
+}  // namespace
+
+std::vector<Ref<SceneObject>> SceneLoader::Load(std::string_view text, const std::string& fileName,
+                                                int sceneHandle) {
+    std::vector<std::string> errors;
+    const YAML::Node root = ParseYaml(text, fileName, errors);
+    if (!errors.empty()) throw LoadError(std::move(errors));
+    return SceneBuilder(world_, game_, fileName, sceneHandle).Build(root);
+}
+
+std::vector<Ref<SceneObject>> SceneLoader::LoadFile(const std::filesystem::path& file, int sceneHandle) {
+    return Load(ReadTextFile(file), file.string(), sceneHandle);
+}
+
+}  // namespace gw

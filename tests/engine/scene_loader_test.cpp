@@ -1,0 +1,249 @@
+#include <gtest/gtest.h>
+
+#include <array>
+#include <string>
+#include <vector>
+
+#include "engine/game_config.h"
+#include "engine/load_error.h"
+#include "engine/scene_loader.h"
+#include "platform/action_list.h"
+
+namespace gw {
+namespace {
+
+class Probe : public Component {
+  public:
+    enum class Mood { Calm, Scared };
+    friend constexpr auto EnumNames(Mood) { return std::array<std::string_view, 2>{"Calm", "Scared"}; }
+
+    bool flag = false;
+    int count = 0;
+    float speed = 1;
+    std::string label;
+    Vec2 size{0};
+    Vec3 offset{0};
+    Quat turn = Identity();
+    Color tint;
+    LayerMask mask;
+    Mood mood = Mood::Calm;
+    Ref<Transform> target;
+    Ref<SceneObject> thing;
+    Ref<Probe> buddy;
+    std::vector<Ref<Transform>> waypoints;
+    ActionList OnDone;
+    std::vector<std::string>* journal = nullptr;
+
+    static void Describe(TypeBuilder<Probe>& t) {
+        t.Field("flag", &Probe::flag);
+        t.Field("count", &Probe::count);
+        t.Field("speed", &Probe::speed);
+        t.Field("label", &Probe::label);
+        t.Field("size", &Probe::size);
+        t.Field("offset", &Probe::offset);
+        t.Field("turn", &Probe::turn);
+        t.Field("tint", &Probe::tint);
+        t.Field("mask", &Probe::mask);
+        t.Field("mood", &Probe::mood);
+        t.Field("target", &Probe::target);
+        t.Field("thing", &Probe::thing);
+        t.Field("buddy", &Probe::buddy);
+        t.Field("waypoints", &Probe::waypoints);
+        t.Field("OnDone", &Probe::OnDone);
+        t.Op("Bump", &Probe::Bump, {Arg("by", 1)});
+    }
+    void Bump(int by) { count += by; }
+};
+
+struct SceneLoaderTest : ::testing::Test {
+    World world;
+    GameConfig game = GameConfig::Parse(
+        "name: Test\nlayers: {Default: 0, Player: 8, Hearing: 9}\nscenes: [a, b]\n", "game.yaml");
+    SceneLoaderTest() { world.Types().Add<Probe>(); }
+
+    std::vector<std::string> Errors(const std::string& text) {
+        try {
+            SceneLoader(world, game).Load(text, "s.yaml", 1);
+        } catch (const LoadError& e) {
+            return e.Errors();
+        }
+        return {};
+    }
+};
+
+TEST_F(SceneLoaderTest, EveryFieldKindRoundTrips) {
+    SceneLoader(world, game)
+        .Load(R"(
+objects:
+  - name: Yard
+    tag: Player
+    layer: Player
+    position: [1, 2, 3]
+    rotation: [0, 90, 0]
+    scale: [2, 2, 2]
+    children:
+      - name: W0
+        position: [0, 0, 4]
+      - name: W1
+        active: false
+  - name: NPC
+    components:
+      - type: Probe
+        flag: true
+        count: 3
+        speed: 2.5
+        label: hello
+        size: [1, 2]
+        offset: [1, 2, 3]
+        turn: [0, 45, 0]
+        tint: [1, 0.5, 0]
+        mask: [Player, Hearing]
+        mood: Scared
+        target: Yard/W0
+        thing: /Yard
+        buddy: Other
+        waypoints: [Yard/W0, Yard/W1]
+        OnDone:
+          - {target: Other, op: Bump, args: [5]}
+          - {target: Yard/W1, op: SetActive, args: [true]}
+  - name: Other
+    components:
+      - type: Probe
+        enabled: false
+)",
+              "s.yaml", 1);
+    SceneObject* yard = world.Find("Yard");
+    ASSERT_NE(yard, nullptr);
+    EXPECT_EQ(yard->Tag(), "Player");
+    EXPECT_EQ(yard->Layer(), 8);
+    EXPECT_EQ(yard->SceneHandle(), 1);
+    EXPECT_NEAR(yard->GetTransform().Position().x, 1, 1e-5);
+    SceneObject* w0 = world.Find("W0");
+    ASSERT_NE(w0, nullptr);
+    EXPECT_NEAR(w0->GetTransform().Position().x, 1 + 8, 1e-4);  // rotated and scaled by the parent
+    EXPECT_FALSE(yard->GetTransform().Find("W1")->GetObject().ActiveSelf());
+
+    Probe* p = world.Find("NPC")->Get<Probe>();
+    ASSERT_NE(p, nullptr);
+    EXPECT_TRUE(p->flag);
+    EXPECT_EQ(p->count, 3);
+    EXPECT_FLOAT_EQ(p->speed, 2.5f);
+    EXPECT_EQ(p->label, "hello");
+    EXPECT_EQ(p->size, Vec2(1, 2));
+    EXPECT_EQ(p->offset, Vec3(1, 2, 3));
+    EXPECT_NEAR(Angle(p->turn, Euler(0, 45, 0)), 0, 1e-3);
+    EXPECT_EQ(p->tint, (Color{1, 0.5f, 0, 1}));
+    EXPECT_EQ(p->mask.bits, (1u << 8) | (1u << 9));
+    EXPECT_EQ(p->mood, Probe::Mood::Scared);
+    EXPECT_EQ(p->target.Get(), &w0->GetTransform());
+    EXPECT_EQ(p->thing.Get(), yard);
+    Probe* other = world.Find("Other")->Get<Probe>();
+    EXPECT_EQ(p->buddy.Get(), other);
+    EXPECT_FALSE(other->Enabled());
+    ASSERT_EQ(p->waypoints.size(), 2u);
+    EXPECT_EQ(p->waypoints[1]->GetObject().Name(), "W1");
+
+    p->OnDone.Invoke();
+    EXPECT_EQ(other->count, 5);
+    EXPECT_TRUE(yard->GetTransform().Find("W1")->GetObject().ActiveSelf());
+}
+
+TEST_F(SceneLoaderTest, EachErrorNamesItsPlaceAndAFileWithErrorsLoadsNothing) {
+    struct Case {
+        const char* text;
+        std::vector<std::string> errors;
+    };
+    const Case cases[] = {
+        {"objects:\n  - name: A\n    components:\n      - type: Prob\n",
+         {"s.yaml:4:15: A: unknown component type 'Prob'"}},
+        {"objects:\n  - name: A\n    components:\n      - type: Probe\n        sped: 2\n",
+         {"s.yaml:5:9: A: Probe has no field 'sped'"}},
+        {"objects:\n  - name: A\n    components:\n      - type: Probe\n        speed: fast\n",
+         {"s.yaml:5:16: A: Probe.speed: expected a number"}},
+        {"objects:\n  - name: A\n    components:\n      - {type: Probe, mood: Angry}\n",
+         {"s.yaml:4:29: A: Probe.mood: expected one of Calm, Scared"}},
+        {"objects:\n  - name: A\n    components:\n      - {type: Probe, target: B/C}\n",
+         {"s.yaml:4:31: A: Probe.target: no object at path 'B/C'"}},
+        {"objects:\n  - name: A\n  - name: B\n    components:\n      - {type: Probe, buddy: A}\n",
+         {"s.yaml:5:30: B: Probe.buddy: object 'A' has no Probe"}},
+        {"objects:\n  - name: A\n  - name: A\n  - name: B\n    components:\n      - {type: Probe, thing: "
+         "/A}\n",
+         {"s.yaml:6:30: B: Probe.thing: path 'A' is not unique: more than one object is named 'A'"}},
+        {"objects:\n  - name: A\n    layer: Grund\n",
+         {"s.yaml:3:12: unknown layer 'Grund' (known: Default, Hearing, Player)"}},
+        {"objects:\n  - name: A\n    colour: red\n",
+         {"s.yaml:3:5: A: unknown key 'colour' (expected name, tag, layer, active, position, rotation, "
+          "scale, "
+          "components, children)"}},
+        {"objects:\n  - name: A\n    position: [1, 2]\n",
+         {"s.yaml:3:15: A: position: expected a list of 3 numbers"}},
+        {"objects:\n  - name: A\n    components:\n      - type: Probe\n        OnDone: [{target: A, op: "
+         "Fly}]\n",
+         {"s.yaml:5:34: A: Probe.OnDone[0]: object 'A' has no operation 'Fly'"}},
+        {"objects: [\n", {"s.yaml:2:1: end of sequence flow not found"}},
+        {"objects:\n  - name: A\n    components:\n      - {type: Probe, speed: x, count: y}\n  - name: B\n   "
+         " layer: Q\n",
+         {"s.yaml:6:12: unknown layer 'Q' (known: Default, Hearing, Player)",
+          "s.yaml:4:30: A: Probe.speed: expected a number",
+          "s.yaml:4:40: A: Probe.count: expected a whole number"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        EXPECT_EQ(Errors(c.text), c.errors);
+        EXPECT_EQ(world.ObjectCount(), 0u);
+    }
+}
+
+// Writes its hooks to the world's log, which the test captures.
+struct Witness : Component {
+    Ref<Transform> target;
+    static void Describe(TypeBuilder<Witness>& t) { t.Field("target", &Witness::target); }
+    void Say(const std::string& what) { GetWorld().GetLog().Info(Name() + ":" + what); }
+    void OnCreate() override { Say(target ? "Create(target set)" : "Create"); }
+    void OnEnabled() override { Say("Enabled"); }
+    void OnFirstFrame() override { Say("FirstFrame"); }
+};
+
+TEST_F(SceneLoaderTest, CreationStepsRunInFileOrderAfterEveryFieldIsSet) {
+    world.Types().Add<Witness>();
+    LogCapture log(world.GetLog());
+    SceneLoader(world, game)
+        .Load(R"(
+objects:
+  - name: a
+    components: [{type: Witness, target: b/c}]
+  - name: b
+    children:
+      - name: c
+        components: [{type: Witness}, {type: Witness, enabled: false}]
+  - name: off
+    active: false
+    components: [{type: Witness}]
+)",
+              "s.yaml", 0);
+    EXPECT_EQ(log.Lines(), (std::vector<std::string>{"a:Create(target set)", "a:Enabled", "c:Create",
+                                                     "c:Enabled", "c:Create"}));
+    log.Clear();
+    world.Frame(0.1f);
+    EXPECT_EQ(log.Lines(), (std::vector<std::string>{"a:FirstFrame", "c:FirstFrame"}));
+    EXPECT_EQ(world.Find("off"), nullptr);  // inactive
+}
+
+TEST_F(SceneLoaderTest, GameFileListsScenesAndRefusesNamesThatAreNotPlain) {
+    EXPECT_EQ(game.BuildIndex("b"), 1);
+    EXPECT_FALSE(game.BuildIndex("c"));
+    EXPECT_EQ(game.SceneFile(1).filename(), "b.scene.yaml");
+    try {
+        GameConfig::Parse("scenes: [yard, ../etc/passwd, yard]\nlayers: {Far: 40}\n", "game.yaml");
+        FAIL() << "expected errors";
+    } catch (const LoadError& e) {
+        EXPECT_EQ(e.Errors(),
+                  (std::vector<std::string>{
+                      "game.yaml:1:16: scenes: expected a plain name (letters, digits, '_' and '-')",
+                      "game.yaml:1:31: scenes: 'yard' is listed twice",
+                      "game.yaml:2:15: layers: 'Far' expected a number 0..31"}));
+    }
+}
+
+}  // namespace
+}  // namespace gw
