@@ -28,6 +28,15 @@ namespace {
 FieldType Plain(ValueKind kind, const char* name) {
     return FieldType{kind, name};
 }
+
+template <class T>
+bool TakeExact(const Value& v, T& out) {
+    if (const T* held = v.As<T>()) {
+        out = *held;
+        return true;
+    }
+    return false;
+}
 }  // namespace
 
 const FieldType& FieldTraits<bool>::Type() {
@@ -35,11 +44,7 @@ const FieldType& FieldTraits<bool>::Type() {
     return type;
 }
 bool FieldTraits<bool>::FromValue(const Value& v, bool& out) {
-    if (const bool* b = v.As<bool>()) {
-        out = *b;
-        return true;
-    }
-    return false;
+    return TakeExact(v, out);
 }
 
 const FieldType& FieldTraits<int>::Type() {
@@ -47,11 +52,7 @@ const FieldType& FieldTraits<int>::Type() {
     return type;
 }
 bool FieldTraits<int>::FromValue(const Value& v, int& out) {
-    if (const int* i = v.As<int>()) {
-        out = *i;
-        return true;
-    }
-    return false;
+    return TakeExact(v, out);
 }
 
 const FieldType& FieldTraits<float>::Type() {
@@ -59,10 +60,7 @@ const FieldType& FieldTraits<float>::Type() {
     return type;
 }
 bool FieldTraits<float>::FromValue(const Value& v, float& out) {
-    if (const float* f = v.As<float>()) {
-        out = *f;
-        return true;
-    }
+    if (TakeExact(v, out)) return true;
     if (const int* i = v.As<int>()) {  // a whole number is a fine float
         out = float(*i);
         return true;
@@ -75,11 +73,7 @@ const FieldType& FieldTraits<std::string>::Type() {
     return type;
 }
 bool FieldTraits<std::string>::FromValue(const Value& v, std::string& out) {
-    if (const std::string* s = v.As<std::string>()) {
-        out = *s;
-        return true;
-    }
-    return false;
+    return TakeExact(v, out);
 }
 
 const FieldType& FieldTraits<Vec2>::Type() {
@@ -87,11 +81,7 @@ const FieldType& FieldTraits<Vec2>::Type() {
     return type;
 }
 bool FieldTraits<Vec2>::FromValue(const Value& v, Vec2& out) {
-    if (const Vec2* p = v.As<Vec2>()) {
-        out = *p;
-        return true;
-    }
-    return false;
+    return TakeExact(v, out);
 }
 
 const FieldType& FieldTraits<Vec3>::Type() {
@@ -99,11 +89,7 @@ const FieldType& FieldTraits<Vec3>::Type() {
     return type;
 }
 bool FieldTraits<Vec3>::FromValue(const Value& v, Vec3& out) {
-    if (const Vec3* p = v.As<Vec3>()) {
-        out = *p;
-        return true;
-    }
-    return false;
+    return TakeExact(v, out);
 }
 
 const FieldType& FieldTraits<Quat>::Type() {
@@ -126,11 +112,7 @@ const FieldType& FieldTraits<Color>::Type() {
     return type;
 }
 bool FieldTraits<Color>::FromValue(const Value& v, Color& out) {
-    if (const Color* c = v.As<Color>()) {
-        out = *c;
-        return true;
-    }
-    return false;
+    return TakeExact(v, out);
 }
 
 const FieldType& FieldTraits<LayerMask>::Type() {
