@@ -1,0 +1,41 @@
+#pragma once
+
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <string>
+#include <string_view>
+
+#include "platform/log.h"
+
+namespace gw {
+
+// Integers by key, kept in one YAML file. Nothing touches the file until Load or Save,
+// so a corrupt file stays as it was until the next Save replaces it.
+class StoredSettings {
+  public:
+    StoredSettings(std::filesystem::path file, Log& log);
+
+    // $XDG_CONFIG_HOME/grimwalk/settings.yaml, else $HOME/.config/grimwalk/settings.yaml,
+    // else ./grimwalk-settings.yaml.
+    static std::filesystem::path DefaultPath();
+
+    const std::filesystem::path& File() const { return file_; }
+
+    int GetInt(std::string_view key, int defaultValue) const;
+    void SetInt(std::string_view key, int value);
+    bool HasKey(std::string_view key) const;
+    void DeleteKey(std::string_view key);
+
+    // Replaces the whole file through a temporary one and a rename; false and a warning on failure.
+    bool Save();
+    // Replaces the set with the file's; a missing file is empty, a bad one warns and leaves it empty.
+    void Load();
+
+  private:
+    std::filesystem::path file_;
+    Log& log_;
+    std::map<std::string, int, std::less<>> values_;
+};
+
+}  // namespace gw
