@@ -1,0 +1,56 @@
+#include <CLI/CLI.hpp>
+
+#include <iostream>
+
+#include "app/check_command.h"
+#include "app/schema.h"
+#include "app/sim_command.h"
+#include "app/type_catalog.h"
+#include "platform/world.h"
+
+int main(int argc, char** argv) {
+    using namespace gw;
+    CLI::App app{"Grimwalk, headless: run a scene, check scene files, print the scene file schema.",
+                 "grimwalk"};
+    app.require_subcommand(1);
+
+    SimOptions sim;
+    CLI::App* simCommand = app.add_subcommand("sim", "Run a scene headless and print the game's log");
+    simCommand->add_option("SCENE", sim.scene, "A scene of the game's list")->required();
+    simCommand->add_option("--game", sim.game, "The game file")->capture_default_str();
+    simCommand->add_option("--seconds", sim.seconds, "Game seconds to simulate")->capture_default_str();
+    simCommand->add_option("--seed", sim.seed, "Seed of the world's random numbers")->capture_default_str();
+    simCommand->add_option("--fps", sim.fps, "Frames per second, 1 to 1000")->capture_default_str();
+    simCommand->add_option("--log", sim.log, "Also append the log to this file");
+    simCommand->add_option("--input", sim.input, "An input track that drives the player");
+    simCommand->add_option("--trace", sim.trace, "Write a trace of the run");
+    simCommand->add_option("--map", sim.map, "Draw a map of the run (PNG)");
+
+    CheckOptions check;
+    CLI::App* checkCommand = app.add_subcommand("check", "Load scene files and report every error");
+    checkCommand->add_option("FILE", check.files, "Scene files")->required();
+    checkCommand->add_option("--game", check.game, "The game file, for its layers")->capture_default_str();
+
+    CLI::App* schemaCommand = app.add_subcommand("schema", "Print the JSON Schema of scene files");
+
+    try {
+        app.parse(argc, argv);
+    } catch (const CLI::Success& e) {  // --help
+        return app.exit(e);
+    } catch (const CLI::ParseError& e) {
+        std::cerr << "grimwalk: " << e.what() << '\n';
+        return 2;
+    }
+
+    if (*simCommand) return RunSim(sim, std::cout, std::cerr);
+    if (*checkCommand) {
+        check.gameGiven = checkCommand->count("--game") > 0;
+        return RunCheck(check, std::cout, std::cerr);
+    }
+    if (*schemaCommand) {
+        World world;
+        RegisterAllTypes(world.Types());
+        std::cout << SceneSchema(world.Types());
+    }
+    return 0;
+}

@@ -1,0 +1,105 @@
+#include "app/sim_command.h"
+
+#include <fmt/format.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <fstream>
+#include <memory>
+#include <optional>
+#include <utility>
+
+#include "engine/game_config.h"
+#include "engine/load_error.h"
+#include "engine/scene_system.h"
+
+namespace gw {
+
+namespace {
+
+// The first thing wrong with the options, as the one line to print.
+std::optional<std::string> BadOption(const SimOptions& options) {
+    const std::pair<const char*, const std::string*> later[] = {
+        {"--input", &options.input}, {"--trace", &options.trace}, {"--map", &options.map}};
+    for (const auto& [name, value] : later) {
+        if (!value->empty()) return fmt::format("grimwalk: {} is not available yet", name);
+    }
+    if (!(options.seconds > 0 && options.seconds <= 1e6))
+        return "grimwalk: --seconds must be above 0 and at most 1000000";
+    if (!(options.fps >= 1 && options.fps <= 1000)) return "grimwalk: --fps must be from 1 to 1000";
+    return std::nullopt;
+}
+
+void PrintErrors(const LoadError& e, std::ostream& err) {
+    for (const std::string& line : e.Errors())
+        err << line << '\n';
+}
+
+}  // namespace
+
+int RunSim(const SimOptions& options, std::ostream& out, std::ostream& err) {
+    if (std::optional<std::string> bad = BadOption(options)) {
+        err << *bad << '\n';
+        return 2;
+    }
+    std::optional<GameConfig> game;
+    try {
+        game = GameConfig::Load(options.game);
+    } catch (const LoadError& e) {
+        PrintErrors(e, err);
+        return 2;
+    }
+    if (!game->BuildIndex(options.scene)) {
+        std::string names;
+        for (const std::string& scene : game->scenes)
+            names += (names.empty() ? "" : ", ") + scene;
+        err << fmt::format("grimwalk: unknown scene '{}' (scenes: {})\n", options.scene,
+                           names.empty() ? "none" : names);
+        return 2;
+    }
+    std::ofstream logFile;  // outlives the world: objects may log while it closes
+    if (!options.log.empty()) {
+        logFile.open(options.log, std::ios::app);
+        if (!logFile) {
+            err << fmt::format("grimwalk: cannot write to the log file '{}'\n", options.log);
+            return 2;
+        }
+    }
+
+    World world;
+    if (options.registerTypes) options.registerTypes(world.Types());
+    world.GetRandom().Seed(options.seed);
+    world.GetLog().AddSink([&](LogLevel, std::string_view text) {
+        out << text << '\n';
+        if (logFile.is_open()) logFile << text << '\n';
+    });
+    SceneSystem& scenes = world.AddService(std::make_unique<SceneSystem>(world, *game));
+    try {
+        scenes.LoadFirstScene(options.scene);
+    } catch (const LoadError& e) {
+        PrintErrors(e, err);
+        return 2;
+    } catch (const std::exception& e) {
+        err << fmt::format("grimwalk: {}: {}\n", options.scene, e.what());
+        return 2;
+    }
+
+    const auto frames = static_cast<long long>(std::max(1.0, std::round(options.seconds * options.fps)));
+    const float dt = static_cast<float>(1 / options.fps);
+    const auto start = std::chrono::steady_clock::now();
+    try {
+        for (long long i = 0; i < frames; ++i)
+            world.Frame(dt);
+    } catch (const std::exception& e) {
+        err << fmt::format("grimwalk: the run failed at {:.3f} s: {}\n", world.GetTime().now, e.what());
+        return 1;
+    }
+    const double real = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    const double simulated = double(frames) / options.fps;
+    err << fmt::format("simulated {:g} s in {:.3f} s real ({:.0f} times faster than real time)\n", simulated,
+                       real, simulated / std::max(real, 1e-6));
+    return 0;
+}
+
+}  // namespace gw

@@ -1,0 +1,31 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <ostream>
+#include <string>
+
+#include "app/type_catalog.h"
+
+namespace gw {
+
+// Paths left empty are not given.
+struct SimOptions {
+    std::string scene;
+    std::string game = "game/game.yaml";
+    double seconds = 10;
+    uint32_t seed = 1;
+    double fps = 60;
+    std::string log;  // appended to, as well as printed
+    std::string input;
+    std::string trace;
+    std::string map;
+    std::function<void(TypeRegistry&)> registerTypes = RegisterAllTypes;  // tests add their own types
+};
+
+// grimwalk sim: runs a scene of the game headless for a fixed number of frames, printing the game's
+// log to out and a one-line summary to err. 0 when the run ends, 1 when it fails, 2 for bad options
+// or files.
+int RunSim(const SimOptions& options, std::ostream& out, std::ostream& err);
+
+}  // namespace gw

@@ -1,0 +1,244 @@
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cctype>
+#include <map>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "app/schema.h"
+#include "platform/action_list.h"
+#include "platform/scene_object.h"
+#include "platform/transform.h"
+
+namespace gw {
+namespace {
+
+class Lantern : public Component {
+  public:
+    enum class Mode { Off, Flicker };
+    friend constexpr auto EnumNames(Mode) { return std::array<std::string_view, 2>{"Off", "Flicker"}; }
+
+    bool lit = true;
+    int charges = 3;
+    float radius = 2.5f;
+    std::string label = "say \"hi\"\n";
+    Vec2 size{1, 2};
+    Vec3 offset{0, 1, 0};
+    Quat turn = Identity();
+    Color tint{1, 0.5f, 0, 1};
+    LayerMask mask = LayerMask::Of(8);
+    Mode mode = Mode::Flicker;
+    Ref<Transform> target;
+    std::vector<int> steps{1, 2};
+    ActionList OnLit;
+
+    static void Describe(TypeBuilder<Lantern>& t) {
+        t.Field("lit", &Lantern::lit);
+        t.Field("charges", &Lantern::charges);
+        t.Field("radius", &Lantern::radius);
+        t.Field("label", &Lantern::label);
+        t.Field("size", &Lantern::size);
+        t.Field("offset", &Lantern::offset);
+        t.Field("turn", &Lantern::turn);
+        t.Field("tint", &Lantern::tint);
+        t.Field("mask", &Lantern::mask);
+        t.Field("mode", &Lantern::mode);
+        t.Field("target", &Lantern::target);
+        t.Field("steps", &Lantern::steps);
+        t.Field("OnLit", &Lantern::OnLit);
+    }
+};
+
+// Just enough JSON to read the schema back: a syntax error fails the test.
+struct Json {
+    std::string scalar;  // numbers, true, false and null as written; strings unescaped
+    std::vector<Json> items;
+    std::vector<std::pair<std::string, Json>> members;
+    bool isObject = false, isArray = false;
+
+    const Json& operator[](const std::string& key) const {
+        for (const auto& [k, v] : members) {
+            if (k == key) return v;
+        }
+        ADD_FAILURE() << "no member " << key;
+        static const Json none;
+        return none;
+    }
+    std::vector<std::string> Keys() const {
+        std::vector<std::string> keys;
+        for (const auto& m : members)
+            keys.push_back(m.first);
+        return keys;
+    }
+    std::string Flat() const {  // arrays of scalars as "a,b,c"
+        std::string s;
+        for (const Json& i : items)
+            s += (s.empty() ? "" : ",") + i.scalar;
+        return s;
+    }
+};
+
+class JsonReader {
+  public:
+    explicit JsonReader(const std::string& text) : s_(text) {}
+    bool Read(Json& out) {
+        if (!Value(out)) return false;
+        Space();
+        return i_ == s_.size();
+    }
+
+  private:
+    void Space() {
+        while (i_ < s_.size() && std::isspace(static_cast<unsigned char>(s_[i_])))
+            ++i_;
+    }
+    bool Eat(char c) {
+        Space();
+        if (i_ < s_.size() && s_[i_] == c) return ++i_, true;
+        return false;
+    }
+    bool String(std::string& out) {
+        if (!Eat('"')) return false;
+        while (i_ < s_.size() && s_[i_] != '"') {
+            char c = s_[i_++];
+            if (static_cast<unsigned char>(c) < 0x20) return false;
+            if (c == '\\') {
+                if (i_ >= s_.size()) return false;
+                const char e = s_[i_++];
+                const std::map<char, char> plain{{'"', '"'},  {'\\', '\\'}, {'/', '/'},  {'n', '\n'},
+                                                 {'t', '\t'}, {'r', '\r'},  {'b', '\b'}, {'f', '\f'}};
+                if (e == 'u') {
+                    if (i_ + 4 > s_.size()) return false;
+                    c = char(std::stoi(s_.substr(i_, 4), nullptr, 16));
+                    i_ += 4;
+                } else if (plain.contains(e)) {
+                    c = plain.at(e);
+                } else {
+                    return false;
+                }
+            }
+            out += c;
+        }
+        return Eat('"');
+    }
+    bool Value(Json& out) {
+        Space();
+        if (i_ >= s_.size()) return false;
+        if (s_[i_] == '"') return String(out.scalar);
+        if (Eat('[')) {
+            out.isArray = true;
+            if (Eat(']')) return true;
+            do {
+                out.items.emplace_back();
+                if (!Value(out.items.back())) return false;
+            } while (Eat(','));
+            return Eat(']');
+        }
+        if (Eat('{')) {
+            out.isObject = true;
+            if (Eat('}')) return true;
+            do {
+                std::string key;
+                if (!String(key) || !Eat(':')) return false;
+                out.members.emplace_back(key, Json{});
+                if (!Value(out.members.back().second)) return false;
+            } while (Eat(','));
+            return Eat('}');
+        }
+        const size_t start = i_;
+        while (i_ < s_.size() &&
+               std::string_view("+-.0123456789eEtruefalsn").find(s_[i_]) != std::string::npos)
+            ++i_;
+        out.scalar = s_.substr(start, i_ - start);
+        return !out.scalar.empty();
+    }
+
+    const std::string& s_;
+    size_t i_ = 0;
+};
+
+struct SchemaTest : ::testing::Test {
+    Json schema;
+    void SetUp() override {
+        TypeRegistry types;
+        types.Add<SceneObject>();
+        types.Add<Transform>();
+        types.Add<Lantern>();
+        const std::string text = SceneSchema(types);
+        ASSERT_TRUE(JsonReader(text).Read(schema)) << text;
+    }
+};
+
+TEST_F(SchemaTest, DescribesSceneFiles) {
+    EXPECT_EQ(schema["$schema"].scalar, "https://json-schema.org/draft/2020-12/schema");
+    EXPECT_EQ(schema["properties"].Keys(), (std::vector<std::string>{"objects", "templates"}));
+    EXPECT_EQ(schema["properties"]["objects"]["items"]["$ref"].scalar, "#/$defs/object");
+    const Json& object = schema["$defs"]["object"]["properties"];
+    EXPECT_EQ(object.Keys(), (std::vector<std::string>{"name", "tag", "layer", "active", "position",
+                                                       "rotation", "scale", "components", "children"}));
+    EXPECT_EQ(object["children"]["items"]["$ref"].scalar, "#/$defs/object");
+    EXPECT_EQ(object["scale"]["default"].Flat(), "1,1,1");
+}
+
+TEST_F(SchemaTest, ComponentIsOneOfTheTypesThatCanBeMade) {
+    std::vector<std::string> refs;
+    for (const Json& r : schema["$defs"]["component"]["oneOf"].items)
+        refs.push_back(r["$ref"].scalar);
+    EXPECT_EQ(refs, (std::vector<std::string>{"#/$defs/Lantern", "#/$defs/Transform"}));
+    EXPECT_EQ(schema["$defs"]["Transform"]["properties"].Keys(),
+              (std::vector<std::string>{"type", "enabled", "localPosition", "localRotation", "localScale"}));
+}
+
+TEST_F(SchemaTest, ListsEachFieldWithItsKindAndDefault) {
+    const Json& lantern = schema["$defs"]["Lantern"];
+    EXPECT_EQ(lantern["properties"]["type"]["const"].scalar, "Lantern");
+    EXPECT_EQ(lantern["additionalProperties"].scalar, "false");
+    const Json& fields = lantern["properties"];
+    EXPECT_EQ(fields.Keys(), (std::vector<std::string>{"type", "enabled", "lit", "charges", "radius", "label",
+                                                       "size", "offset", "turn", "tint", "mask", "mode",
+                                                       "target", "steps", "OnLit"}));
+    struct Case {
+        const char* field;
+        std::string type;  // "type", flattened when it is a list
+        std::string defaultValue;
+    };
+    const Case cases[] = {
+        {"lit", "boolean", "true"},
+        {"charges", "integer", "3"},
+        {"radius", "number", "2.5"},
+        {"label", "string", "say \"hi\"\n"},
+        {"size", "array", "1,2"},
+        {"offset", "array", "0,1,0"},
+        {"turn", "array", "0,0,0"},
+        {"tint", "array", "1,0.5,0,1"},
+        {"mask", "integer,string,array", "256"},
+        {"mode", "", "Flicker"},
+        {"target", "string,null", "null"},
+        {"steps", "array", "1,2"},
+        {"OnLit", "array", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.field);
+        const Json& field = fields[c.field];
+        if (!c.type.empty()) {
+            const Json& type = field["type"];
+            EXPECT_EQ(type.isArray ? type.Flat() : type.scalar, c.type);
+        }
+        const Json& value = field["default"];
+        EXPECT_EQ(value.isArray ? value.Flat() : value.scalar, c.defaultValue);
+    }
+    EXPECT_EQ(fields["size"]["minItems"].scalar, "2");
+    EXPECT_EQ(fields["tint"]["minItems"].scalar, "3");
+    EXPECT_EQ(fields["tint"]["maxItems"].scalar, "4");
+    EXPECT_EQ(fields["mode"]["oneOf"].items[0]["enum"].Flat(), "Off,Flicker");
+    EXPECT_EQ(fields["steps"]["items"]["type"].scalar, "integer");
+    EXPECT_EQ(fields["OnLit"]["items"]["$ref"].scalar, "#/$defs/action");
+    EXPECT_EQ(schema["$defs"]["action"]["properties"].Keys(),
+              (std::vector<std::string>{"target", "op", "args"}));
+}
+
+}  // namespace
+}  // namespace gw

@@ -1,0 +1,88 @@
+#include <fmt/format.h>
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "app/sim_command.h"
+#include "app/temp_folder.h"
+#include "platform/world.h"
+
+namespace gw {
+namespace {
+
+// Says when it starts and, as the world closes, how many frames it saw.
+class FrameCounter : public Component {
+  public:
+    int frames = 0;
+    void OnFirstFrame() override {
+        GetWorld().GetLog().Info(fmt::format("first frame at {}", GetWorld().GetTime().frameCount));
+    }
+    void OnFrame() override { ++frames; }
+    void OnDestroyed() override { GetWorld().GetLog().Warning(fmt::format("frames: {}", frames)); }
+};
+
+struct SimCommandTest : ::testing::Test {
+    TempFolder folder;
+    std::ostringstream out, err;
+    SimOptions options;
+
+    SimCommandTest() {
+        options.game = folder.Write("game.yaml", "name: T\nscenes: [x, y]\n");
+        folder.Write("scenes/x.scene.yaml",
+                     "objects:\n  - name: A\n    components:\n      - type: FrameCounter\n");
+        options.scene = "x";
+        options.registerTypes = [](TypeRegistry& types) { types.Add<FrameCounter>(); };
+    }
+};
+
+TEST_F(SimCommandTest, RunsTheSceneForSecondsTimesFps) {
+    options.seconds = 1;
+    options.fps = 30;
+    options.log = (folder.Path() / "run.log").string();
+    EXPECT_EQ(RunSim(options, out, err), 0);
+    EXPECT_EQ(out.str(), "first frame at 1\nframes: 30\n");
+    EXPECT_TRUE(err.str().starts_with("simulated 1 s in ")) << err.str();
+    EXPECT_TRUE(err.str().ends_with(" times faster than real time)\n")) << err.str();
+    std::ifstream log(options.log);
+    std::stringstream logText;
+    logText << log.rdbuf();
+    EXPECT_EQ(logText.str(), out.str());
+}
+
+TEST_F(SimCommandTest, RefusesBadOptionsAndFiles) {
+    struct Case {
+        const char* what;
+        void (*change)(SimOptions&);
+        std::string err;
+    };
+    const Case cases[] = {
+        {"unknown scene", [](SimOptions& o) { o.scene = "z"; }, "grimwalk: unknown scene 'z' (scenes: x, y)"},
+        {"no seconds", [](SimOptions& o) { o.seconds = 0; },
+         "grimwalk: --seconds must be above 0 and at most 1000000"},
+        {"no fps", [](SimOptions& o) { o.fps = 0.5; }, "grimwalk: --fps must be from 1 to 1000"},
+        {"too many fps", [](SimOptions& o) { o.fps = 1001; }, "grimwalk: --fps must be from 1 to 1000"},
+        {"input", [](SimOptions& o) { o.input = "t.yaml"; }, "grimwalk: --input is not available yet"},
+        {"trace", [](SimOptions& o) { o.trace = "t.json"; }, "grimwalk: --trace is not available yet"},
+        {"map", [](SimOptions& o) { o.map = "m.png"; }, "grimwalk: --map is not available yet"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        SimOptions changed = options;
+        c.change(changed);
+        std::ostringstream caseOut, caseErr;
+        EXPECT_EQ(RunSim(changed, caseOut, caseErr), 2);
+        EXPECT_EQ(caseErr.str(), c.err + "\n");
+        EXPECT_EQ(caseOut.str(), "");
+    }
+}
+
+TEST_F(SimCommandTest, SceneFileErrorsAreReported) {
+    options.scene = "y";
+    EXPECT_EQ(RunSim(options, out, err), 2);
+    EXPECT_EQ(err.str(), (folder.Path() / "scenes" / "y.scene.yaml").string() + ": cannot read the file\n");
+}
+
+}  // namespace
+}  // namespace gw
