@@ -7,6 +7,7 @@
 #include <utility>
 #include <vector>
 
+#include "engine/json_text.h"
 #include "platform/scene_object.h"
 
 namespace gw {
@@ -71,42 +72,6 @@ Json Numbers(int minItems, int maxItems) {
         .Set("maxItems", Json::Int(maxItems));
 }
 
-void WriteString(std::string& out, const std::string& s) {
-    out += '"';
-    for (const char c : s) {
-        switch (c) {
-            case '"':
-                out += "\\\"";
-                break;
-            case '\\':
-                out += "\\\\";
-                break;
-            case '\b':
-                out += "\\b";
-                break;
-            case '\f':
-                out += "\\f";
-                break;
-            case '\n':
-                out += "\\n";
-                break;
-            case '\r':
-                out += "\\r";
-                break;
-            case '\t':
-                out += "\\t";
-                break;
-            default:
-                if (static_cast<unsigned char>(c) < 0x20) {
-                    out += fmt::format("\\u{:04x}", static_cast<unsigned char>(c));
-                } else {
-                    out += c;
-                }
-        }
-    }
-    out += '"';
-}
-
 bool Scalar(const Json& j) {
     return j.kind != Json::Kind::Array && j.kind != Json::Kind::Object;
 }
@@ -124,7 +89,7 @@ void Write(std::string& out, const Json& j, int depth) {
             out += j.text;
             return;
         case Json::Kind::String:
-            WriteString(out, j.text);
+            AppendJsonString(out, j.text);
             return;
         case Json::Kind::Array: {
             bool flat = true;
@@ -143,7 +108,7 @@ void Write(std::string& out, const Json& j, int depth) {
             out += '{';
             for (size_t i = 0; i < j.members.size(); ++i) {
                 out += (i == 0 ? "\n" : ",\n") + indent;
-                WriteString(out, j.members[i].first);
+                AppendJsonString(out, j.members[i].first);
                 out += ": ";
                 Write(out, j.members[i].second, depth + 1);
             }

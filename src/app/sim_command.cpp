@@ -11,8 +11,10 @@
 #include <utility>
 
 #include "engine/game_config.h"
+#include "engine/input_track.h"
 #include "engine/load_error.h"
 #include "engine/scene_system.h"
+#include "engine/trace_writer.h"
 
 namespace gw {
 
@@ -20,11 +22,7 @@ namespace {
 
 // The first thing wrong with the options, as the one line to print.
 std::optional<std::string> BadOption(const SimOptions& options) {
-    const std::pair<const char*, const std::string*> later[] = {
-        {"--input", &options.input}, {"--trace", &options.trace}, {"--map", &options.map}};
-    for (const auto& [name, value] : later) {
-        if (!value->empty()) return fmt::format("grimwalk: {} is not available yet", name);
-    }
+    if (!options.map.empty()) return "grimwalk: --map is not available yet";
     if (!(options.seconds > 0 && options.seconds <= 1e6))
         return "grimwalk: --seconds must be above 0 and at most 1000000";
     if (!(options.fps >= 1 && options.fps <= 1000)) return "grimwalk: --fps must be from 1 to 1000";
@@ -58,6 +56,23 @@ int RunSim(const SimOptions& options, std::ostream& out, std::ostream& err) {
                            names.empty() ? "none" : names);
         return 2;
     }
+    std::optional<InputTrack> track;  // read before the run: a bad track stops it from starting
+    if (!options.input.empty()) {
+        try {
+            track = InputTrack::Load(options.input);
+        } catch (const LoadError& e) {
+            PrintErrors(e, err);
+            return 2;
+        }
+    }
+    std::ofstream traceFile;
+    if (!options.trace.empty()) {
+        traceFile.open(options.trace, std::ios::trunc);
+        if (!traceFile) {
+            err << fmt::format("grimwalk: cannot write to the trace file '{}'\n", options.trace);
+            return 2;
+        }
+    }
     std::ofstream logFile;  // outlives the world: objects may log while it closes
     if (!options.log.empty()) {
         logFile.open(options.log, std::ios::app);
@@ -74,7 +89,9 @@ int RunSim(const SimOptions& options, std::ostream& out, std::ostream& err) {
         out << text << '\n';
         if (logFile.is_open()) logFile << text << '\n';
     });
+    if (track) world.AddService(std::make_unique<InputTrackPlayer>(world, std::move(*track)));
     SceneSystem& scenes = world.AddService(std::make_unique<SceneSystem>(world, *game));
+    if (traceFile.is_open()) world.AddService(std::make_unique<TraceWriter>(world, traceFile));
     try {
         scenes.LoadFirstScene(options.scene);
     } catch (const LoadError& e) {

@@ -353,6 +353,12 @@ std::vector<SceneObject*> World::RootObjects() const {
     return roots;
 }
 
+void World::VisitObjects(const std::function<void(SceneObject&)>& visit) const {
+    for (const auto& object : internals_->objects) {
+        if (!object->destroyed_) visit(*object);
+    }
+}
+
 size_t World::ObjectCount() const {
     return size_t(std::count_if(internals_->objects.begin(), internals_->objects.end(),
                                 [](const auto& o) { return !o->destroyed_; }));

@@ -56,6 +56,7 @@ struct TypeInfo {
     std::unique_ptr<Component> (*create)() = nullptr;  // null for abstract types
     bool (*isInstance)(const Object&) = nullptr;
     std::vector<const TypeInfo& (*)()> companions;  // required companions, added first
+    bool traced = false;                            // its objects' poses go into run traces
     std::vector<FieldInfo> fields;
     std::vector<OpInfo> ops;
 
@@ -73,6 +74,9 @@ class TypeBuilder {
     void Requires() {
         (info_.companions.push_back(&TypeOf<Companions>), ...);
     }
+
+    // Objects carrying this component have their pose written to run traces each frame.
+    void Traced() { info_.traced = true; }
 
     // Describe a base class's fields and operations into this type first.
     template <class Base>

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <span>
 #include <string>
@@ -48,6 +49,8 @@ class World {
     std::vector<SceneObject*> FindAllWithTag(std::string_view tag) const;
     SceneObject* Find(std::string_view name) const;
     std::vector<SceneObject*> RootObjects() const;  // in creation order
+    // Every live object, active or not, in creation order; the visitor must not create or destroy.
+    void VisitObjects(const std::function<void(SceneObject&)>& visit) const;
     size_t ObjectCount() const;
 
     // Components added inside a batch get their creation and enable steps when the

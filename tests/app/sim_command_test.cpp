@@ -12,6 +12,13 @@
 namespace gw {
 namespace {
 
+// Asks to be traced and draws a line on its first frame.
+class Marked : public Component {
+  public:
+    static void Describe(TypeBuilder<Marked>& t) { t.Traced(); }
+    void OnFirstFrame() override { GetWorld().Debug().Line({0, 0, 0}, {1, 0, 0}, Color::Red(), 0.5f); }
+};
+
 // Says when it starts and, as the world closes, how many frames it saw.
 class FrameCounter : public Component {
   public:
@@ -33,7 +40,10 @@ struct SimCommandTest : ::testing::Test {
         folder.Write("scenes/x.scene.yaml",
                      "objects:\n  - name: A\n    components:\n      - type: FrameCounter\n");
         options.scene = "x";
-        options.registerTypes = [](TypeRegistry& types) { types.Add<FrameCounter>(); };
+        options.registerTypes = [](TypeRegistry& types) {
+            types.Add<FrameCounter>();
+            types.Add<Marked>();
+        };
     }
 };
 
@@ -51,6 +61,30 @@ TEST_F(SimCommandTest, RunsTheSceneForSecondsTimesFps) {
     EXPECT_EQ(logText.str(), out.str());
 }
 
+TEST_F(SimCommandTest, TraceHasAFrameLinePerFrameAndTheLogAndLinesAsTheyHappen) {
+    folder.Write("scenes/x.scene.yaml",
+                 "objects:\n  - name: A\n    position: [1, 2, 3]\n    components: [{type: FrameCounter}]\n"
+                 "  - name: B\n    components: [{type: Marked}]\n");
+    folder.Write("walk.yaml", "events:\n  - {at: 0.05, key: E}\n");
+    options.seconds = 0.1;
+    options.fps = 20;
+    options.trace = (folder.Path() / "run.jsonl").string();
+    options.input = (folder.Path() / "walk.yaml").string();
+    ASSERT_EQ(RunSim(options, out, err), 0) << err.str();
+    std::ifstream trace(options.trace);
+    std::vector<std::string> lines;
+    for (std::string line; std::getline(trace, line);)
+        lines.push_back(line);
+    EXPECT_EQ(
+        lines,
+        (std::vector<std::string>{
+            R"({"type":"log","t":0.05,"level":"information","text":"first frame at 1"})",
+            R"({"type":"line","t":0.05,"from":[0,0,0],"to":[1,0,0],"color":[1,0,0,1],"duration":0.5})",
+            R"({"type":"frame","frame":1,"t":0.05,"objects":[{"path":"B","position":[0,0,0],"rotation":[0,0,0]}]})",
+            R"({"type":"frame","frame":2,"t":0.1,"objects":[{"path":"B","position":[0,0,0],"rotation":[0,0,0]}]})",
+            R"({"type":"log","t":0.1,"level":"warning","text":"frames: 2"})"}));
+}
+
 TEST_F(SimCommandTest, RefusesBadOptionsAndFiles) {
     struct Case {
         const char* what;
@@ -63,8 +97,10 @@ TEST_F(SimCommandTest, RefusesBadOptionsAndFiles) {
          "grimwalk: --seconds must be above 0 and at most 1000000"},
         {"no fps", [](SimOptions& o) { o.fps = 0.5; }, "grimwalk: --fps must be from 1 to 1000"},
         {"too many fps", [](SimOptions& o) { o.fps = 1001; }, "grimwalk: --fps must be from 1 to 1000"},
-        {"input", [](SimOptions& o) { o.input = "t.yaml"; }, "grimwalk: --input is not available yet"},
-        {"trace", [](SimOptions& o) { o.trace = "t.json"; }, "grimwalk: --trace is not available yet"},
+        {"missing input track", [](SimOptions& o) { o.input = "/nonexistent/t.yaml"; },
+         "/nonexistent/t.yaml: cannot read input track"},
+        {"unwritable trace", [](SimOptions& o) { o.trace = "/nonexistent/t.jsonl"; },
+         "grimwalk: cannot write to the trace file '/nonexistent/t.jsonl'"},
         {"map", [](SimOptions& o) { o.map = "m.png"; }, "grimwalk: --map is not available yet"},
     };
     for (const Case& c : cases) {
