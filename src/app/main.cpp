@@ -25,6 +25,7 @@ int main(int argc, char** argv) {
     simCommand->add_option("--input", sim.input, "An input track that drives the player");
     simCommand->add_option("--trace", sim.trace, "Write a trace of the run");
     simCommand->add_option("--map", sim.map, "Draw a map of the run (PNG)");
+    simCommand->add_option("--settings", sim.settings, "The stored settings file (default: the user's)");
 
     CheckOptions check;
     CLI::App* checkCommand = app.add_subcommand("check", "Load scene files and report every error");

@@ -123,6 +123,7 @@ Json ValueJson(const Value& v, const FieldType* type) {
     switch (v.Kind()) {
         case ValueKind::None:
         case ValueKind::Ref:
+        case ValueKind::Asset:
             return {};
         case ValueKind::Bool:
             return Json::Bool(*v.As<bool>());
@@ -205,6 +206,10 @@ Json TypeJson(const FieldType& type) {
                                                                   : "path of an object with a " + type.name));
         case ValueKind::List:
             return ArrayOf(type.element != nullptr ? TypeJson(*type.element) : Json::Object());
+        case ValueKind::Asset:
+            return Json::Object()
+                .Set("type", Strings({"string", "null"}))
+                .Set("description", Json::String("name of a " + type.name + " in the scene's assets"));
         case ValueKind::None:
             break;
     }

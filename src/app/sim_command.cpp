@@ -15,6 +15,7 @@
 #include "engine/load_error.h"
 #include "engine/scene_system.h"
 #include "engine/trace_writer.h"
+#include "platform/stored_settings.h"
 
 namespace gw {
 
@@ -89,6 +90,10 @@ int RunSim(const SimOptions& options, std::ostream& out, std::ostream& err) {
         out << text << '\n';
         if (logFile.is_open()) logFile << text << '\n';
     });
+    auto& settings = world.AddService(std::make_unique<StoredSettings>(
+        options.settings.empty() ? StoredSettings::DefaultPath() : std::filesystem::path(options.settings),
+        world.GetLog()));
+    settings.Load();
     if (track) world.AddService(std::make_unique<InputTrackPlayer>(world, std::move(*track)));
     SceneSystem& scenes = world.AddService(std::make_unique<SceneSystem>(world, *game));
     if (traceFile.is_open()) world.AddService(std::make_unique<TraceWriter>(world, traceFile));

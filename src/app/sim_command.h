@@ -20,6 +20,7 @@ struct SimOptions {
     std::string input;
     std::string trace;
     std::string map;
+    std::string settings;  // empty: the user's default settings file
     std::function<void(TypeRegistry&)> registerTypes = RegisterAllTypes;  // tests add their own types
 };
 

@@ -5,7 +5,9 @@
 #include <map>
 #include <optional>
 
+#include "engine/level_sections.h"
 #include "engine/load_error.h"
+#include "engine/scene_file_context.h"
 #include "engine/yaml_text.h"
 #include "platform/action_list.h"
 
@@ -21,9 +23,9 @@ constexpr const char* kObjectKeys =
 class SceneBuilder {
   public:
     SceneBuilder(World& world, const GameConfig& game, std::string fileName, int sceneHandle)
-        : world_(world), game_(game), file_(std::move(fileName)), handle_(sceneHandle) {}
+        : world_(world), context_(std::move(fileName), game), handle_(sceneHandle) {}
 
-    std::vector<Ref<SceneObject>> Build(const YAML::Node& root);
+    SceneContents Build(const YAML::Node& root);
 
   private:
     struct PendingField {
@@ -36,9 +38,7 @@ class SceneBuilder {
         bool active;
     };
 
-    void Error(const YAML::Node& at, const std::string& message) {
-        errors_.push_back(fmt::format("{}: {}", Where(file_, at), message));
-    }
+    void Error(const YAML::Node& at, const std::string& message) { context_.Error(at, message); }
     void Objects(const YAML::Node& list, Transform* parent, bool templates);
     void Object(const YAML::Node& node, Transform* parent, bool templates);
     void Components(const YAML::Node& list, SceneObject& object);
@@ -48,24 +48,24 @@ class SceneBuilder {
     SceneObject* Resolve(const YAML::Node& node, SceneObject& owner, const std::string& what);
     SceneObject* FindPath(std::string_view path, std::span<SceneObject* const> from, const YAML::Node& at,
                           const std::string& what, bool& ambiguous);
-    std::optional<Vec3> Vector3(const YAML::Node& node);
-    std::optional<int> LayerOf(const YAML::Node& node);
+    std::optional<Vec3> Vector3(const YAML::Node& node) { return context_.Vector3(node); }
+    std::optional<int> LayerOf(const YAML::Node& node) { return context_.LayerOf(node); }
 
     World& world_;
-    const GameConfig& game_;
-    std::string file_;
+    SceneFileContext context_;
     int handle_;
-    std::vector<std::string> errors_;
+    SceneContents contents_;
     std::vector<Root> roots_;
     SceneObject* templates_ = nullptr;
     std::map<std::string, SceneObject*, std::less<>> templateByName_;
     std::vector<PendingField> fields_;
 };
 
-std::vector<Ref<SceneObject>> SceneBuilder::Build(const YAML::Node& root) {
+SceneContents SceneBuilder::Build(const YAML::Node& root) {
     World::CreationBatch batch(world_);
     if (!root.IsMap()) {
-        if (!root.IsNull()) Error(root, "a scene file is a mapping with objects and templates");
+        if (!root.IsNull())
+            Error(root, "a scene file is a mapping with objects, templates, geometry, navMesh, assets");
     } else {
         for (const auto& entry : root) {
             const std::string key = entry.first.Scalar();
@@ -76,8 +76,17 @@ std::vector<Ref<SceneObject>> SceneBuilder::Build(const YAML::Node& root) {
                 templates_->SetActive(false);
                 templates_->SetSceneHandle(handle_);
                 Objects(entry.second, &templates_->GetTransform(), true);
+            } else if (key == "geometry") {
+                contents_.geometry = ReadGeometry(entry.second, context_);
+            } else if (key == "navMesh") {
+                contents_.navMesh = ReadNavMesh(entry.second, context_);
+            } else if (key == "assets") {
+                ReadAssets(entry.second, context_, contents_);
             } else {
-                Error(entry.first, fmt::format("unknown section '{}' (expected objects, templates)", key));
+                Error(entry.first,
+                      fmt::format(
+                          "unknown section '{}' (expected objects, templates, geometry, navMesh, assets)",
+                          key));
             }
         }
     }
@@ -90,19 +99,18 @@ std::vector<Ref<SceneObject>> SceneBuilder::Build(const YAML::Node& root) {
                 Error(pending.node, what + ": value not accepted");
         }
     }
-    std::vector<Ref<SceneObject>> made;
-    if (!errors_.empty()) {
+    if (!context_.Errors().empty()) {
         for (const Root& r : roots_)
             world_.DestroyNow(*r.object);
         if (templates_ != nullptr) world_.DestroyNow(*templates_);
-        throw LoadError(std::move(errors_));
+        throw LoadError(std::move(context_.Errors()));
     }
     for (const Root& r : roots_) {
         r.object->SetActive(r.active);  // hooks wait for the batch to end
-        made.emplace_back(r.object);
+        contents_.roots.emplace_back(r.object);
     }
-    if (templates_ != nullptr) made.emplace_back(templates_);
-    return made;
+    if (templates_ != nullptr) contents_.roots.emplace_back(templates_);
+    return std::move(contents_);
 }
 
 void SceneBuilder::Objects(const YAML::Node& list, Transform* parent, bool templates) {
@@ -215,29 +223,6 @@ void SceneBuilder::Components(const YAML::Node& list, SceneObject& object) {
     }
 }
 
-std::optional<Vec3> SceneBuilder::Vector3(const YAML::Node& node) {
-    Vec3 v;
-    if (!node.IsSequence() || node.size() != 3) return std::nullopt;
-    for (size_t i = 0; i < 3; ++i) {
-        if (!ScalarAs(node[i], v[int(i)])) return std::nullopt;
-    }
-    return v;
-}
-
-std::optional<int> SceneBuilder::LayerOf(const YAML::Node& node) {
-    int number = 0;
-    if (ScalarAs(node, number)) {
-        if (number >= 0 && number <= 31) return number;
-    } else if (node.IsScalar()) {
-        if (std::optional<int> layer = game_.Layer(node.Scalar())) return layer;
-    }
-    std::string known;
-    for (const auto& [name, n] : game_.layers)
-        known += (known.empty() ? "" : ", ") + name;
-    Error(node, fmt::format("unknown layer '{}' (known: {})", node.IsScalar() ? node.Scalar() : "?", known));
-    return std::nullopt;
-}
-
 std::optional<Value> SceneBuilder::Convert(const YAML::Node& node, const FieldType& type, SceneObject& owner,
                                            const std::string& what) {
     auto fail = [&](const std::string& expected) -> std::optional<Value> {
@@ -326,6 +311,21 @@ std::optional<Value> SceneBuilder::Convert(const YAML::Node& node, const FieldTy
                 items.push_back(std::move(*item));
             }
             return Value(std::move(items));
+        }
+        case ValueKind::Asset: {
+            if (node.IsNull()) return Value();
+            std::string name;
+            ScalarAs(node, name);
+            if (auto it = contents_.sounds.find(name); it != contents_.sounds.end() &&
+                                                       type.assetType != nullptr &&
+                                                       *type.assetType == typeid(SoundClip)) {
+                return Value(AssetValue{it->second, &typeid(SoundClip), name});
+            }
+            std::string known;
+            for (const auto& [sound, clip] : contents_.sounds)
+                known += (known.empty() ? "" : ", ") + sound;
+            return fail(fmt::format("the name of a sound in the scene's assets (known: {})",
+                                    known.empty() ? "none" : known));
         }
         case ValueKind::None:
             break;
@@ -459,15 +459,14 @@ SceneObject* SceneBuilder::FindPath(std::string_view path, std::span<SceneObject
 
 }  // namespace
 
-std::vector<Ref<SceneObject>> SceneLoader::Load(std::string_view text, const std::string& fileName,
-                                                int sceneHandle) {
+SceneContents SceneLoader::Load(std::string_view text, const std::string& fileName, int sceneHandle) {
     std::vector<std::string> errors;
     const YAML::Node root = ParseYaml(text, fileName, errors);
     if (!errors.empty()) throw LoadError(std::move(errors));
     return SceneBuilder(world_, game_, fileName, sceneHandle).Build(root);
 }
 
-std::vector<Ref<SceneObject>> SceneLoader::LoadFile(const std::filesystem::path& file, int sceneHandle) {
+SceneContents SceneLoader::LoadFile(const std::filesystem::path& file, int sceneHandle) {
     return Load(ReadTextFile(file), file.string(), sceneHandle);
 }
 

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/game_config.h"
+#include "engine/scene_contents.h"
 #include "platform/world.h"
 
 namespace gw {
@@ -29,6 +30,7 @@ namespace gw {
 //             - {target: Yard/Door, op: SetActive, args: [false]}
 //   templates:                     # objects kept inactive, for copying
 //     - name: Marker
+//   geometry, navMesh, assets:     # see level_sections.h; sound fields name a sound of the assets
 //
 // Every error is reported as FILE:LINE:COL with the object path and field, and a file with
 // any error leaves the world as it was. The creation and enable steps of the new objects run
@@ -37,9 +39,9 @@ class SceneLoader {
   public:
     SceneLoader(World& world, const GameConfig& game) : world_(world), game_(game) {}
 
-    // Throws LoadError. Returns the scene's root objects, templates' holder last.
-    std::vector<Ref<SceneObject>> Load(std::string_view text, const std::string& fileName, int sceneHandle);
-    std::vector<Ref<SceneObject>> LoadFile(const std::filesystem::path& file, int sceneHandle);
+    // Throws LoadError.
+    SceneContents Load(std::string_view text, const std::string& fileName, int sceneHandle);
+    SceneContents LoadFile(const std::filesystem::path& file, int sceneHandle);
 
   private:
     World& world_;

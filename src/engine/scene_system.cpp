@@ -50,6 +50,11 @@ std::shared_ptr<const SceneOperation> SceneSystem::UnloadSceneAsync(int buildInd
     return operation;
 }
 
+const SceneContents* SceneSystem::Contents(int buildIndex) const {
+    auto it = contents_.find(buildIndex);
+    return it == contents_.end() ? nullptr : &it->second;
+}
+
 std::string SceneSystem::ActiveSceneName() const {
     return active_ >= 0 ? game_.scenes[size_t(active_)] : std::string();
 }
@@ -63,14 +68,14 @@ void SceneSystem::KeepAcrossLoads(SceneObject& object) {
 void SceneSystem::LoadFirstScene(std::string_view name) {
     std::optional<int> index = game_.BuildIndex(name);
     if (!index) throw LoadError({fmt::format("unknown scene '{}'", name)});
-    SceneLoader(world_, game_).LoadFile(game_.SceneFile(*index), *index);
+    contents_[*index] = SceneLoader(world_, game_).LoadFile(game_.SceneFile(*index), *index);
     loaded_ = {*index};
     active_ = *index;
 }
 
 bool SceneSystem::Instantiate(int buildIndex) {
     try {
-        SceneLoader(world_, game_).LoadFile(game_.SceneFile(buildIndex), buildIndex);
+        contents_[buildIndex] = SceneLoader(world_, game_).LoadFile(game_.SceneFile(buildIndex), buildIndex);
     } catch (const LoadError& e) {
         for (const std::string& line : e.Errors())
             world_.GetLog().Error(line);
@@ -96,6 +101,7 @@ void SceneSystem::EndFrame() {
             case Request::Replace:
                 RemoveObjects([](const SceneObject& o, int) { return o.SceneHandle() != kKeptScene; }, 0);
                 loaded_.clear();
+                contents_.clear();
                 active_ = -1;
                 if (Instantiate(request.buildIndex)) active_ = request.buildIndex;
                 op.progress_ = 1;
@@ -116,6 +122,7 @@ void SceneSystem::EndFrame() {
                     RemoveObjects([](const SceneObject& o, int index) { return o.SceneHandle() == index; },
                                   request.buildIndex);
                     std::erase(loaded_, request.buildIndex);
+                    contents_.erase(request.buildIndex);
                     if (active_ == request.buildIndex) active_ = loaded_.empty() ? -1 : loaded_.front();
                 }
                 op.progress_ = 1;

@@ -1,10 +1,12 @@
 #pragma once
 
+#include <map>
 #include <memory>
 #include <optional>
 #include <vector>
 
 #include "engine/game_config.h"
+#include "engine/scene_contents.h"
 #include "platform/scenes.h"
 #include "platform/world.h"
 
@@ -28,6 +30,8 @@ class SceneSystem final : public Scenes {
     // Loads at once, outside the frame: how a run starts. Throws LoadError.
     void LoadFirstScene(std::string_view name);
     const GameConfig& Game() const { return game_; }
+    // What a loaded scene's file held beside its objects (geometry, navigation settings, sounds).
+    const SceneContents* Contents(int buildIndex) const;
 
     void EndFrame() override;
 
@@ -46,6 +50,7 @@ class SceneSystem final : public Scenes {
     World& world_;
     GameConfig game_;
     std::vector<int> loaded_;
+    std::map<int, SceneContents> contents_;
     int active_ = -1;
     std::vector<Request> requests_;
 };

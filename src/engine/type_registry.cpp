@@ -72,6 +72,12 @@ bool Fits(const FieldType& type, const Value& value) {
             }
             return true;
         }
+        case ValueKind::Asset: {
+            if (value.Kind() == ValueKind::None) return true;
+            const AssetValue* asset = value.As<AssetValue>();
+            return asset != nullptr && asset->type != nullptr && type.assetType != nullptr &&
+                   *asset->type == *type.assetType;
+        }
         default:
             return value.Kind() == type.kind;
     }

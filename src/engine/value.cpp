@@ -26,6 +26,8 @@ std::string_view ValueKindName(ValueKind kind) {
             return "reference";
         case ValueKind::List:
             return "list";
+        case ValueKind::Asset:
+            return "asset";
     }
     return "?";
 }
@@ -66,6 +68,8 @@ std::string Value::Describe() const {
             }
             return text + "]";
         }
+        case ValueKind::Asset:
+            return fmt::format("asset '{}'", As<AssetValue>()->name);
     }
     return "?";
 }

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <concepts>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <type_traits>
@@ -33,6 +34,7 @@ struct FieldType {
     bool wantsObject = false;                  // a reference to a scene object, not a component
     bool isActionList = false;
     bool isLayerMask = false;
+    const std::type_info* assetType = nullptr;  // assets: what the asset must be
 };
 
 // Enumerations with names: declare `friend constexpr auto EnumNames(E) { return std::array{...}; }`
@@ -196,6 +198,33 @@ struct FieldTraits<std::vector<T>> {
             items[i] = std::move(item);
         }
         out = std::move(items);
+        return true;
+    }
+};
+
+// Shared assets, named in scene data (sound clips: a name from the scene's assets).
+template <class A>
+struct FieldTraits<std::shared_ptr<const A>> {
+    static const FieldType& Type() {
+        static const FieldType type = [] {
+            FieldType t{ValueKind::Asset, TypeNameOf<A>()};
+            t.assetType = &typeid(A);
+            return t;
+        }();
+        return type;
+    }
+    static Value ToValue(const std::shared_ptr<const A>& v) {
+        if (!v) return {};
+        return AssetValue{v, &typeid(A), std::string(v->Name())};
+    }
+    static bool FromValue(const Value& v, std::shared_ptr<const A>& out) {
+        if (v.Kind() == ValueKind::None) {
+            out = nullptr;
+            return true;
+        }
+        const AssetValue* asset = v.As<AssetValue>();
+        if (asset == nullptr || asset->type == nullptr || *asset->type != typeid(A)) return false;
+        out = std::static_pointer_cast<const A>(asset->asset);
         return true;
     }
 };

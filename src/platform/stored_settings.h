@@ -7,12 +7,14 @@
 #include <string_view>
 
 #include "platform/log.h"
+#include "platform/world_service.h"
 
 namespace gw {
 
 // Integers by key, kept in one YAML file. Nothing touches the file until Load or Save,
-// so a corrupt file stays as it was until the next Save replaces it.
-class StoredSettings {
+// so a corrupt file stays as it was until the next Save replaces it. A run adds it to its
+// world as a service, where game code finds it.
+class StoredSettings : public WorldService {
   public:
     StoredSettings(std::filesystem::path file, Log& log);
 

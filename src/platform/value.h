@@ -1,6 +1,8 @@
 #pragma once
 
+#include <memory>
 #include <string>
+#include <typeinfo>
 #include <variant>
 #include <vector>
 
@@ -9,7 +11,7 @@
 
 namespace gw {
 
-enum class ValueKind { None, Bool, Int, Float, String, Vec2, Vec3, Color, Ref, List };
+enum class ValueKind { None, Bool, Int, Float, String, Vec2, Vec3, Color, Ref, List, Asset };
 
 std::string_view ValueKindName(ValueKind kind);
 
@@ -19,6 +21,14 @@ struct RefValue {
     ObjectId id;
     Object* Get() const { return table ? table->Resolve(id) : nullptr; }
     bool operator==(const RefValue&) const = default;
+};
+
+// A shared asset (a sound clip) under the name the scene gave it.
+struct AssetValue {
+    std::shared_ptr<const void> asset;
+    const std::type_info* type = nullptr;
+    std::string name;
+    bool operator==(const AssetValue& other) const { return asset == other.asset; }
 };
 
 // What scene data, operation arguments and action lists carry. Rotations travel
@@ -40,6 +50,7 @@ class Value {
     Value(Color v) : v_(v) {}
     Value(RefValue v) : v_(v) {}
     Value(List v) : v_(std::move(v)) {}
+    Value(AssetValue v) : v_(std::move(v)) {}
 
     ValueKind Kind() const { return ValueKind(v_.index()); }
     template <class T>
@@ -56,7 +67,8 @@ class Value {
     std::string Describe() const;
 
   private:
-    std::variant<std::monostate, bool, int, float, std::string, Vec2, Vec3, Color, RefValue, List> v_;
+    std::variant<std::monostate, bool, int, float, std::string, Vec2, Vec3, Color, RefValue, List, AssetValue>
+        v_;
 };
 
 }  // namespace gw

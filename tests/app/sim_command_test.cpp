@@ -37,6 +37,7 @@ struct SimCommandTest : ::testing::Test {
 
     SimCommandTest() {
         options.game = folder.Write("game.yaml", "name: T\nscenes: [x, y]\n");
+        options.settings = (folder.Path() / "settings.yaml").string();  // never the user's own
         folder.Write("scenes/x.scene.yaml",
                      "objects:\n  - name: A\n    components:\n      - type: FrameCounter\n");
         options.scene = "x";
@@ -83,6 +84,14 @@ TEST_F(SimCommandTest, TraceHasAFrameLinePerFrameAndTheLogAndLinesAsTheyHappen) 
             R"({"type":"frame","frame":1,"t":0.05,"objects":[{"path":"B","position":[0,0,0],"rotation":[0,0,0]}]})",
             R"({"type":"frame","frame":2,"t":0.1,"objects":[{"path":"B","position":[0,0,0],"rotation":[0,0,0]}]})",
             R"({"type":"log","t":0.1,"level":"warning","text":"frames: 2"})"}));
+}
+
+TEST_F(SimCommandTest, ACorruptSettingsFileWarnsOnceAndTheRunGoesOn) {
+    folder.Write("settings.yaml", "fullscreen: [1\n");
+    options.seconds = 0.1;
+    EXPECT_EQ(RunSim(options, out, err), 0);
+    EXPECT_TRUE(out.str().starts_with("settings file " + options.settings + " is unreadable")) << out.str();
+    EXPECT_TRUE(out.str().ends_with("first frame at 1\nframes: 6\n")) << out.str();
 }
 
 TEST_F(SimCommandTest, RefusesBadOptionsAndFiles) {

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -32,7 +34,7 @@ class Probe : public Component {
     Ref<Probe> buddy;
     std::vector<Ref<Transform>> waypoints;
     ActionList OnDone;
-    std::vector<std::string>* journal = nullptr;
+    std::shared_ptr<const SoundClip> clip;
 
     static void Describe(TypeBuilder<Probe>& t) {
         t.Field("flag", &Probe::flag);
@@ -50,6 +52,7 @@ class Probe : public Component {
         t.Field("buddy", &Probe::buddy);
         t.Field("waypoints", &Probe::waypoints);
         t.Field("OnDone", &Probe::OnDone);
+        t.Field("clip", &Probe::clip);
         t.Op("Bump", &Probe::Bump, {Arg("by", 1)});
     }
     void Bump(int by) { count += by; }
@@ -243,6 +246,106 @@ TEST_F(SceneLoaderTest, GameFileListsScenesAndRefusesNamesThatAreNotPlain) {
                       "game.yaml:1:31: scenes: 'yard' is listed twice",
                       "game.yaml:2:15: layers: 'Far' expected a number 0..31"}));
     }
+}
+
+// A one-second mono 16-bit WAV of silence, written byte by byte.
+void WriteWav(const std::filesystem::path& file, int rate) {
+    std::ofstream out(file, std::ios::binary);
+    auto u32 = [&](uint32_t v) { out.write(reinterpret_cast<const char*>(&v), 4); };
+    auto u16 = [&](uint16_t v) { out.write(reinterpret_cast<const char*>(&v), 2); };
+    const uint32_t bytes = uint32_t(rate) * 2;
+    out << "RIFF";
+    u32(36 + bytes);
+    out << "WAVEfmt ";
+    u32(16), u16(1), u16(1), u32(uint32_t(rate)), u32(uint32_t(rate) * 2), u16(2), u16(16);
+    out << "data";
+    u32(bytes);
+    for (uint32_t i = 0; i < bytes; ++i)
+        out.put(0);
+}
+
+struct LevelSectionsTest : SceneLoaderTest {
+    std::filesystem::path folder = std::filesystem::temp_directory_path() / "gw-level-sections";
+    LevelSectionsTest() {
+        std::filesystem::create_directories(folder / "sounds");
+        WriteWav(folder / "sounds" / "step.wav", 8000);
+        std::ofstream(folder / "sounds" / "broken.wav") << "not a sound at all";
+        game.folder = folder;
+    }
+    ~LevelSectionsTest() override { std::filesystem::remove_all(folder); }
+};
+
+TEST_F(LevelSectionsTest, GeometryNavMeshAndSoundsAreRead) {
+    SceneContents contents = SceneLoader(world, game)
+                                 .Load(R"(
+navMesh: {agentRadius: 0.4, agentSlope: 30, cellSize: 0.25}
+geometry:
+  - {name: Floor, box: [40, 1, 40], position: [0, -0.5, 0], layer: Player}
+  - {name: Ramp, rotation: [0, 90, 0], area: 2, mesh: {vertices: [[0, 0, 0], [1, 0, 0], [0, 1, 1]], triangles: [0, 1, 2]}}
+assets:
+  sounds:
+    step: {file: sounds/step.wav}
+    hum: {tone: {frequency: 220, seconds: 0.5, volume: 0.5, wave: square}}
+    hiss: {noise: {seconds: 0.25, seed: 3}}
+    hush: {silence: 2}
+objects:
+  - name: NPC
+    components: [{type: Probe, clip: hum}]
+)",
+                                       "s.yaml", 0);
+    EXPECT_FLOAT_EQ(contents.navMesh.agentRadius, 0.4f);
+    EXPECT_FLOAT_EQ(contents.navMesh.agentSlope, 30);
+    EXPECT_FLOAT_EQ(contents.navMesh.cellSize, 0.25f);
+    EXPECT_FLOAT_EQ(contents.navMesh.agentHeight, NavMeshSettings{}.agentHeight);
+    ASSERT_EQ(contents.geometry.size(), 2u);
+    EXPECT_EQ(contents.geometry[0].kind, LevelShape::Kind::Box);
+    EXPECT_EQ(contents.geometry[0].size, Vec3(40, 1, 40));
+    EXPECT_EQ(contents.geometry[0].layer, 8);
+    EXPECT_EQ(contents.geometry[1].kind, LevelShape::Kind::Mesh);
+    EXPECT_EQ(contents.geometry[1].triangles, (std::vector<int>{0, 1, 2}));
+    EXPECT_EQ(contents.geometry[1].area, 2);
+    ASSERT_EQ(contents.sounds.size(), 4u);
+    EXPECT_FLOAT_EQ(contents.sounds.at("step")->Length(), 1);
+    EXPECT_EQ(contents.sounds.at("step")->SampleRate(), 8000);
+    EXPECT_FLOAT_EQ(contents.sounds.at("hush")->Length(), 2);
+    EXPECT_EQ(world.Find("NPC")->Get<Probe>()->clip, contents.sounds.at("hum"));
+}
+
+TEST_F(LevelSectionsTest, BadSectionsAreErrorsWithTheirPlace) {
+    struct Case {
+        const char* text;
+        std::string error;
+    };
+    const std::string broken = (folder / "sounds" / "broken.wav").string();
+    const Case cases[] = {
+        {"navMesh: {agentSlope: 120}\n", "s.yaml:1:23: navMesh: agentSlope: expected a number from 0 to 90"},
+        {"navMesh: {radius: 1}\n",
+         "s.yaml:1:11: navMesh: unknown key 'radius' (expected agentRadius, agentHeight, agentClimb, "
+         "agentSlope, "
+         "cellSize, cellHeight)"},
+        {"geometry:\n  - {name: A, box: [1, 0, 1]}\n",
+         "s.yaml:2:20: geometry: A: box: expected a size of 3 numbers above 0"},
+        {"geometry:\n  - {name: A, mesh: {vertices: [[0, 0, 0]], triangles: [0, 0, 1]}}\n",
+         "s.yaml:2:63: geometry: A: mesh: a vertex index from 0 to 0"},
+        {"geometry:\n  - {name: A}\n", "s.yaml:2:5: geometry: A: needs a box or a mesh"},
+        {"assets:\n  sounds:\n    x: {file: ../secret.wav}\n",
+         "s.yaml:3:15: assets: sounds: x: file: '../secret.wav' is not inside the game folder"},
+        {"assets:\n  sounds:\n    x: {file: /etc/passwd}\n",
+         "s.yaml:3:15: assets: sounds: x: file: '/etc/passwd' is not inside the game folder"},
+        {"assets:\n  sounds:\n    x: {tone: {frequency: 0}}\n",
+         "s.yaml:3:27: assets: sounds: x: tone.frequency: expected a number from 1 to 20000"},
+        {"objects:\n  - name: A\n    components: [{type: Probe, clip: nope}]\n",
+         "s.yaml:3:38: A: Probe.clip: expected the name of a sound in the scene's assets (known: none)"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        EXPECT_EQ(Errors(c.text), std::vector<std::string>{c.error});
+        EXPECT_EQ(world.ObjectCount(), 0u);
+    }
+    const std::vector<std::string> errors = Errors("assets:\n  sounds:\n    x: {file: sounds/broken.wav}\n");
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_TRUE(errors[0].starts_with("s.yaml:3:15: assets: sounds: x: cannot decode ")) << errors[0];
+    EXPECT_NE(errors[0].find("broken.wav"), std::string::npos);
 }
 
 }  // namespace

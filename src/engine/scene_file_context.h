@@ -1,0 +1,35 @@
+#pragma once
+
+#include <yaml-cpp/yaml.h>
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/game_config.h"
+#include "platform/math.h"
+
+namespace gw {
+
+// What every reader of one scene file shares: the file's name, the game's layers, and the
+// list of errors, each positioned as FILE:LINE:COL.
+class SceneFileContext {
+  public:
+    SceneFileContext(std::string fileName, const GameConfig& game)
+        : file_(std::move(fileName)), game_(game) {}
+
+    void Error(const YAML::Node& at, const std::string& message);
+    std::optional<Vec3> Vector3(const YAML::Node& node) const;
+    std::optional<int> LayerOf(const YAML::Node& node);  // a name of the game's or 0..31; errors otherwise
+
+    const std::string& File() const { return file_; }
+    const GameConfig& Game() const { return game_; }
+    std::vector<std::string>& Errors() { return errors_; }
+
+  private:
+    std::string file_;
+    const GameConfig& game_;
+    std::vector<std::string> errors_;
+};
+
+}  // namespace gw
