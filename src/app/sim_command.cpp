@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <filesystem>
 #include <fstream>
 #include <memory>
 #include <optional>
@@ -28,6 +29,13 @@ std::optional<std::string> BadOption(const SimOptions& options) {
         return "grimwalk: --seconds must be above 0 and at most 1000000";
     if (!(options.fps >= 1 && options.fps <= 1000)) return "grimwalk: --fps must be from 1 to 1000";
     return std::nullopt;
+}
+
+// Output files may name a folder that is not there yet (out/run.jsonl); a failure shows when opening.
+void MakeParentFolder(const std::string& file) {
+    std::error_code ignored;
+    const std::filesystem::path parent = std::filesystem::path(file).parent_path();
+    if (!parent.empty()) std::filesystem::create_directories(parent, ignored);
 }
 
 void PrintErrors(const LoadError& e, std::ostream& err) {
@@ -68,6 +76,7 @@ int RunSim(const SimOptions& options, std::ostream& out, std::ostream& err) {
     }
     std::ofstream traceFile;
     if (!options.trace.empty()) {
+        MakeParentFolder(options.trace);
         traceFile.open(options.trace, std::ios::trunc);
         if (!traceFile) {
             err << fmt::format("grimwalk: cannot write to the trace file '{}'\n", options.trace);
@@ -76,6 +85,7 @@ int RunSim(const SimOptions& options, std::ostream& out, std::ostream& err) {
     }
     std::ofstream logFile;  // outlives the world: objects may log while it closes
     if (!options.log.empty()) {
+        MakeParentFolder(options.log);
         logFile.open(options.log, std::ios::app);
         if (!logFile) {
             err << fmt::format("grimwalk: cannot write to the log file '{}'\n", options.log);
