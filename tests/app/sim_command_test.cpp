@@ -108,8 +108,8 @@ TEST_F(SimCommandTest, RefusesBadOptionsAndFiles) {
         {"too many fps", [](SimOptions& o) { o.fps = 1001; }, "grimwalk: --fps must be from 1 to 1000"},
         {"missing input track", [](SimOptions& o) { o.input = "/nonexistent/t.yaml"; },
          "/nonexistent/t.yaml: cannot read input track"},
-        {"unwritable trace", [](SimOptions& o) { o.trace = "/nonexistent/t.jsonl"; },
-         "grimwalk: cannot write to the trace file '/nonexistent/t.jsonl'"},
+        {"unwritable trace", [](SimOptions& o) { o.trace = "/dev/null/t.jsonl"; },
+         "grimwalk: cannot write to the trace file '/dev/null/t.jsonl'"},
         {"map", [](SimOptions& o) { o.map = "m.png"; }, "grimwalk: --map is not available yet"},
     };
     for (const Case& c : cases) {
