@@ -4,7 +4,7 @@
 #include <string>
 
 #include "app/check_command.h"
-#include "app/temp_folder.h"
+#include "support/temp_folder.h"
 
 namespace gw {
 namespace {

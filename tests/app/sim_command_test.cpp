@@ -6,7 +6,7 @@
 #include <string>
 
 #include "app/sim_command.h"
-#include "app/temp_folder.h"
+#include "support/temp_folder.h"
 #include "platform/world.h"
 
 namespace gw {

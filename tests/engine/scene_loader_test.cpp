@@ -10,6 +10,7 @@
 #include "engine/load_error.h"
 #include "engine/scene_loader.h"
 #include "platform/action_list.h"
+#include "support/temp_folder.h"
 
 namespace gw {
 namespace {
@@ -265,14 +266,14 @@ void WriteWav(const std::filesystem::path& file, int rate) {
 }
 
 struct LevelSectionsTest : SceneLoaderTest {
-    std::filesystem::path folder = std::filesystem::temp_directory_path() / "gw-level-sections";
+    TempFolder temp;  // tests run in parallel: each its own folder
+    std::filesystem::path folder = temp.Path();
     LevelSectionsTest() {
         std::filesystem::create_directories(folder / "sounds");
         WriteWav(folder / "sounds" / "step.wav", 8000);
         std::ofstream(folder / "sounds" / "broken.wav") << "not a sound at all";
         game.folder = folder;
     }
-    ~LevelSectionsTest() override { std::filesystem::remove_all(folder); }
 };
 
 TEST_F(LevelSectionsTest, GeometryNavMeshAndSoundsAreRead) {

@@ -5,6 +5,7 @@
 
 #include "engine/load_error.h"
 #include "engine/scene_system.h"
+#include "support/temp_folder.h"
 
 namespace gw {
 namespace {
@@ -17,9 +18,8 @@ struct Voice : Component {
 };
 
 struct SceneSystemTest : ::testing::Test {
-    std::filesystem::path folder =
-        std::filesystem::temp_directory_path() /
-        ("gw-scenes-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+    TempFolder temp;
+    std::filesystem::path folder = temp.Path();
     World world;
     SceneSystem* scenes = nullptr;
     LogCapture log{world.GetLog()};
@@ -34,7 +34,6 @@ struct SceneSystemTest : ::testing::Test {
         scenes =
             &world.AddService(std::make_unique<SceneSystem>(world, GameConfig::Load(folder / "game.yaml")));
     }
-    ~SceneSystemTest() override { std::filesystem::remove_all(folder); }
     void Write(const std::string& name, const std::string& text) { std::ofstream(folder / name) << text; }
     std::vector<std::string> Frame() {
         log.Clear();

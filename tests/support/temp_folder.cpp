@@ -1,4 +1,4 @@
-#include "app/temp_folder.h"
+#include "support/temp_folder.h"
 
 #include <stdlib.h>
 
@@ -8,7 +8,7 @@
 namespace gw {
 
 TempFolder::TempFolder() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "grimwalk-app-XXXXXX").string();
+    std::string pattern = (std::filesystem::temp_directory_path() / "grimwalk-test-XXXXXX").string();
     if (mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("cannot make a temporary folder");
     path_ = pattern;
 }
