@@ -71,6 +71,7 @@ void SceneSystem::LoadFirstScene(std::string_view name) {
     contents_[*index] = SceneLoader(world_, game_).LoadFile(game_.SceneFile(*index), *index);
     loaded_ = {*index};
     active_ = *index;
+    ++contentsVersion_;
 }
 
 bool SceneSystem::Instantiate(int buildIndex) {
@@ -82,6 +83,7 @@ bool SceneSystem::Instantiate(int buildIndex) {
         return false;
     }
     loaded_.push_back(buildIndex);
+    ++contentsVersion_;
     return true;
 }
 
@@ -102,6 +104,7 @@ void SceneSystem::EndFrame() {
                 RemoveObjects([](const SceneObject& o, int) { return o.SceneHandle() != kKeptScene; }, 0);
                 loaded_.clear();
                 contents_.clear();
+                ++contentsVersion_;
                 active_ = -1;
                 if (Instantiate(request.buildIndex)) active_ = request.buildIndex;
                 op.progress_ = 1;
@@ -123,6 +126,7 @@ void SceneSystem::EndFrame() {
                                   request.buildIndex);
                     std::erase(loaded_, request.buildIndex);
                     contents_.erase(request.buildIndex);
+                    ++contentsVersion_;
                     if (active_ == request.buildIndex) active_ = loaded_.empty() ? -1 : loaded_.front();
                 }
                 op.progress_ = 1;

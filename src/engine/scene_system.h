@@ -32,6 +32,9 @@ class SceneSystem final : public Scenes {
     const GameConfig& Game() const { return game_; }
     // What a loaded scene's file held beside its objects (geometry, navigation settings, sounds).
     const SceneContents* Contents(int buildIndex) const;
+    // Changes whenever a scene is loaded or unloaded: backends built from the loaded scenes
+    // (the navigation mesh) rebuild when it moves.
+    uint64_t ContentsVersion() const { return contentsVersion_; }
 
     void EndFrame() override;
 
@@ -51,6 +54,7 @@ class SceneSystem final : public Scenes {
     GameConfig game_;
     std::vector<int> loaded_;
     std::map<int, SceneContents> contents_;
+    uint64_t contentsVersion_ = 0;
     int active_ = -1;
     std::vector<Request> requests_;
 };
