@@ -1,5 +1,6 @@
 #include "app/type_catalog.h"
 
+#include "platform/camera.h"
 #include "platform/transform.h"
 
 namespace gw {
@@ -8,6 +9,7 @@ namespace gw {
 // Transform is listed anyway so that a bare registry is complete too.
 void RegisterAllTypes(TypeRegistry& types) {
     types.Add<Transform>();
+    types.Add<Camera>();
 }
 
 }  // namespace gw

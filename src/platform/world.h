@@ -12,6 +12,7 @@
 #include "platform/object_table.h"
 #include "platform/random.h"
 #include "platform/scene_object.h"
+#include "platform/screen.h"
 #include "platform/time.h"
 #include "platform/touch_input.h"
 #include "platform/type_registry.h"
@@ -75,6 +76,7 @@ class World {
     DebugDraw& Debug() { return debug_; }
     Random& GetRandom() { return random_; }
     TouchInput& GetInput() { return input_; }
+    Screen& GetScreen() { return screen_; }
     TypeRegistry& Types() { return types_; }
     const ObjectTable& Objects() const { return table_; }
 
@@ -126,6 +128,7 @@ class World {
     DebugDraw debug_{time_.now};
     Random random_;
     TouchInput input_;
+    Screen screen_;
     TypeRegistry types_;
     std::unique_ptr<RoutineScheduler> routines_;
     std::unique_ptr<Internals> internals_;

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "platform/camera.h"
 #include "platform/world.h"
 
 namespace gw {
@@ -71,6 +72,18 @@ TEST(TransformTest, WorldAndLocalPosesUnderARotatedScaledParent) {
     ExpectNear(looker.Forward(), {0, 0, -1});
     looker.LookAt(looker.Position());  // a point at itself keeps the heading
     ExpectNear(looker.Forward(), {0, 0, -1});
+}
+
+TEST(CameraTest, TheMainCameraIsTheOneOnTheActiveObjectTaggedMainCamera) {
+    World world;
+    world.CreateObject("spare").AddComponent<Camera>();
+    EXPECT_EQ(Camera::Main(world), nullptr);
+    SceneObject& eyes = world.CreateObject("eyes");
+    eyes.SetTag("MainCamera");
+    Camera& main = eyes.AddComponent<Camera>();
+    EXPECT_EQ(Camera::Main(world), &main);
+    eyes.SetActive(false);
+    EXPECT_EQ(Camera::Main(world), nullptr);
 }
 
 }  // namespace

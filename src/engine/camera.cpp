@@ -1,0 +1,19 @@
+#include "platform/camera.h"
+
+#include "platform/world.h"
+
+namespace gw {
+
+void Camera::Describe(TypeBuilder<Camera>& t) {
+    t.Field("fieldOfView", &Camera::fieldOfView);
+    t.Field("nearClip", &Camera::nearClip);
+    t.Field("farClip", &Camera::farClip);
+    t.Traced();
+}
+
+Camera* Camera::Main(const World& world) {
+    SceneObject* tagged = world.FindWithTag("MainCamera");
+    return tagged != nullptr ? tagged->Get<Camera>() : nullptr;
+}
+
+}  // namespace gw
