@@ -16,10 +16,10 @@ YAML::Node ParseYaml(std::string_view text, const std::string& fileName, std::ve
 std::string Where(const std::string& fileName, const YAML::Node& node);
 std::string Where(const std::string& fileName, const YAML::Mark& mark);
 
-// A scalar read as T; false when the node is not a scalar of that kind.
+// A scalar read as T; false when the node is missing or not a scalar of that kind.
 template <class T>
 bool ScalarAs(const YAML::Node& node, T& out) {
-    if (!node.IsScalar()) return false;
+    if (!node.IsDefined() || !node.IsScalar()) return false;
     try {
         out = node.as<T>();
         return true;

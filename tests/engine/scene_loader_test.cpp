@@ -185,6 +185,10 @@ TEST_F(SceneLoaderTest, EachErrorNamesItsPlaceAndAFileWithErrorsLoadsNothing) {
          "Fly}]\n",
          {"s.yaml:5:34: A: Probe.OnDone[0]: object 'A' has no operation 'Fly'"}},
         {"objects: [\n", {"s.yaml:2:1: end of sequence flow not found"}},
+        {"objects: [{name: A, components: [{enabled: true}]}]\n",
+         {"s.yaml:1:34: A: a component needs a type"}},
+        {"objects:\n  - name: A\n    components:\n      - type: Probe\n        OnDone: [{target: A}]\n",
+         {"s.yaml:5:18: A: Probe.OnDone[0]: expected {target, op, args}"}},
         {"objects:\n  - name: A\n    components:\n      - {type: Probe, speed: x, count: y}\n  - name: B\n   "
          " layer: Q\n",
          {"s.yaml:6:12: unknown layer 'Q' (known: Default, Hearing, Player)",
