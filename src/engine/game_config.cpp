@@ -1,7 +1,6 @@
 #include "engine/game_config.h"
 
 #include <fmt/format.h>
-#include <yaml-cpp/yaml.h>
 
 #include <fstream>
 #include <sstream>
@@ -33,9 +32,10 @@ GameConfig GameConfig::Load(const std::filesystem::path& file) {
 GameConfig GameConfig::Parse(std::string_view text, const std::string& fileName) {
     GameConfig config;
     std::vector<std::string> errors;
-    const YAML::Node root = ParseYaml(text, fileName, errors);
+    const YamlDocument doc = ParseYaml(text, fileName, errors);
+    const YamlNode root = doc.Root();
     if (!errors.empty()) throw LoadError(std::move(errors));
-    auto error = [&](const YAML::Node& at, const std::string& message) {
+    auto error = [&](const YamlNode& at, const std::string& message) {
         errors.push_back(fmt::format("{}: {}", Where(fileName, at), message));
     };
     if (!root.IsMap()) {
@@ -43,8 +43,8 @@ GameConfig GameConfig::Parse(std::string_view text, const std::string& fileName)
         throw LoadError(std::move(errors));
     }
     for (const auto& entry : root) {
-        const std::string key = entry.first.Scalar();
-        const YAML::Node& value = entry.second;
+        const std::string key(entry.first.Scalar());
+        const YamlNode& value = entry.second;
         if (key == "name") {
             if (value.IsScalar()) {
                 config.name = value.Scalar();
@@ -62,7 +62,7 @@ GameConfig GameConfig::Parse(std::string_view text, const std::string& fileName)
                     error(layer.second,
                           fmt::format("layers: '{}' expected a number 0..31", layer.first.Scalar()));
                 } else {
-                    config.layers[layer.first.Scalar()] = number;
+                    config.layers[std::string(layer.first.Scalar())] = number;
                 }
             }
         } else if (key == "scenes") {
@@ -71,7 +71,7 @@ GameConfig GameConfig::Parse(std::string_view text, const std::string& fileName)
                 continue;
             }
             for (const auto& scene : value) {
-                const std::string name = scene.IsScalar() ? scene.Scalar() : "";
+                const std::string name(scene.Scalar());
                 if (!PlainName(name)) {
                     error(scene, "scenes: expected a plain name (letters, digits, '_' and '-')");
                 } else if (config.BuildIndex(name)) {

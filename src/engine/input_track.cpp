@@ -1,7 +1,6 @@
 #include "engine/input_track.h"
 
 #include <fmt/format.h>
-#include <yaml-cpp/yaml.h>
 
 #include <algorithm>
 #include <array>
@@ -10,6 +9,7 @@
 #include <optional>
 #include <sstream>
 
+#include "engine/yaml_text.h"
 #include "platform/world.h"
 
 namespace gw {
@@ -38,27 +38,27 @@ class Parser {
 
     InputTrack Run(std::string_view text) {
         InputTrack track;
-        YAML::Node root;
-        try {
-            root = YAML::Load(std::string(text));
-        } catch (const YAML::Exception& e) {
-            Error(e.mark, e.msg);
+        std::optional<YamlError> error;
+        const YamlDocument doc = YamlDocument::Parse(text, error);
+        if (error) {
+            Error(error->mark, error->message);
             throw LoadError(std::move(errors_));
         }
+        const YamlNode root = doc.Root();
         if (!root.IsMap()) {
             Error(root.Mark(), "an input track must be a mapping with an 'events' list");
             throw LoadError(std::move(errors_));
         }
         bool sawEvents = false;
         for (const auto& entry : root) {
-            const std::string key = entry.first.IsScalar() ? entry.first.Scalar() : "";
+            const std::string key(entry.first.Scalar());
             if (key != "events") {
                 Error(entry.first.Mark(),
                       fmt::format("unknown key '{}' (an input track has only 'events')", key));
                 continue;
             }
             sawEvents = true;
-            const YAML::Node& events = entry.second;
+            const YamlNode& events = entry.second;
             if (!events.IsSequence()) {
                 Error(At(events, entry.first), "events: expected a list of events");
                 continue;
@@ -74,31 +74,30 @@ class Parser {
 
   private:
     // An empty value has no useful position of its own: point at its key.
-    static YAML::Mark At(const YAML::Node& value, const YAML::Node& key) {
+    static YamlMark At(const YamlNode& value, const YamlNode& key) {
         return value.IsNull() ? key.Mark() : value.Mark();
     }
 
-    void Error(const YAML::Mark& mark, std::string_view message) {
-        const int line = mark.is_null() ? 1 : mark.line + 1;
-        const int column = mark.is_null() ? 1 : mark.column + 1;
+    void Error(const YamlMark& mark, std::string_view message) {
+        const int line = mark.IsNull() ? 1 : mark.line + 1;
+        const int column = mark.IsNull() ? 1 : mark.column + 1;
         errors_.push_back(fmt::format("{}:{}:{}: {}", file_, line, column, message));
     }
 
-    std::optional<InputTrack::Event> ReadEvent(const YAML::Node& node) {
+    std::optional<InputTrack::Event> ReadEvent(const YamlNode& node) {
         if (!node.IsMap()) {
             Error(node.Mark(), "an event must be a mapping such as {at: 1.5, key: E}");
             return std::nullopt;
         }
         const size_t errorsBefore = errors_.size();
-        // yaml-cpp nodes assign through to what they refer to, so entries are held by construction.
         struct Entry {
-            YAML::Node key, value;
+            YamlNode key, value;
         };
         std::array<std::optional<Entry>, kTimes.size()> timeEntries;
         std::optional<InputTrack::Action> action;
         std::optional<Entry> actionEntry;
         for (const auto& entry : node) {
-            const std::string key = entry.first.IsScalar() ? entry.first.Scalar() : "";
+            const std::string key(entry.first.Scalar());
             const auto time = std::find(kTimes.begin(), kTimes.end(), key);
             const auto act = std::find_if(kActions.begin(), kActions.end(),
                                           [&](const ActionName& a) { return a.name == key; });
@@ -128,9 +127,9 @@ class Parser {
 
         InputTrack::Event event;
         event.action = *action;
-        const YAML::Node& actionKey = actionEntry->key;
-        const YAML::Node& actionValue = actionEntry->value;
-        const std::string actionName = actionKey.Scalar();
+        const YamlNode& actionKey = actionEntry->key;
+        const YamlNode& actionValue = actionEntry->value;
+        const std::string actionName(actionKey.Scalar());
         const bool span = *action == InputTrack::Action::Move || *action == InputTrack::Action::Look;
         const bool hold = *action == InputTrack::Action::Hold;
         auto needs = [&](TimeKey t) {
@@ -162,7 +161,7 @@ class Parser {
             event.to = event.from + times[kFor].value_or(0);
         }
 
-        const YAML::Mark at = At(actionValue, actionKey);
+        const YamlMark at = At(actionValue, actionKey);
         switch (*action) {
             case InputTrack::Action::Key: {
                 const auto key = actionValue.IsScalar() ? KeyFromName(actionValue.Scalar()) : std::nullopt;
@@ -199,8 +198,8 @@ class Parser {
         return event;
     }
 
-    std::optional<double> ReadSeconds(const YAML::Node& value, const YAML::Node& key) {
-        const std::string name = key.Scalar();
+    std::optional<double> ReadSeconds(const YamlNode& value, const YamlNode& key) {
+        const std::string name(key.Scalar());
         std::optional<double> seconds = Number(value);
         if (!seconds) {
             Error(At(value, key), value.IsScalar() && !value.Scalar().empty()
@@ -216,7 +215,7 @@ class Parser {
         return seconds;
     }
 
-    void ReadVector(const YAML::Node& value, const YAML::Mark& at, size_t length, const std::string& message,
+    void ReadVector(const YamlNode& value, const YamlMark& at, size_t length, const std::string& message,
                     Vec3& out) {
         if (!value.IsSequence() || value.size() != length) {
             Error(at, message);
@@ -232,10 +231,9 @@ class Parser {
         }
     }
 
-    static std::optional<double> Number(const YAML::Node& node) {
-        if (!node.IsScalar()) return std::nullopt;
+    static std::optional<double> Number(const YamlNode& node) {
         double n = 0;
-        if (!YAML::convert<double>::decode(node, n) || !std::isfinite(n)) return std::nullopt;
+        if (!ScalarAs(node, n)) return std::nullopt;
         return n;
     }
 

@@ -11,7 +11,7 @@ namespace gw {
 namespace {
 
 // A number under the key, within [min, max]; errors name the section and key.
-std::optional<float> Number(const YAML::Node& node, const std::string& what, float min, float max,
+std::optional<float> Number(const YamlNode& node, const std::string& what, float min, float max,
                             SceneFileContext& context) {
     float value = 0;
     if (!ScalarAs(node, value) || !std::isfinite(value) || value < min || value > max) {
@@ -21,20 +21,20 @@ std::optional<float> Number(const YAML::Node& node, const std::string& what, flo
     return value;
 }
 
-void UnknownKey(const YAML::Node& key, const std::string& section, const char* expected,
+void UnknownKey(const YamlNode& key, const std::string& section, const char* expected,
                 SceneFileContext& context) {
     context.Error(key, fmt::format("{}: unknown key '{}' (expected {})", section, key.Scalar(), expected));
 }
 
-void ReadMesh(const YAML::Node& node, const std::string& what, LevelShape& shape, SceneFileContext& context) {
-    const YAML::Node vertices = node["vertices"];
-    const YAML::Node triangles = node["triangles"];
+void ReadMesh(const YamlNode& node, const std::string& what, LevelShape& shape, SceneFileContext& context) {
+    const YamlNode vertices = node["vertices"];
+    const YamlNode triangles = node["triangles"];
     if (!node.IsMap() || !vertices || !vertices.IsSequence() || !triangles || !triangles.IsSequence()) {
         context.Error(node,
                       what + ": mesh: expected {vertices: [[x, y, z], ...], triangles: [i, j, k, ...]}");
         return;
     }
-    for (const YAML::Node& v : vertices) {
+    for (const YamlNode& v : vertices) {
         std::optional<Vec3> p = context.Vector3(v);
         if (!p) {
             context.Error(v, what + ": mesh: a vertex is a list of 3 numbers");
@@ -46,7 +46,7 @@ void ReadMesh(const YAML::Node& node, const std::string& what, LevelShape& shape
         context.Error(triangles, what + ": mesh: triangles are three vertex indices each");
         return;
     }
-    for (const YAML::Node& index : triangles) {
+    for (const YamlNode& index : triangles) {
         int i = -1;
         if (!ScalarAs(index, i) || i < 0 || size_t(i) >= shape.vertices.size()) {
             context.Error(
@@ -58,7 +58,7 @@ void ReadMesh(const YAML::Node& node, const std::string& what, LevelShape& shape
 }
 
 // Sound files are the game's own: a path that leaves the game folder is refused.
-std::optional<std::filesystem::path> InsideGame(const YAML::Node& node, const std::string& what,
+std::optional<std::filesystem::path> InsideGame(const YamlNode& node, const std::string& what,
                                                 SceneFileContext& context) {
     std::string file;
     if (!ScalarAs(node, file) || file.empty()) {
@@ -73,7 +73,7 @@ std::optional<std::filesystem::path> InsideGame(const YAML::Node& node, const st
     return context.Game().folder / relative;
 }
 
-std::shared_ptr<const SoundClip> ReadSound(const std::string& name, const YAML::Node& node,
+std::shared_ptr<const SoundClip> ReadSound(const std::string& name, const YamlNode& node,
                                            SceneFileContext& context) {
     const std::string what = "assets: sounds: " + name;
     if (!node.IsMap() || node.size() != 1) {
@@ -81,8 +81,8 @@ std::shared_ptr<const SoundClip> ReadSound(const std::string& name, const YAML::
                       what + ": expected one of {file: ...}, {tone: ...}, {noise: ...}, {silence: SECONDS}");
         return nullptr;
     }
-    const std::string kind = node.begin()->first.Scalar();
-    const YAML::Node spec = node.begin()->second;
+    const std::string kind(node.begin()->first.Scalar());
+    const YamlNode spec = node.begin()->second;
     if (kind == "file") {
         std::optional<std::filesystem::path> path = InsideGame(spec, what, context);
         if (!path) return nullptr;
@@ -110,7 +110,7 @@ std::shared_ptr<const SoundClip> ReadSound(const std::string& name, const YAML::
     SoundClip::Wave wave = SoundClip::Wave::Sine;
     bool ok = true;
     for (const auto& entry : spec) {
-        const std::string key = entry.first.Scalar();
+        const std::string key(entry.first.Scalar());
         const std::string at = fmt::format("{}: {}.{}", what, kind, key);
         std::optional<float> n;
         if (key == "seconds") {
@@ -123,7 +123,7 @@ std::shared_ptr<const SoundClip> ReadSound(const std::string& name, const YAML::
             ok &= bool(n = Number(entry.second, at, 1, 20000, context));
             if (n) frequency = *n;
         } else if (key == "wave" && kind == "tone") {
-            const std::string w = entry.second.IsScalar() ? entry.second.Scalar() : "";
+            const std::string_view w = entry.second.Scalar();
             if (w == "sine" || w == "square") {
                 wave = w == "sine" ? SoundClip::Wave::Sine : SoundClip::Wave::Square;
             } else {
@@ -149,7 +149,7 @@ std::shared_ptr<const SoundClip> ReadSound(const std::string& name, const YAML::
 
 }  // namespace
 
-NavMeshSettings ReadNavMesh(const YAML::Node& node, SceneFileContext& context) {
+NavMeshSettings ReadNavMesh(const YamlNode& node, SceneFileContext& context) {
     NavMeshSettings settings;
     if (!node.IsMap()) {
         context.Error(node, "navMesh: expected a mapping");
@@ -160,7 +160,7 @@ NavMeshSettings ReadNavMesh(const YAML::Node& node, SceneFileContext& context) {
         {"agentClimb", &settings.agentClimb},   {"agentSlope", &settings.agentSlope},
         {"cellSize", &settings.cellSize},       {"cellHeight", &settings.cellHeight}};
     for (const auto& entry : node) {
-        const std::string key = entry.first.Scalar();
+        const std::string key(entry.first.Scalar());
         float* target = nullptr;
         for (const auto& [name, field] : keys) {
             if (key == name) target = field;
@@ -179,13 +179,13 @@ NavMeshSettings ReadNavMesh(const YAML::Node& node, SceneFileContext& context) {
     return settings;
 }
 
-std::vector<LevelShape> ReadGeometry(const YAML::Node& node, SceneFileContext& context) {
+std::vector<LevelShape> ReadGeometry(const YamlNode& node, SceneFileContext& context) {
     std::vector<LevelShape> shapes;
     if (!node.IsSequence()) {
         context.Error(node, "geometry: expected a list of boxes and meshes");
         return shapes;
     }
-    for (const YAML::Node& item : node) {
+    for (const YamlNode& item : node) {
         if (!item.IsMap()) {
             context.Error(item, "geometry: expected {name, box or mesh, position, rotation, layer, area}");
             continue;
@@ -195,8 +195,8 @@ std::vector<LevelShape> ReadGeometry(const YAML::Node& node, SceneFileContext& c
         const std::string what = "geometry: " + (shape.name.empty() ? "?" : shape.name);
         bool hasShape = false;
         for (const auto& entry : item) {
-            const std::string key = entry.first.Scalar();
-            const YAML::Node& value = entry.second;
+            const std::string key(entry.first.Scalar());
+            const YamlNode& value = entry.second;
             if (key == "name") continue;
             if (key == "box" || key == "mesh") {
                 if (hasShape) context.Error(entry.first, what + ": a piece is one box or one mesh");
@@ -235,7 +235,7 @@ std::vector<LevelShape> ReadGeometry(const YAML::Node& node, SceneFileContext& c
     return shapes;
 }
 
-void ReadAssets(const YAML::Node& node, SceneFileContext& context, SceneContents& contents) {
+void ReadAssets(const YamlNode& node, SceneFileContext& context, SceneContents& contents) {
     if (!node.IsMap()) {
         context.Error(node, "assets: expected a mapping with sounds");
         return;
@@ -250,7 +250,7 @@ void ReadAssets(const YAML::Node& node, SceneFileContext& context, SceneContents
             continue;
         }
         for (const auto& sound : entry.second) {
-            const std::string name = sound.first.Scalar();
+            const std::string name(sound.first.Scalar());
             if (std::shared_ptr<const SoundClip> clip = ReadSound(name, sound.second, context)) {
                 contents.sounds[name] = std::move(clip);
             }

@@ -1,9 +1,8 @@
 #pragma once
 
-#include <yaml-cpp/yaml.h>
-
 #include "engine/scene_contents.h"
 #include "engine/scene_file_context.h"
+#include "engine/yaml_node.h"
 
 namespace gw {
 
@@ -20,8 +19,8 @@ namespace gw {
 //       hum: {tone: {frequency: 220, seconds: 1, volume: 0.5, wave: square}}
 //       hiss: {noise: {seconds: 0.5, volume: 0.3, seed: 7}}
 //       hush: {silence: 1}
-NavMeshSettings ReadNavMesh(const YAML::Node& node, SceneFileContext& context);
-std::vector<LevelShape> ReadGeometry(const YAML::Node& node, SceneFileContext& context);
-void ReadAssets(const YAML::Node& node, SceneFileContext& context, SceneContents& contents);
+NavMeshSettings ReadNavMesh(const YamlNode& node, SceneFileContext& context);
+std::vector<LevelShape> ReadGeometry(const YamlNode& node, SceneFileContext& context);
+void ReadAssets(const YamlNode& node, SceneFileContext& context, SceneContents& contents);
 
 }  // namespace gw

@@ -6,11 +6,11 @@
 
 namespace gw {
 
-void SceneFileContext::Error(const YAML::Node& at, const std::string& message) {
+void SceneFileContext::Error(const YamlNode& at, const std::string& message) {
     errors_.push_back(fmt::format("{}: {}", Where(file_, at), message));
 }
 
-std::optional<Vec3> SceneFileContext::Vector3(const YAML::Node& node) const {
+std::optional<Vec3> SceneFileContext::Vector3(const YamlNode& node) const {
     Vec3 v;
     if (!node.IsSequence() || node.size() != 3) return std::nullopt;
     for (size_t i = 0; i < 3; ++i) {
@@ -19,7 +19,7 @@ std::optional<Vec3> SceneFileContext::Vector3(const YAML::Node& node) const {
     return v;
 }
 
-std::optional<int> SceneFileContext::LayerOf(const YAML::Node& node) {
+std::optional<int> SceneFileContext::LayerOf(const YamlNode& node) {
     int number = 0;
     if (ScalarAs(node, number)) {
         if (number >= 0 && number <= 31) return number;

@@ -1,12 +1,11 @@
 #pragma once
 
-#include <yaml-cpp/yaml.h>
-
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "engine/game_config.h"
+#include "engine/yaml_node.h"
 #include "platform/math.h"
 
 namespace gw {
@@ -18,9 +17,9 @@ class SceneFileContext {
     SceneFileContext(std::string fileName, const GameConfig& game)
         : file_(std::move(fileName)), game_(game) {}
 
-    void Error(const YAML::Node& at, const std::string& message);
-    std::optional<Vec3> Vector3(const YAML::Node& node) const;
-    std::optional<int> LayerOf(const YAML::Node& node);  // a name of the game's or 0..31; errors otherwise
+    void Error(const YamlNode& at, const std::string& message);
+    std::optional<Vec3> Vector3(const YamlNode& node) const;
+    std::optional<int> LayerOf(const YamlNode& node);  // a name of the game's or 0..31; errors otherwise
 
     const std::string& File() const { return file_; }
     const GameConfig& Game() const { return game_; }

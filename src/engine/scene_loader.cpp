@@ -25,31 +25,31 @@ class SceneBuilder {
     SceneBuilder(World& world, const GameConfig& game, std::string fileName, int sceneHandle)
         : world_(world), context_(std::move(fileName), game), handle_(sceneHandle) {}
 
-    SceneContents Build(const YAML::Node& root);
+    SceneContents Build(const YamlNode& root);
 
   private:
     struct PendingField {
         Component* component;
         const FieldInfo* field;
-        YAML::Node node;
+        YamlNode node;
     };
     struct Root {
         SceneObject* object;
         bool active;
     };
 
-    void Error(const YAML::Node& at, const std::string& message) { context_.Error(at, message); }
-    void Objects(const YAML::Node& list, Transform* parent, bool templates);
-    void Object(const YAML::Node& node, Transform* parent, bool templates);
-    void Components(const YAML::Node& list, SceneObject& object);
-    std::optional<Value> Convert(const YAML::Node& node, const FieldType& type, SceneObject& owner,
+    void Error(const YamlNode& at, const std::string& message) { context_.Error(at, message); }
+    void Objects(const YamlNode& list, Transform* parent, bool templates);
+    void Object(const YamlNode& node, Transform* parent, bool templates);
+    void Components(const YamlNode& list, SceneObject& object);
+    std::optional<Value> Convert(const YamlNode& node, const FieldType& type, SceneObject& owner,
                                  const std::string& what);
-    std::optional<Value> ConvertActions(const YAML::Node& node, SceneObject& owner, const std::string& what);
-    SceneObject* Resolve(const YAML::Node& node, SceneObject& owner, const std::string& what);
-    SceneObject* FindPath(std::string_view path, std::span<SceneObject* const> from, const YAML::Node& at,
+    std::optional<Value> ConvertActions(const YamlNode& node, SceneObject& owner, const std::string& what);
+    SceneObject* Resolve(const YamlNode& node, SceneObject& owner, const std::string& what);
+    SceneObject* FindPath(std::string_view path, std::span<SceneObject* const> from, const YamlNode& at,
                           const std::string& what, bool& ambiguous);
-    std::optional<Vec3> Vector3(const YAML::Node& node) { return context_.Vector3(node); }
-    std::optional<int> LayerOf(const YAML::Node& node) { return context_.LayerOf(node); }
+    std::optional<Vec3> Vector3(const YamlNode& node) { return context_.Vector3(node); }
+    std::optional<int> LayerOf(const YamlNode& node) { return context_.LayerOf(node); }
 
     World& world_;
     SceneFileContext context_;
@@ -61,14 +61,14 @@ class SceneBuilder {
     std::vector<PendingField> fields_;
 };
 
-SceneContents SceneBuilder::Build(const YAML::Node& root) {
+SceneContents SceneBuilder::Build(const YamlNode& root) {
     World::CreationBatch batch(world_);
     if (!root.IsMap()) {
         if (!root.IsNull())
             Error(root, "a scene file is a mapping with objects, templates, geometry, navMesh, assets");
     } else {
         for (const auto& entry : root) {
-            const std::string key = entry.first.Scalar();
+            const std::string key(entry.first.Scalar());
             if (key == "objects") {
                 Objects(entry.second, nullptr, false);
             } else if (key == "templates") {
@@ -113,21 +113,21 @@ SceneContents SceneBuilder::Build(const YAML::Node& root) {
     return std::move(contents_);
 }
 
-void SceneBuilder::Objects(const YAML::Node& list, Transform* parent, bool templates) {
+void SceneBuilder::Objects(const YamlNode& list, Transform* parent, bool templates) {
     if (!list.IsSequence()) {
         Error(list, "expected a list of objects");
         return;
     }
-    for (const YAML::Node& node : list)
+    for (const YamlNode& node : list)
         Object(node, parent, templates);
 }
 
-void SceneBuilder::Object(const YAML::Node& node, Transform* parent, bool templates) {
+void SceneBuilder::Object(const YamlNode& node, Transform* parent, bool templates) {
     if (!node.IsMap()) {
         Error(node, "expected an object: a mapping with " + std::string(kObjectKeys));
         return;
     }
-    const YAML::Node nameNode = node["name"];
+    const YamlNode nameNode = node["name"];
     std::string name;
     if (!nameNode || !ScalarAs(nameNode, name) || name.empty() || name.find('/') != std::string::npos) {
         Error(nameNode ? nameNode : node, "an object needs a name without '/'");
@@ -142,8 +142,8 @@ void SceneBuilder::Object(const YAML::Node& node, Transform* parent, bool templa
     bool active = true;
     if (templates && parent == &templates_->GetTransform()) templateByName_[name] = &object;
     for (const auto& entry : node) {
-        const std::string key = entry.first.Scalar();
-        const YAML::Node& value = entry.second;
+        const std::string key(entry.first.Scalar());
+        const YamlNode& value = entry.second;
         if (key == "name") continue;
         if (key == "tag") {
             std::string tag;
@@ -182,12 +182,12 @@ void SceneBuilder::Object(const YAML::Node& node, Transform* parent, bool templa
     }
 }
 
-void SceneBuilder::Components(const YAML::Node& list, SceneObject& object) {
+void SceneBuilder::Components(const YamlNode& list, SceneObject& object) {
     if (!list.IsSequence()) {
         Error(list, object.Path() + ": components: expected a list");
         return;
     }
-    for (const YAML::Node& node : list) {
+    for (const YamlNode& node : list) {
         std::string typeName;
         if (!node.IsMap() || !ScalarAs(node["type"], typeName)) {
             Error(node, object.Path() + ": a component needs a type");
@@ -201,7 +201,7 @@ void SceneBuilder::Components(const YAML::Node& list, SceneObject& object) {
         Component& component =
             type == &TypeOf<Transform>() ? object.GetTransform() : object.AddComponent(*type);
         for (const auto& entry : node) {
-            const std::string key = entry.first.Scalar();
+            const std::string key(entry.first.Scalar());
             if (key == "type") continue;
             if (key == "enabled") {
                 bool enabled = true;
@@ -223,7 +223,7 @@ void SceneBuilder::Components(const YAML::Node& list, SceneObject& object) {
     }
 }
 
-std::optional<Value> SceneBuilder::Convert(const YAML::Node& node, const FieldType& type, SceneObject& owner,
+std::optional<Value> SceneBuilder::Convert(const YamlNode& node, const FieldType& type, SceneObject& owner,
                                            const std::string& what) {
     auto fail = [&](const std::string& expected) -> std::optional<Value> {
         Error(node, fmt::format("{}: expected {}", what, expected));
@@ -236,9 +236,9 @@ std::optional<Value> SceneBuilder::Convert(const YAML::Node& node, const FieldTy
         if (!node.IsSequence() && !node.IsScalar())
             return fail("a layer name, a list of layer names or a number");
         uint32_t mask = 0;
-        const YAML::Node names = node.IsSequence() ? node : YAML::Node(std::vector<YAML::Node>{node});
-        for (const YAML::Node& name : names) {
-            std::optional<int> layer = LayerOf(name);
+        const size_t count = node.IsSequence() ? node.size() : 1;  // one name, or a list of them
+        for (size_t i = 0; i < count; ++i) {
+            std::optional<int> layer = LayerOf(node.IsSequence() ? node[i] : node);
             if (!layer) return std::nullopt;
             mask |= 1u << *layer;
         }
@@ -333,7 +333,7 @@ std::optional<Value> SceneBuilder::Convert(const YAML::Node& node, const FieldTy
     return fail(type.name);
 }
 
-std::optional<Value> SceneBuilder::ConvertActions(const YAML::Node& node, SceneObject& owner,
+std::optional<Value> SceneBuilder::ConvertActions(const YamlNode& node, SceneObject& owner,
                                                   const std::string& what) {
     if (!node.IsSequence()) {
         Error(node, what + ": expected a list of {target, op, args}");
@@ -342,7 +342,7 @@ std::optional<Value> SceneBuilder::ConvertActions(const YAML::Node& node, SceneO
     Value::List actions;
     bool ok = true;
     for (size_t i = 0; i < node.size(); ++i) {
-        const YAML::Node& action = node[i];
+        const YamlNode& action = node[i];
         const std::string at = fmt::format("{}[{}]", what, i);
         std::string op;
         if (!action.IsMap() || !action["target"] || !ScalarAs(action["op"], op)) {
@@ -370,7 +370,7 @@ std::optional<Value> SceneBuilder::ConvertActions(const YAML::Node& node, SceneO
             ok = false;
             continue;
         }
-        const YAML::Node args = action["args"];
+        const YamlNode args = action["args"];
         Value::List values;
         if (args && !args.IsSequence()) {
             Error(args, at + ": args: expected a list");
@@ -404,7 +404,7 @@ std::optional<Value> SceneBuilder::ConvertActions(const YAML::Node& node, SceneO
     return Value(std::move(actions));
 }
 
-SceneObject* SceneBuilder::Resolve(const YAML::Node& node, SceneObject& owner, const std::string& what) {
+SceneObject* SceneBuilder::Resolve(const YamlNode& node, SceneObject& owner, const std::string& what) {
     std::string path;
     if (!ScalarAs(node, path)) {
         Error(node, what + ": expected an object path");
@@ -436,7 +436,7 @@ SceneObject* SceneBuilder::Resolve(const YAML::Node& node, SceneObject& owner, c
 }
 
 SceneObject* SceneBuilder::FindPath(std::string_view path, std::span<SceneObject* const> from,
-                                    const YAML::Node& at, const std::string& what, bool& ambiguous) {
+                                    const YamlNode& at, const std::string& what, bool& ambiguous) {
     const size_t slash = path.find('/');
     const std::string_view name = path.substr(0, slash);
     SceneObject* match = nullptr;
@@ -461,9 +461,9 @@ SceneObject* SceneBuilder::FindPath(std::string_view path, std::span<SceneObject
 
 SceneContents SceneLoader::Load(std::string_view text, const std::string& fileName, int sceneHandle) {
     std::vector<std::string> errors;
-    const YAML::Node root = ParseYaml(text, fileName, errors);
+    const YamlDocument doc = ParseYaml(text, fileName, errors);
     if (!errors.empty()) throw LoadError(std::move(errors));
-    return SceneBuilder(world_, game_, fileName, sceneHandle).Build(root);
+    return SceneBuilder(world_, game_, fileName, sceneHandle).Build(doc.Root());
 }
 
 SceneContents SceneLoader::LoadFile(const std::filesystem::path& file, int sceneHandle) {

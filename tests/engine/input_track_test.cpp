@@ -232,7 +232,8 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(
         ErrorCase{"", "t.yaml:1:1: an input track must be a mapping with an 'events' list"},
         ErrorCase{"- {at: 1, key: E}", "t.yaml:1:1: an input track must be a mapping with an 'events' list"},
-        ErrorCase{"events: [\n  {at: 1, key: E\n", "t.yaml:3:1: end of map flow not found"},
+        ErrorCase{"events: [\n  {at: 1, key: E\n",
+                  "t.yaml:3:1: did not find expected ',' or '}' (while parsing a flow mapping at 2:3)"},
         ErrorCase{"{}", "t.yaml:1:1: missing 'events' list"},
         ErrorCase{"events: {at: 1}", "t.yaml:1:9: events: expected a list of events"},
         ErrorCase{"events:", "t.yaml:1:1: events: expected a list of events"},

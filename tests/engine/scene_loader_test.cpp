@@ -184,7 +184,7 @@ TEST_F(SceneLoaderTest, EachErrorNamesItsPlaceAndAFileWithErrorsLoadsNothing) {
         {"objects:\n  - name: A\n    components:\n      - type: Probe\n        OnDone: [{target: A, op: "
          "Fly}]\n",
          {"s.yaml:5:34: A: Probe.OnDone[0]: object 'A' has no operation 'Fly'"}},
-        {"objects: [\n", {"s.yaml:2:1: end of sequence flow not found"}},
+        {"objects: [\n", {"s.yaml:2:1: did not find expected node content (while parsing a flow node)"}},
         {"objects: [{name: A, components: [{enabled: true}]}]\n",
          {"s.yaml:1:34: A: a component needs a type"}},
         {"objects:\n  - name: A\n    components:\n      - type: Probe\n        OnDone: [{target: A}]\n",
