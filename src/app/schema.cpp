@@ -21,7 +21,8 @@ struct Json {
     Kind kind = Kind::Null;
     std::string text;  // a number's digits, a string's characters, "true" or "false"
     std::vector<Json> items;
-    std::vector<std::pair<std::string, Json>> members;
+    std::vector<std::string> keys;  // an object's members: keys[i] names values[i]
+    std::vector<Json> values;
 
     static Json Bool(bool b) { return {Kind::Bool, b ? "true" : "false"}; }
     static Json Int(long long i) { return {Kind::Number, std::to_string(i)}; }
@@ -42,11 +43,13 @@ struct Json {
     static Json Object() { return {Kind::Object}; }
 
     Json& Set(std::string key, Json value) & {
-        members.emplace_back(std::move(key), std::move(value));
+        keys.push_back(std::move(key));
+        values.push_back(std::move(value));
         return *this;
     }
     Json&& Set(std::string key, Json value) && {  // chains on a temporary move instead of copying
-        members.emplace_back(std::move(key), std::move(value));
+        keys.push_back(std::move(key));
+        values.push_back(std::move(value));
         return std::move(*this);
     }
 };
@@ -106,13 +109,13 @@ void Write(std::string& out, const Json& j, int depth) {
         }
         case Json::Kind::Object: {
             out += '{';
-            for (size_t i = 0; i < j.members.size(); ++i) {
+            for (size_t i = 0; i < j.keys.size(); ++i) {
                 out += (i == 0 ? "\n" : ",\n") + indent;
-                AppendJsonString(out, j.members[i].first);
+                AppendJsonString(out, j.keys[i]);
                 out += ": ";
-                Write(out, j.members[i].second, depth + 1);
+                Write(out, j.values[i], depth + 1);
             }
-            out += j.members.empty() ? "}" : "\n" + closing + "}";
+            out += j.keys.empty() ? "}" : "\n" + closing + "}";
             return;
         }
     }

@@ -56,23 +56,19 @@ class Lantern : public Component {
 struct Json {
     std::string scalar;  // numbers, true, false and null as written; strings unescaped
     std::vector<Json> items;
-    std::vector<std::pair<std::string, Json>> members;
+    std::vector<std::string> keys;  // keys[i] names values[i]
+    std::vector<Json> values;
     bool isObject = false, isArray = false;
 
     const Json& operator[](const std::string& key) const {
-        for (const auto& [k, v] : members) {
-            if (k == key) return v;
+        for (size_t i = 0; i < keys.size(); ++i) {
+            if (keys[i] == key) return values[i];
         }
         ADD_FAILURE() << "no member " << key;
         static const Json none;
         return none;
     }
-    std::vector<std::string> Keys() const {
-        std::vector<std::string> keys;
-        for (const auto& m : members)
-            keys.push_back(m.first);
-        return keys;
-    }
+    std::vector<std::string> Keys() const { return keys; }
     std::string Flat() const {  // arrays of scalars as "a,b,c"
         std::string s;
         for (const Json& i : items)
@@ -143,8 +139,9 @@ class JsonReader {
             do {
                 std::string key;
                 if (!String(key) || !Eat(':')) return false;
-                out.members.emplace_back(key, Json{});
-                if (!Value(out.members.back().second)) return false;
+                out.keys.push_back(key);
+                out.values.emplace_back();
+                if (!Value(out.values.back())) return false;
             } while (Eat(','));
             return Eat('}');
         }
