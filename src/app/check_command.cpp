@@ -4,6 +4,7 @@
 #include <optional>
 
 #include "app/type_catalog.h"
+#include "engine/bullet_physics.h"
 #include "engine/game_config.h"
 #include "engine/load_error.h"
 #include "engine/scene_loader.h"
@@ -35,6 +36,7 @@ bool CheckFile(const std::string& file, const GameConfig& game, std::ostream& er
     }
     World world;  // one per file, so that no file sees another's objects
     RegisterAllTypes(world.Types());
+    world.AddService(std::make_unique<BulletPhysics>(world));  // as in a run: colliders get their shapes
     try {
         SceneLoader(world, game).LoadFile(file, 0);
         return true;

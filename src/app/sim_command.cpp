@@ -11,6 +11,9 @@
 #include <optional>
 #include <utility>
 
+#include "engine/animation_system.h"
+#include "engine/bullet_physics.h"
+#include "engine/detour_navigation.h"
 #include "engine/game_config.h"
 #include "engine/input_track.h"
 #include "engine/load_error.h"
@@ -105,8 +108,11 @@ int RunSim(const SimOptions& options, std::ostream& out, std::ostream& err) {
         world.GetLog()));
     settings.Load();
     if (track) world.AddService(std::make_unique<InputTrackPlayer>(world, std::move(*track)));
+    world.AddService(std::make_unique<BulletPhysics>(world));
     SceneSystem& scenes = world.AddService(std::make_unique<SceneSystem>(world, *game));
+    world.AddService(std::make_unique<DetourNavigation>(world));
     if (traceFile.is_open()) world.AddService(std::make_unique<TraceWriter>(world, traceFile));
+    world.AddService(std::make_unique<AnimationSystem>(world));
     try {
         scenes.LoadFirstScene(options.scene);
     } catch (const LoadError& e) {

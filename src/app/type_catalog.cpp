@@ -1,6 +1,12 @@
 #include "app/type_catalog.h"
 
+#include "platform/animation_player.h"
+#include "platform/animator.h"
 #include "platform/camera.h"
+#include "platform/first_person_controller.h"
+#include "platform/nav_agent.h"
+#include "platform/physics.h"
+#include "platform/text_label.h"
 #include "platform/transform.h"
 
 namespace gw {
@@ -10,6 +16,16 @@ namespace gw {
 void RegisterAllTypes(TypeRegistry& types) {
     types.Add<Transform>();
     types.Add<Camera>();
+    types.Add<NavAgent>();
+    types.Add<BoxCollider>();
+    types.Add<SphereCollider>();
+    types.Add<CapsuleCollider>();
+    types.Add<MeshCollider>();
+    types.Add<RigidBody>();
+    types.Add<Animator>();
+    types.Add<AnimationPlayer>();
+    types.Add<TextLabel>();
+    types.Add<FirstPersonController>();
 }
 
 }  // namespace gw

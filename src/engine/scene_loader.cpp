@@ -10,6 +10,8 @@
 #include "engine/scene_file_context.h"
 #include "engine/yaml_text.h"
 #include "platform/action_list.h"
+#include "platform/box_collider.h"
+#include "platform/mesh_collider.h"
 
 namespace gw {
 
@@ -17,6 +19,26 @@ namespace {
 
 constexpr const char* kObjectKeys =
     "name, tag, layer, active, position, rotation, scale, components, children";
+
+// The level geometry as colliders too, so that physics stands on what the navigation mesh is built from.
+SceneObject& MakeGeometryObjects(World& world, const std::vector<LevelShape>& shapes, int sceneHandle) {
+    SceneObject& root = world.CreateObject("geometry");
+    root.SetSceneHandle(sceneHandle);
+    for (const LevelShape& shape : shapes) {
+        SceneObject& piece = world.CreateObject(shape.name, &root.GetTransform());
+        piece.SetLayer(shape.layer);
+        piece.GetTransform().SetLocalPosition(shape.position);
+        piece.GetTransform().SetLocalRotation(shape.rotation);
+        if (shape.kind == LevelShape::Kind::Box) {
+            piece.AddComponent<BoxCollider>().size = shape.size;
+        } else {
+            MeshCollider& mesh = piece.AddComponent<MeshCollider>();
+            mesh.vertices = shape.vertices;
+            mesh.triangles = shape.triangles;
+        }
+    }
+    return root;
+}
 
 // One load: pass one makes every object and component (inactive, so no hook runs),
 // pass two fills the fields, now that every path can be resolved.
@@ -109,6 +131,8 @@ SceneContents SceneBuilder::Build(const YamlNode& root) {
         r.object->SetActive(r.active);  // hooks wait for the batch to end
         contents_.roots.emplace_back(r.object);
     }
+    if (!contents_.geometry.empty())
+        contents_.roots.emplace_back(&MakeGeometryObjects(world_, contents_.geometry, handle_));
     if (templates_ != nullptr) contents_.roots.emplace_back(templates_);
     return std::move(contents_);
 }

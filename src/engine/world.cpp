@@ -6,6 +6,7 @@
 #include <unordered_map>
 
 #include "engine/routine_scheduler.h"
+#include "platform/collider.h"
 
 namespace gw {
 
@@ -379,6 +380,18 @@ void World::RunDueCalls() {
         const Internals::DueCall call = calls.back();
         calls.pop_back();
         if (Component* target = call.target.Get()) CallOperation(*target, call.op->name);
+    }
+}
+
+// --- physics notifications ---------------------------------------------------------------
+
+void World::NotifyComponents(SceneObject& object, void (Component::*hook)(Collider&), Collider& other) {
+    // By index, and only the components there now: a hook may add more.
+    const Component& otherComponent = other;
+    for (size_t i = 0, n = object.components_.size(); i < n; ++i) {
+        if (object.destroyed_ || !object.activeInHierarchy_ || otherComponent.destroyed_) return;
+        Component& c = *object.components_[i];
+        if (!c.destroyed_ && c.created_ && c.enabled_) (c.*hook)(other);
     }
 }
 

@@ -97,6 +97,11 @@ class World {
     RoutineScheduler& Routines() { return *routines_; }
     void ScheduleCall(Component& target, const OpInfo& op, float seconds);
 
+    // How the physics backend delivers trigger and collision notifications: calls `hook` with `other` on
+    // every component of `object` that is enabled and has had its creation step, in component order,
+    // while the object stays active and `other` is not destroyed.
+    void NotifyComponents(SceneObject& object, void (Component::*hook)(Collider&), Collider& other);
+
   private:
     friend class SceneObject;
     friend class Component;

@@ -1,13 +1,14 @@
 #include <fmt/format.h>
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <fstream>
 #include <sstream>
 #include <string>
 
 #include "app/sim_command.h"
-#include "support/temp_folder.h"
 #include "platform/world.h"
+#include "support/temp_folder.h"
 
 namespace gw {
 namespace {
@@ -92,6 +93,32 @@ TEST_F(SimCommandTest, ACorruptSettingsFileWarnsOnceAndTheRunGoesOn) {
     EXPECT_EQ(RunSim(options, out, err), 0);
     EXPECT_TRUE(out.str().starts_with("settings file " + options.settings + " is unreadable")) << out.str();
     EXPECT_TRUE(out.str().ends_with("first frame at 1\nframes: 6\n")) << out.str();
+}
+
+// The example game's player, walked by its input track in a real run.
+TEST(SimExampleTest, TheInputTrackWalksAndTurnsThePlayer) {
+    TempFolder folder;
+    SimOptions options;
+    options.scene = "example";
+    options.game = std::string(GW_SOURCE_DIR) + "/tests/data/game/game.yaml";
+    options.input = std::string(GW_SOURCE_DIR) + "/tests/data/game/input/walk.input.yaml";
+    options.trace = (folder.Path() / "run.jsonl").string();
+    options.settings = (folder.Path() / "settings.yaml").string();
+    options.seconds = 3;
+    std::ostringstream out, err;
+    ASSERT_EQ(RunSim(options, out, err), 0) << err.str();
+    std::ifstream trace(options.trace);
+    std::string line, last;
+    while (std::getline(trace, line)) {
+        if (line.starts_with(R"({"type":"frame")")) last = line;
+    }
+    const std::string player = R"({"path":"Player","position":[)";
+    const size_t at = last.find(player);
+    ASSERT_NE(at, std::string::npos) << last;
+    float x = 0, y = 0, z = 0;
+    ASSERT_EQ(std::sscanf(last.c_str() + at + player.size(), "%f,%f,%f", &x, &y, &z), 3);
+    EXPECT_GT(z, -2);          // started at z = -8 and walked forward, then toward (0, 0, 4)
+    EXPECT_NEAR(y, 1, 0.05f);  // on the floor
 }
 
 TEST_F(SimCommandTest, RefusesBadOptionsAndFiles) {

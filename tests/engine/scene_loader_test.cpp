@@ -10,6 +10,9 @@
 #include "engine/load_error.h"
 #include "engine/scene_loader.h"
 #include "platform/action_list.h"
+#include "platform/box_collider.h"
+#include "platform/mesh_collider.h"
+#include "platform/rigid_body.h"
 #include "support/temp_folder.h"
 
 namespace gw {
@@ -314,6 +317,26 @@ objects:
     EXPECT_EQ(contents.sounds.at("step")->SampleRate(), 8000);
     EXPECT_FLOAT_EQ(contents.sounds.at("hush")->Length(), 2);
     EXPECT_EQ(world.Find("NPC")->Get<Probe>()->clip, contents.sounds.at("hum"));
+
+    // The same shapes as static colliders, under one root that goes with the scene.
+    ASSERT_EQ(contents.roots.size(), 2u);
+    SceneObject& geometry = *contents.roots[1];
+    EXPECT_EQ(geometry.Name(), "geometry");
+    ASSERT_EQ(geometry.GetTransform().ChildCount(), 2u);
+    SceneObject& floor = geometry.GetTransform().Child(0)->GetObject();
+    EXPECT_EQ(floor.Name(), "Floor");
+    EXPECT_EQ(floor.Layer(), 8);
+    EXPECT_EQ(floor.GetTransform().Position(), Vec3(0, -0.5f, 0));
+    ASSERT_NE(floor.Get<BoxCollider>(), nullptr);
+    EXPECT_EQ(floor.Get<BoxCollider>()->size, Vec3(40, 1, 40));
+    SceneObject& ramp = geometry.GetTransform().Child(1)->GetObject();
+    EXPECT_EQ(ramp.Name(), "Ramp");
+    EXPECT_NEAR(Angle(ramp.GetTransform().Rotation(), Euler(0, 90, 0)), 0, 1e-3f);
+    ASSERT_NE(ramp.Get<MeshCollider>(), nullptr);
+    EXPECT_EQ(ramp.Get<MeshCollider>()->vertices, contents.geometry[1].vertices);
+    EXPECT_EQ(ramp.Get<MeshCollider>()->triangles, (std::vector<int>{0, 1, 2}));
+    EXPECT_EQ(ramp.Get<RigidBody>(), nullptr);
+    EXPECT_EQ(SceneLoader(world, game).Load("objects: [{name: Other}]\n", "t.yaml", 1).roots.size(), 1u);
 }
 
 TEST_F(LevelSectionsTest, BadSectionsAreErrorsWithTheirPlace) {

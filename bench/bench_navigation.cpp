@@ -1,0 +1,135 @@
+// Navigation: building a level's mesh, and a crowd walking on it every frame.
+#include <atomic>
+#include <chrono>
+#include <cstdlib>
+#include <new>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "bench_report.h"
+#include "engine/detour_navigation.h"
+#include "platform/nav_agent.h"
+#include "platform/world.h"
+
+namespace {
+std::atomic<long long> allocations{0};
+}  // namespace
+
+void* operator new(std::size_t size) {
+    allocations.fetch_add(1, std::memory_order_relaxed);
+    if (void* p = std::malloc(size ? size : 1)) return p;
+    throw std::bad_alloc();
+}
+void operator delete(void* p) noexcept {
+    std::free(p);
+}
+void operator delete(void* p, std::size_t) noexcept {
+    std::free(p);
+}
+
+namespace {
+
+using namespace gw;
+using Clock = std::chrono::steady_clock;
+
+constexpr float kHalfSide = 50;  // a 100 m by 100 m floor
+constexpr float kDt = 1.0f / 60;
+
+// The floor and 100 boxes of 1 to 4 m a side, 2 m high, turned every way about y.
+std::vector<LevelShape> Level() {
+    std::mt19937 random(7);
+    std::uniform_real_distribution<float> place(-kHalfSide + 3, kHalfSide - 3), side(1, 4), turn(0, 360);
+    std::vector<LevelShape> shapes(1);
+    shapes[0].position = {0, -0.5f, 0};
+    shapes[0].size = {2 * kHalfSide, 1, 2 * kHalfSide};
+    for (int i = 0; i < 100; ++i) {
+        LevelShape box;
+        box.position = {place(random), 1, place(random)};
+        box.size = {side(random), 2, side(random)};
+        box.rotation = Euler(0, turn(random), 0);
+        shapes.push_back(box);
+    }
+    return shapes;
+}
+
+void navmesh_build(benchmark::State& state) {
+    const std::vector<LevelShape> level = Level();
+    World world;
+    auto& nav = world.AddService(std::make_unique<DetourNavigation>(world));
+    const auto start = Clock::now();
+    for (auto _ : state) {
+        if (!nav.Build(level, {})) state.SkipWithError("no mesh came out");
+    }
+    const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
+    state.counters["navmesh_build_ms"] = seconds * 1e3 / double(state.iterations());
+}
+
+void crowd_1000(benchmark::State& state) {
+    constexpr int kAgents = 1000;
+    constexpr int kPatienceFrames = 60 * 60;  // an agent that has not arrived in a minute gets a new goal
+    World world;
+    auto& nav = world.AddService(std::make_unique<DetourNavigation>(world));
+    if (!nav.Build(Level(), {})) return state.SkipWithError("no mesh came out");
+
+    // Floor points only: the tops of the boxes are islands nobody can reach.
+    std::mt19937 random(11);
+    std::uniform_real_distribution<float> coordinate(-kHalfSide, kHalfSide);
+    auto reachable = [&] {
+        for (;;) {
+            const Vec3 probe(coordinate(random), 0, coordinate(random));
+            if (auto p = nav.SamplePosition(probe, 1, NavMesh::kAllAreas); p && p->y < 0.5f) return *p;
+        }
+    };
+    std::vector<NavAgent*> agents;
+    std::vector<int> targetedAt(kAgents, 0);
+    for (int i = 0; i < kAgents; ++i) {
+        SceneObject& object = world.CreateObject("agent");
+        object.GetTransform().SetPosition(reachable());
+        agents.push_back(&object.AddComponent<NavAgent>());
+        agents.back()->SetDestination(reachable());
+    }
+    int frame = 0;
+    long long retargets = 0;
+    auto retarget = [&] {
+        for (int i = 0; i < kAgents; ++i) {
+            NavAgent& agent = *agents[size_t(i)];
+            const bool arrived = !agent.HasPath() && agent.RemainingDistance() < 1;
+            if (arrived || frame - targetedAt[size_t(i)] > kPatienceFrames) {
+                agent.SetDestination(reachable());
+                targetedAt[size_t(i)] = frame;
+                ++retargets;
+            }
+        }
+    };
+    // Ten seconds in, the first paths have come through the crowd's path queue and the first agents
+    // have arrived: what follows is the steady state of walking and new goals.
+    for (; frame < 600; ++frame) {
+        retarget();
+        world.Frame(kDt);
+    }
+
+    Clock::duration inFrames{};
+    const long long allocationsBefore = allocations.load();
+    for (auto _ : state) {
+        retarget();
+        const auto start = Clock::now();
+        world.Frame(kDt);
+        inFrames += Clock::now() - start;
+        ++frame;
+    }
+    const double iterations = double(state.iterations());
+    state.counters["crowd_1000_ms"] =
+        std::chrono::duration<double, std::milli>(inFrames).count() / iterations;
+    state.counters["crowd_1000_frame_allocs"] = double(allocations.load() - allocationsBefore) / iterations;
+    state.SetLabel(std::to_string(double(retargets) / double(frame)) + " new goals a frame");
+}
+
+BENCHMARK(navmesh_build)->Unit(benchmark::kMillisecond);
+BENCHMARK(crowd_1000)->Unit(benchmark::kMillisecond)->Iterations(600);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    return gw::bench::RunWithHeadlines(argc, argv);
+}
