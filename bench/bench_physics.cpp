@@ -56,11 +56,12 @@ struct CrowdedScene {
     }
 
     CrowdedScene() {
+        Wall({0, -0.5f, 0}, {2 * kHalfArea, 1, 2 * kHalfArea}, 0);  // the floor
         Wall({0, 1.5f, kHalfArea}, {2 * kHalfArea, 3, 1}, 0);
         Wall({0, 1.5f, -kHalfArea}, {2 * kHalfArea, 3, 1}, 0);
         Wall({kHalfArea, 1.5f, 0}, {1, 3, 2 * kHalfArea}, 0);
         Wall({-kHalfArea, 1.5f, 0}, {1, 3, 2 * kHalfArea}, 0);
-        for (int i = 0; i < 96; ++i)
+        for (int i = 0; i < 95; ++i)
             Wall(Ground() + Vec3(0, 1, 0), {Uniform(1, 4), 2, Uniform(1, 4)}, Uniform(0, 360));
         for (int i = 0; i < 1000; ++i) {
             SceneObject& npc = world.CreateObject("npc");
@@ -74,7 +75,7 @@ struct CrowdedScene {
         }
         SceneObject& player = world.CreateObject("player");
         player.SetLayer(kPlayerLayer);
-        player.GetTransform().SetPosition({0, 0.9f, 0});
+        player.GetTransform().SetPosition({0, 1, 0});
         player.AddComponent<CapsuleCollider>();
         player.AddComponent<RigidBody>().freezeRotation = true;
         for (int i = 0; i < 50; ++i)
@@ -97,7 +98,7 @@ void Measure(benchmark::State& state, const char* name, Query query) {
     state.counters[std::string(name) + "_allocs"] = double(allocations.load() - before) / runs;
 }
 
-// Every layer asked: each query finds some 70 capsules and boxes, the worst case.
+// Every layer asked: each query finds some 70 capsules and boxes and the floor, the worst case.
 void overlap_sphere(benchmark::State& state) {
     CrowdedScene scene;
     std::vector<Vec3> centers;

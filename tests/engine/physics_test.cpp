@@ -118,6 +118,8 @@ TEST(PhysicsTest, RaysHitTheNearestSolidColliderOnTheirLayersWithinTheirLength) 
         {{0, 0, 0}, {0, 0, 0}, unbounded, LayerMask::All(), "miss", 0},
         {{0, 0, 0}, {0, 0, 1}, unbounded, LayerMask::None(), "miss", 0},
         {{0, 0, 0}, {0, -1, 0}, unbounded, LayerMask::Of(5), "ground", 3},
+        // From inside the near box: the box it starts in is not hit.
+        {{0, 0, 5.5f}, {0, 0, 1}, unbounded, LayerMask::Of(1) | LayerMask::Of(2), "middle", 4.5f},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.hit + " at " + std::to_string(c.distance));
@@ -135,14 +137,13 @@ TEST(PhysicsTest, RaysHitTheNearestSolidColliderOnTheirLayersWithinTheirLength) 
     wheel.center = {0, 0, 3};
     s.Body(hull, true);
     s.Steps(1);
-    for (Collider* expected : std::initializer_list<Collider*>{&wheel, &hull}) {
-        const Vec3 origin = expected == &wheel ? Vec3(-20, 0, 10) : Vec3(-20, 0, -10);
-        const std::optional<RaycastHit> hit =
-            s.physics.Raycast(origin, {0, 0, expected == &wheel ? -1.0f : 1.0f});
-        ASSERT_TRUE(hit);
-        EXPECT_EQ(hit->collider, expected);
-        EXPECT_NEAR(hit->distance, expected == &wheel ? 6.5f : 9.5f, 0.01f);
-    }
+    const std::optional<RaycastHit> fromFront = s.physics.Raycast({-20, 0, 10}, {0, 0, -1});
+    const std::optional<RaycastHit> fromBack = s.physics.Raycast({-20, 0, -10}, {0, 0, 1});
+    ASSERT_TRUE(fromFront && fromBack);
+    EXPECT_EQ(fromFront->collider, &wheel);
+    EXPECT_NEAR(fromFront->distance, 6.5f, 0.01f);
+    EXPECT_EQ(fromBack->collider, &hull);
+    EXPECT_NEAR(fromBack->distance, 9.5f, 0.01f);
 }
 
 TEST(PhysicsTest, SphereOverlapsFindTouchingShapesOnTheirLayersInCreationOrder) {
