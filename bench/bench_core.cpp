@@ -4,24 +4,9 @@
 #include <cstdlib>
 #include <new>
 
+#include "allocation_counter.h"
 #include "bench_report.h"
 #include "platform/world.h"
-
-namespace {
-std::atomic<long long> allocations{0};
-}  // namespace
-
-void* operator new(std::size_t size) {
-    allocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(size ? size : 1)) return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-    std::free(p);
-}
 
 namespace {
 
@@ -59,11 +44,11 @@ void routine(benchmark::State& state) {
         ticker.StartRoutine(ticker.EveryFrame());
     for (int i = 0; i < 3; ++i)
         world.Frame(1.0f / 60);  // queues reach their size
-    const long long before = allocations.load();
+    const long long before = bench::Allocations();
     const double seconds = TimeFrames(state, world);
     const double resumes = double(state.iterations()) * kRoutines;
     state.counters["routine_resume_ns"] = seconds * 1e9 / resumes;
-    state.counters["routine_resume_allocs"] = double(allocations.load() - before) / resumes;
+    state.counters["routine_resume_allocs"] = double(bench::Allocations() - before) / resumes;
     benchmark::DoNotOptimize(ticker.ticks);
 }
 

@@ -7,26 +7,11 @@
 #include <string>
 #include <vector>
 
+#include "allocation_counter.h"
 #include "bench_report.h"
 #include "engine/detour_navigation.h"
 #include "platform/nav_agent.h"
 #include "platform/world.h"
-
-namespace {
-std::atomic<long long> allocations{0};
-}  // namespace
-
-void* operator new(std::size_t size) {
-    allocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(size ? size : 1)) return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-    std::free(p);
-}
 
 namespace {
 
@@ -110,7 +95,7 @@ void crowd_1000(benchmark::State& state) {
     }
 
     Clock::duration inFrames{};
-    const long long allocationsBefore = allocations.load();
+    const long long allocationsBefore = bench::Allocations();
     for (auto _ : state) {
         retarget();
         const auto start = Clock::now();
@@ -121,7 +106,7 @@ void crowd_1000(benchmark::State& state) {
     const double iterations = double(state.iterations());
     state.counters["crowd_1000_ms"] =
         std::chrono::duration<double, std::milli>(inFrames).count() / iterations;
-    state.counters["crowd_1000_frame_allocs"] = double(allocations.load() - allocationsBefore) / iterations;
+    state.counters["crowd_1000_frame_allocs"] = double(bench::Allocations() - allocationsBefore) / iterations;
     state.SetLabel(std::to_string(double(retargets) / double(frame)) + " new goals a frame");
 }
 

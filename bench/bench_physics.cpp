@@ -7,26 +7,11 @@
 #include <random>
 #include <vector>
 
+#include "allocation_counter.h"
 #include "bench_report.h"
 #include "engine/bullet_physics.h"
 #include "platform/physics.h"
 #include "platform/world.h"
-
-namespace {
-std::atomic<long long> allocations{0};
-}  // namespace
-
-void* operator new(std::size_t size) {
-    allocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(size ? size : 1)) return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-    std::free(p);
-}
 
 namespace {
 
@@ -87,7 +72,7 @@ template <class Query>
 void Measure(benchmark::State& state, const char* name, Query query) {
     for (int i = 0; i < kQueries; ++i)
         query(i);  // buffers reach their size
-    const long long before = allocations.load();
+    const long long before = bench::Allocations();
     const auto start = std::chrono::steady_clock::now();
     int i = 0;
     for (auto _ : state)
@@ -95,7 +80,7 @@ void Measure(benchmark::State& state, const char* name, Query query) {
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     const double runs = double(state.iterations());
     state.counters[std::string(name) + "_us"] = seconds * 1e6 / runs;
-    state.counters[std::string(name) + "_allocs"] = double(allocations.load() - before) / runs;
+    state.counters[std::string(name) + "_allocs"] = double(bench::Allocations() - before) / runs;
 }
 
 // Every layer asked: each query finds some 70 capsules and boxes and the floor, the worst case.
