@@ -28,7 +28,7 @@ constexpr btScalar kQueryMargin =
     0.1f;                      // query bounds are this much fatter, so that small moves cost nothing
 constexpr int kSlotBits = 24;  // at most 16 million colliders at once
 constexpr uint64_t kSlotMask = (uint64_t(1) << kSlotBits) - 1;
-// Close to Unity's: a body slower than this for two seconds goes to sleep.
+// A body slower than this for two seconds goes to sleep.
 constexpr btScalar kSleepLinear = 0.1f;
 constexpr btScalar kSleepAngular = 0.1f;
 

@@ -82,18 +82,18 @@ std::shared_ptr<const SoundClip> ReadSound(const std::string& name, const YamlNo
         return nullptr;
     }
     const std::string kind(node.begin()->first.Scalar());
-    const YamlNode spec = node.begin()->second;
+    const YamlNode details = node.begin()->second;
     if (kind == "file") {
-        std::optional<std::filesystem::path> path = InsideGame(spec, what, context);
+        std::optional<std::filesystem::path> path = InsideGame(details, what, context);
         if (!path) return nullptr;
         std::string error;
         std::shared_ptr<const SoundClip> clip = SoundClip::FromFile(*path, name, error);
-        if (!clip) context.Error(spec, fmt::format("{}: {}", what, error));
+        if (!clip) context.Error(details, fmt::format("{}: {}", what, error));
         return clip;
     }
     if (kind == "silence") {
         std::optional<float> seconds =
-            Number(spec, what + ": silence", 0, SoundClip::kMaxGeneratedSeconds, context);
+            Number(details, what + ": silence", 0, SoundClip::kMaxGeneratedSeconds, context);
         return seconds ? SoundClip::Silence(name, *seconds) : nullptr;
     }
     if (kind != "tone" && kind != "noise") {
@@ -101,15 +101,15 @@ std::shared_ptr<const SoundClip> ReadSound(const std::string& name, const YamlNo
                       fmt::format("{}: unknown kind '{}' (expected file, tone, noise, silence)", what, kind));
         return nullptr;
     }
-    if (!spec.IsMap()) {
-        context.Error(spec, fmt::format("{}: {}: expected a mapping", what, kind));
+    if (!details.IsMap()) {
+        context.Error(details, fmt::format("{}: {}: expected a mapping", what, kind));
         return nullptr;
     }
     float frequency = 440, seconds = 1, volume = 1;
     int seed = 1;
     SoundClip::Wave wave = SoundClip::Wave::Sine;
     bool ok = true;
-    for (const auto& entry : spec) {
+    for (const auto& entry : details) {
         const std::string key(entry.first.Scalar());
         const std::string at = fmt::format("{}: {}.{}", what, kind, key);
         std::optional<float> n;
