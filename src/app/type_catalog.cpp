@@ -1,5 +1,6 @@
 #include "app/type_catalog.h"
 
+#include "navigation/ai_navigation.h"
 #include "platform/animation_player.h"
 #include "platform/animator.h"
 #include "platform/camera.h"
@@ -26,6 +27,7 @@ void RegisterAllTypes(TypeRegistry& types) {
     types.Add<AnimationPlayer>();
     types.Add<TextLabel>();
     types.Add<FirstPersonController>();
+    types.Add<AINavigation>();
 }
 
 }  // namespace gw
