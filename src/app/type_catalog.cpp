@@ -5,6 +5,7 @@
 #include "platform/animator.h"
 #include "platform/camera.h"
 #include "platform/first_person_controller.h"
+#include "platform/key_binding.h"
 #include "platform/nav_agent.h"
 #include "platform/physics.h"
 #include "platform/text_label.h"
@@ -27,6 +28,7 @@ void RegisterAllTypes(TypeRegistry& types) {
     types.Add<AnimationPlayer>();
     types.Add<TextLabel>();
     types.Add<FirstPersonController>();
+    types.Add<KeyBinding>();
     types.Add<AINavigation>();
 }
 
