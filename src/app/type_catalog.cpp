@@ -1,6 +1,12 @@
 #include "app/type_catalog.h"
 
 #include "navigation/ai_navigation.h"
+#include "navigation/ai_navigation_path_follower.h"
+#include "navigation/ai_navigation_wanderer.h"
+#include "navigation/ai_pause.h"
+#include "navigation/ai_progress_meter.h"
+#include "navigation/path.h"
+#include "navigation/path_waypoint.h"
 #include "platform/animation_player.h"
 #include "platform/animator.h"
 #include "platform/camera.h"
@@ -30,6 +36,12 @@ void RegisterAllTypes(TypeRegistry& types) {
     types.Add<FirstPersonController>();
     types.Add<KeyBinding>();
     types.Add<AINavigation>();
+    types.Add<AINavigation_PathFollower>();
+    types.Add<AINavigation_Wanderer>();
+    types.Add<AIPause>();
+    types.Add<AIProgressMeter>();
+    types.Add<Path>();
+    types.Add<PathWaypoint>();
 }
 
 }  // namespace gw
