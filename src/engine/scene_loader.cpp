@@ -4,6 +4,7 @@
 
 #include <map>
 #include <optional>
+#include <set>
 
 #include "engine/level_sections.h"
 #include "engine/load_error.h"
@@ -64,6 +65,7 @@ class SceneBuilder {
     void Objects(const YamlNode& list, Transform* parent, bool templates);
     void Object(const YamlNode& node, Transform* parent, bool templates);
     void Components(const YamlNode& list, SceneObject& object);
+    Component& ComponentFor(SceneObject& object, const TypeInfo& type);
     std::optional<Value> Convert(const YamlNode& node, const FieldType& type, SceneObject& owner,
                                  const std::string& what);
     std::optional<Value> ConvertActions(const YamlNode& node, SceneObject& owner, const std::string& what);
@@ -81,6 +83,7 @@ class SceneBuilder {
     SceneObject* templates_ = nullptr;
     std::map<std::string, SceneObject*, std::less<>> templateByName_;
     std::vector<PendingField> fields_;
+    std::set<const Component*> claimed_;  // components a file entry configures
 };
 
 SceneContents SceneBuilder::Build(const YamlNode& root) {
@@ -206,6 +209,17 @@ void SceneBuilder::Object(const YamlNode& node, Transform* parent, bool template
     }
 }
 
+// A type the file lists that is already on the object, put there as a required companion of an
+// earlier entry (or the transform), is that component: listing it configures it, not a second one.
+Component& SceneBuilder::ComponentFor(SceneObject& object, const TypeInfo& type) {
+    for (const auto& c : object.Components()) {
+        if (&c->Type() == &type && claimed_.insert(c.get()).second) return *c;
+    }
+    Component& added = object.AddComponent(type);
+    claimed_.insert(&added);
+    return added;
+}
+
 void SceneBuilder::Components(const YamlNode& list, SceneObject& object) {
     if (!list.IsSequence()) {
         Error(list, object.Path() + ": components: expected a list");
@@ -222,8 +236,7 @@ void SceneBuilder::Components(const YamlNode& list, SceneObject& object) {
             Error(node["type"], fmt::format("{}: unknown component type '{}'", object.Path(), typeName));
             continue;
         }
-        Component& component =
-            type == &TypeOf<Transform>() ? object.GetTransform() : object.AddComponent(*type);
+        Component& component = ComponentFor(object, *type);
         for (const auto& entry : node) {
             const std::string key(entry.first.Scalar());
             if (key == "type") continue;

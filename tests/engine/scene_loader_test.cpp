@@ -62,11 +62,19 @@ class Probe : public Component {
     void Bump(int by) { count += by; }
 };
 
+class NeedsProbe : public Component {
+  public:
+    static void Describe(TypeBuilder<NeedsProbe>& t) { t.Requires<Probe>(); }
+};
+
 struct SceneLoaderTest : ::testing::Test {
     World world;
     GameConfig game = GameConfig::Parse(
         "name: Test\nlayers: {Default: 0, Player: 8, Hearing: 9}\nscenes: [a, b]\n", "game.yaml");
-    SceneLoaderTest() { world.Types().Add<Probe>(); }
+    SceneLoaderTest() {
+        world.Types().Add<Probe>();
+        world.Types().Add<NeedsProbe>();
+    }
 
     std::vector<std::string> Errors(const std::string& text) {
         try {
@@ -153,6 +161,23 @@ objects:
     p->OnDone.Invoke();
     EXPECT_EQ(other->count, 5);
     EXPECT_TRUE(yard->GetTransform().Find("W1")->GetObject().ActiveSelf());
+}
+
+TEST_F(SceneLoaderTest, ARequiredCompanionListedLaterIsConfiguredNotDoubled) {
+    SceneLoader(world, game)
+        .Load(R"(
+objects:
+  - name: A
+    components:
+      - {type: NeedsProbe}
+      - {type: Probe, count: 4}
+      - {type: Probe, count: 5}
+)",
+              "s.yaml", 0);
+    std::vector<int> counts;
+    for (Probe* p : world.Find("A")->GetAllInChildren<Probe>())
+        counts.push_back(p->count);
+    EXPECT_EQ(counts, (std::vector<int>{4, 5}));  // the companion took the first entry; the second is its own
 }
 
 TEST_F(SceneLoaderTest, EachErrorNamesItsPlaceAndAFileWithErrorsLoadsNothing) {
