@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "allocation_counter.h"
+#include "bench_level.h"
 #include "bench_report.h"
 #include "engine/detour_navigation.h"
 #include "platform/nav_agent.h"
@@ -16,27 +17,11 @@
 namespace {
 
 using namespace gw;
+using bench::kHalfSide;
+using bench::Level;
 using Clock = std::chrono::steady_clock;
 
-constexpr float kHalfSide = 50;  // a 100 m by 100 m floor
 constexpr float kDt = 1.0f / 60;
-
-// The floor and 100 boxes of 1 to 4 m a side, 2 m high, turned every way about y.
-std::vector<LevelShape> Level() {
-    std::mt19937 random(7);
-    std::uniform_real_distribution<float> place(-kHalfSide + 3, kHalfSide - 3), side(1, 4), turn(0, 360);
-    std::vector<LevelShape> shapes(1);
-    shapes[0].position = {0, -0.5f, 0};
-    shapes[0].size = {2 * kHalfSide, 1, 2 * kHalfSide};
-    for (int i = 0; i < 100; ++i) {
-        LevelShape box;
-        box.position = {place(random), 1, place(random)};
-        box.size = {side(random), 2, side(random)};
-        box.rotation = Euler(0, turn(random), 0);
-        shapes.push_back(box);
-    }
-    return shapes;
-}
 
 void navmesh_build(benchmark::State& state) {
     const std::vector<LevelShape> level = Level();
