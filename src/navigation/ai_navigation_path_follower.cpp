@@ -104,8 +104,10 @@ Routine AINavigation_PathFollower::FollowPath() {
         RunWaypointEvents(waypoint, WaypointEventTiming::ReachedLocation);
         if (walk != walk_) co_return;
 
-        if (const PathWaypoint* w = waypoint.Get(); w != nullptr && w->rotate) {
-            const Transform& at = w->GetTransform();
+        // No if-initialised variable lives across a wait: clang 14 at -O3 loses the routine there.
+        const PathWaypoint* turning = waypoint.Get();
+        if (turning != nullptr && turning->rotate) {
+            const Transform& at = turning->GetTransform();
             RotateTowardsPoint(at.Position() + at.Forward(), true, 0);
             while (waiting())
                 co_await Wait::NextFrame();
@@ -113,8 +115,9 @@ Routine AINavigation_PathFollower::FollowPath() {
         RunWaypointEvents(waypoint, WaypointEventTiming::AfterRotate);
         if (walk != walk_) co_return;
 
-        if (const PathWaypoint* w = waypoint.Get(); w != nullptr && w->waitTime > 0) {
-            TimedWait(w->waitTime, 0);
+        const PathWaypoint* pausing = waypoint.Get();
+        if (pausing != nullptr && pausing->waitTime > 0) {
+            TimedWait(pausing->waitTime, 0);
             while (waiting())
                 co_await Wait::NextFrame();
         }
