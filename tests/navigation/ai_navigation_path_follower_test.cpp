@@ -63,15 +63,15 @@ struct PathFollowerTest : ::testing::Test {
     }
 
     // Each waypoint faces +z and calls Hit with its index.
-    Path& MakePath(const std::string& name, const std::vector<WaypointSpec>& specs) {
+    Path& MakePath(const std::string& name, const std::vector<WaypointSpec>& layout) {
         SceneObject& object = world.CreateObject(name);
         Path& path = object.AddComponent<Path>();
-        for (size_t i = 0; i < specs.size(); ++i) {
+        for (size_t i = 0; i < layout.size(); ++i) {
             SceneObject& point = world.CreateObject("P" + std::to_string(i), &object.GetTransform());
-            point.GetTransform().SetPosition(specs[i].at);
+            point.GetTransform().SetPosition(layout[i].at);
             PathWaypoint& waypoint = point.AddComponent<PathWaypoint>();
-            waypoint.rotate = specs[i].rotate;
-            waypoint.waitTime = specs[i].waitTime;
+            waypoint.rotate = layout[i].rotate;
+            waypoint.waitTime = layout[i].waitTime;
             waypoint.OnWaypointReached.Add(recorder, "Hit", {int(i)});
         }
         path.GenerateList();
