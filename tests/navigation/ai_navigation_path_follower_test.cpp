@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/detour_navigation.h"
+#include "navigation/floor_world.h"
 #include "navigation/path.h"
 #include "navigation/path_waypoint.h"
 #include "platform/scene_object.h"
@@ -48,19 +49,8 @@ struct WaypointSpec {
     float waitTime = 0;
 };
 
-struct PathFollowerTest : ::testing::Test {
-    World world;
-    DetourNavigation& nav = world.AddService(std::make_unique<DetourNavigation>(world));
-    LogCapture log{world.GetLog()};
+struct PathFollowerTest : FloorWorld {
     Recorder& recorder = world.CreateObject("Recorder").AddComponent<Recorder>();
-
-    void SetUp() override {
-        LevelShape floor;
-        floor.position = {0, -0.5f, 0};
-        floor.size = {20, 1, 20};
-        const LevelShape level[] = {floor};
-        ASSERT_TRUE(nav.Build(level, {}));
-    }
 
     // Each waypoint faces +z and calls Hit with its index.
     Path& MakePath(const std::string& name, const std::vector<WaypointSpec>& layout) {

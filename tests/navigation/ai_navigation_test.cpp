@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/detour_navigation.h"
+#include "navigation/floor_world.h"
 #include "platform/scene_object.h"
 #include "platform/world.h"
 
@@ -29,19 +30,7 @@ class Probe : public AINavigation {
     using AINavigation::targetState;
 };
 
-struct AINavigationTest : ::testing::Test {
-    World world;
-    DetourNavigation& nav = world.AddService(std::make_unique<DetourNavigation>(world));
-    LogCapture log{world.GetLog()};
-
-    void SetUp() override {
-        LevelShape floor;
-        floor.position = {0, -0.5f, 0};
-        floor.size = {20, 1, 20};
-        const LevelShape level[] = {floor};
-        ASSERT_TRUE(nav.Build(level, {}));
-    }
-
+struct AINavigationTest : FloorWorld {
     Probe& Npc(Vec3 at, bool withAnimator = true) {
         SceneObject& object = world.CreateObject("Grumlo");
         object.GetTransform().SetPosition(at);

@@ -10,6 +10,7 @@
 #include <fmt/format.h>
 
 #include "engine/detour_navigation.h"
+#include "navigation/floor_world.h"
 #include "platform/scene_object.h"
 #include "platform/world.h"
 
@@ -33,19 +34,7 @@ std::string At(Vec3 p) {
     return fmt::format(" found a wander position at ({:.2f}, {:.2f}, {:.2f})", p.x, p.y, p.z);
 }
 
-struct AINavigationWandererTest : ::testing::Test {
-    World world;
-    DetourNavigation& nav = world.AddService(std::make_unique<DetourNavigation>(world));
-    LogCapture log{world.GetLog()};
-
-    void SetUp() override {
-        LevelShape floor;
-        floor.position = {0, -0.5f, 0};
-        floor.size = {20, 1, 20};
-        const LevelShape level[] = {floor};
-        ASSERT_TRUE(nav.Build(level, {}));
-    }
-
+struct AINavigationWandererTest : FloorWorld {
     Wanderer& Npc(Vec2 radius = {10, 10}, Vec2 delay = {5, 5}) {
         SceneObject& object = world.CreateObject("Grumlo");
         World::CreationBatch batch(world);

@@ -8,6 +8,7 @@
 
 #include "engine/detour_navigation.h"
 #include "navigation/ai_navigation_wanderer.h"
+#include "navigation/floor_world.h"
 #include "platform/scene_object.h"
 #include "platform/world.h"
 
@@ -32,18 +33,7 @@ class Pause : public AIPause {
     using AIPause::navigatorWaitIndex;
 };
 
-struct AIPauseTest : ::testing::Test {
-    World world;
-    DetourNavigation& nav = world.AddService(std::make_unique<DetourNavigation>(world));
-
-    void SetUp() override {
-        LevelShape floor;
-        floor.position = {0, -0.5f, 0};
-        floor.size = {20, 1, 20};
-        const LevelShape level[] = {floor};
-        ASSERT_TRUE(nav.Build(level, {}));
-    }
-
+struct AIPauseTest : FloorWorld {
     template <class N = Navigator>
     std::pair<N*, Pause*> Npc() {
         SceneObject& object = world.CreateObject("Brisnel");
