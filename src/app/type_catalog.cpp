@@ -16,6 +16,7 @@
 #include "platform/physics.h"
 #include "platform/text_label.h"
 #include "platform/transform.h"
+#include "platform/ui_group.h"
 
 namespace gw {
 
@@ -33,6 +34,7 @@ void RegisterAllTypes(TypeRegistry& types) {
     types.Add<Animator>();
     types.Add<AnimationPlayer>();
     types.Add<TextLabel>();
+    types.Add<UIGroup>();
     types.Add<FirstPersonController>();
     types.Add<KeyBinding>();
     types.Add<AINavigation>();
