@@ -12,6 +12,7 @@
 #include <utility>
 
 #include "engine/animation_system.h"
+#include "engine/sound_mixer.h"
 #include "engine/bullet_physics.h"
 #include "engine/detour_navigation.h"
 #include "engine/game_config.h"
@@ -113,6 +114,7 @@ int RunSim(const SimOptions& options, std::ostream& out, std::ostream& err) {
     world.AddService(std::make_unique<DetourNavigation>(world));
     if (traceFile.is_open()) world.AddService(std::make_unique<TraceWriter>(world, traceFile));
     world.AddService(std::make_unique<AnimationSystem>(world));
+    world.AddService(std::make_unique<SoundMixer>(world));
     try {
         scenes.LoadFirstScene(options.scene);
     } catch (const LoadError& e) {

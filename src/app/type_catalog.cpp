@@ -7,6 +7,10 @@
 #include "navigation/ai_progress_meter.h"
 #include "navigation/path.h"
 #include "navigation/path_waypoint.h"
+#include "perception/line_of_sight.h"
+#include "perception/set_collider_radius_by_loudness.h"
+#include "perception/set_collider_radius_by_speed.h"
+#include "perception/sound_on_collision.h"
 #include "platform/animation_player.h"
 #include "platform/animator.h"
 #include "platform/camera.h"
@@ -14,6 +18,7 @@
 #include "platform/key_binding.h"
 #include "platform/nav_agent.h"
 #include "platform/physics.h"
+#include "platform/sound_source.h"
 #include "platform/text_label.h"
 #include "platform/transform.h"
 #include "platform/ui_group.h"
@@ -33,6 +38,7 @@ void RegisterAllTypes(TypeRegistry& types) {
     types.Add<RigidBody>();
     types.Add<Animator>();
     types.Add<AnimationPlayer>();
+    types.Add<SoundSource>();
     types.Add<TextLabel>();
     types.Add<UIGroup>();
     types.Add<FirstPersonController>();
@@ -44,6 +50,10 @@ void RegisterAllTypes(TypeRegistry& types) {
     types.Add<AIProgressMeter>();
     types.Add<Path>();
     types.Add<PathWaypoint>();
+    types.Add<LineOfSight>();
+    types.Add<SetColliderRadiusByLoudness>();
+    types.Add<SetColliderRadiusBySpeed>();
+    types.Add<SoundOnCollision>();
 }
 
 }  // namespace gw

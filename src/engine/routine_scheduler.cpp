@@ -174,7 +174,7 @@ void RoutineScheduler::ResumeDue() {
 
 void RoutineScheduler::ResumeTimed(std::vector<Timed>& heap, double clock) {
     dueWork_.clear();
-    while (!heap.empty() && heap.front().due <= clock) {
+    while (!heap.empty() && heap.front().due <= clock + kClockTolerance) {
         std::pop_heap(heap.begin(), heap.end(), Later<Timed, Timed>);
         dueWork_.push_back(heap.back());
         heap.pop_back();

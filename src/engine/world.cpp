@@ -375,7 +375,7 @@ void World::ScheduleCall(Component& target, const OpInfo& op, float seconds) {
 
 void World::RunDueCalls() {
     auto& calls = internals_->dueCalls;
-    while (!calls.empty() && calls.front().due <= time_.nowPrecise) {
+    while (!calls.empty() && calls.front().due <= time_.nowPrecise + kClockTolerance) {
         std::pop_heap(calls.begin(), calls.end(), CallLater<Internals::DueCall, Internals::DueCall>);
         const Internals::DueCall call = calls.back();
         calls.pop_back();
@@ -449,7 +449,7 @@ void World::RunPhysics() {
     const float frameDelta = time_.delta;
     internals_->physicsClock += frameDelta;
     // A step is due once its whole length of scaled time has passed (with a hair of rounding).
-    while (internals_->physicsClock >= double(time_.physicsStep) - 1e-7) {
+    while (internals_->physicsClock >= double(time_.physicsStep) - kClockTolerance) {
         internals_->physicsClock -= time_.physicsStep;
         time_.delta = time_.physicsStep;
         RunHooks<2>();

@@ -4,6 +4,10 @@
 
 namespace gw {
 
+// Frame lengths are floats, so clocks that add them up miss a deadline by rounding alone; a deadline
+// this close (seconds) counts as reached, which keeps a 0.2 s wait over ten 0.02 s frames at ten.
+inline constexpr double kClockTolerance = 1e-6;
+
 // The world's clocks, sampled once at the start of each frame.
 struct Time {
     float now = 0;        // scaled game time since start, seconds
