@@ -18,7 +18,8 @@ void SoundMixer::Remove(SoundSource& source) {
 
 void SoundMixer::Animate(float /*delta*/) {
     owed_ += double(world_.GetTime().realDelta) * kOutputRate;
-    const double whole = std::floor(owed_);
+    // Float frame lengths fall a hair short of whole samples; that hair is not a sample's worth.
+    const double whole = std::floor(owed_ + kClockTolerance * kOutputRate);
     owed_ -= whole;
     const size_t count = size_t(whole);
     if (count == 0) return;

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "platform/time.h"
 #include "platform/world.h"
 
 namespace gw {
@@ -26,7 +27,7 @@ void SetColliderRadiusByLoudness::OnFirstFrame() {
 
 void SetColliderRadiusByLoudness::OnPhysicsStep() {
     currentUpdateTime += GetWorld().GetTime().delta;
-    if (currentUpdateTime < updateStep) return;
+    if (currentUpdateTime < updateStep - kFloatSumTolerance) return;
     currentUpdateTime = 0;
     const SoundSource* source = audioSource.Get();
     if (source == nullptr || clipSampleData.empty()) return;

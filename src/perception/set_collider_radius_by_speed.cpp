@@ -1,5 +1,6 @@
 #include "perception/set_collider_radius_by_speed.h"
 
+#include "platform/time.h"
 #include "platform/world.h"
 
 namespace gw {
@@ -14,7 +15,7 @@ void SetColliderRadiusBySpeed::Describe(TypeBuilder<SetColliderRadiusBySpeed>& t
 
 void SetColliderRadiusBySpeed::OnPhysicsStep() {
     currentUpdateTime += GetWorld().GetTime().delta;
-    if (currentUpdateTime < updateStep) return;
+    if (currentUpdateTime < updateStep - kFloatSumTolerance) return;
     currentUpdateTime = 0;
     const RigidBody* body = rb.Get();
     SphereCollider* volume = sphere.Get();

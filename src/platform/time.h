@@ -7,6 +7,8 @@ namespace gw {
 // Frame lengths are floats, so clocks that add them up miss a deadline by rounding alone; a deadline
 // this close (seconds) counts as reached, which keeps a 0.2 s wait over ten 0.02 s frames at ten.
 inline constexpr double kClockTolerance = 1e-6;
+// The same for time summed in a float by game code: five 0.02 s steps add up to 0.099999994.
+inline constexpr float kFloatSumTolerance = 1e-5f;
 
 // The world's clocks, sampled once at the start of each frame.
 struct Time {
