@@ -13,6 +13,7 @@ namespace gw {
 
 namespace {
 constexpr float kSearchDelay = 0.2f;
+constexpr size_t kReservedTargets = 16;
 }  // namespace
 
 void LineOfSight::Describe(TypeBuilder<LineOfSight>& t) {
@@ -30,6 +31,9 @@ void LineOfSight::Describe(TypeBuilder<LineOfSight>& t) {
 void LineOfSight::OnCreate() {
     hearingCollider = Get<SphereCollider>();
     physics_ = GetWorld().GetService<Physics>();
+    // Room for a crowded view from the start, so searches do not allocate as crowds first gather.
+    visibleTargets.reserve(kReservedTargets);
+    overlaps_.reserve(kReservedTargets);
 }
 
 void LineOfSight::OnFirstFrame() {
