@@ -10,12 +10,16 @@
 #include "platform/animation_player.h"
 #include "platform/animator.h"
 #include "platform/camera.h"
+#include "platform/camera_shake_feedback.h"
+#include "platform/feedback_player.h"
 #include "platform/first_person_controller.h"
 #include "platform/key_binding.h"
 #include "platform/nav_agent.h"
 #include "platform/physics.h"
+#include "platform/post_process_volume.h"
 #include "platform/text_label.h"
 #include "platform/transform.h"
+#include "platform/ui_flash_feedback.h"
 #include "platform/ui_group.h"
 
 namespace gw {
@@ -35,6 +39,10 @@ void RegisterAllTypes(TypeRegistry& types) {
     types.Add<AnimationPlayer>();
     types.Add<TextLabel>();
     types.Add<UIGroup>();
+    types.Add<PostProcessVolume>();
+    types.Add<FeedbackPlayer>();
+    types.Add<CameraShakeFeedback>();
+    types.Add<UIFlashFeedback>();
     types.Add<FirstPersonController>();
     types.Add<KeyBinding>();
     types.Add<AINavigation>();
