@@ -1,5 +1,6 @@
 #include "app/type_catalog.h"
 
+#include "behaviours/mace_manager.h"
 #include "navigation/ai_navigation.h"
 #include "navigation/ai_navigation_path_follower.h"
 #include "navigation/ai_navigation_wanderer.h"
@@ -52,6 +53,7 @@ void RegisterAllTypes(TypeRegistry& types) {
     types.Add<AIProgressMeter>();
     types.Add<Path>();
     types.Add<PathWaypoint>();
+    types.Add<MaceManager>();
 }
 
 }  // namespace gw
