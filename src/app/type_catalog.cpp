@@ -1,6 +1,7 @@
 #include "app/type_catalog.h"
 
 #include "behaviours/mace_manager.h"
+#include "behaviours/police_manager.h"
 #include "navigation/ai_navigation.h"
 #include "navigation/ai_navigation_path_follower.h"
 #include "navigation/ai_navigation_wanderer.h"
@@ -54,6 +55,7 @@ void RegisterAllTypes(TypeRegistry& types) {
     types.Add<Path>();
     types.Add<PathWaypoint>();
     types.Add<MaceManager>();
+    types.Add<PoliceManager>();
 }
 
 }  // namespace gw

@@ -15,8 +15,8 @@ class UIFlashFeedback final : public Feedback {
     static void Describe(TypeBuilder<UIFlashFeedback>& t);
 
     Ref<UIGroup> group;
-    float alpha = 1;         // the alpha at the peak of the pulse
-    float duration = 0.2f;   // seconds there and back [Limit: > 0; otherwise nothing changes]
+    float alpha = 1;        // the alpha at the peak of the pulse
+    float duration = 0.2f;  // seconds there and back [Limit: > 0; otherwise nothing changes]
 
     void Play() override;
     void Stop() override;
