@@ -1,5 +1,7 @@
 #include "app/type_catalog.h"
 
+#include "behaviours/mace_manager.h"
+#include "behaviours/police_manager.h"
 #include "navigation/ai_navigation.h"
 #include "navigation/ai_navigation_path_follower.h"
 #include "navigation/ai_navigation_wanderer.h"
@@ -14,13 +16,17 @@
 #include "platform/animation_player.h"
 #include "platform/animator.h"
 #include "platform/camera.h"
+#include "platform/camera_shake_feedback.h"
+#include "platform/feedback_player.h"
 #include "platform/first_person_controller.h"
 #include "platform/key_binding.h"
 #include "platform/nav_agent.h"
 #include "platform/physics.h"
+#include "platform/post_process_volume.h"
 #include "platform/sound_source.h"
 #include "platform/text_label.h"
 #include "platform/transform.h"
+#include "platform/ui_flash_feedback.h"
 #include "platform/ui_group.h"
 
 namespace gw {
@@ -41,6 +47,10 @@ void RegisterAllTypes(TypeRegistry& types) {
     types.Add<SoundSource>();
     types.Add<TextLabel>();
     types.Add<UIGroup>();
+    types.Add<PostProcessVolume>();
+    types.Add<FeedbackPlayer>();
+    types.Add<CameraShakeFeedback>();
+    types.Add<UIFlashFeedback>();
     types.Add<FirstPersonController>();
     types.Add<KeyBinding>();
     types.Add<AINavigation>();
@@ -54,6 +64,8 @@ void RegisterAllTypes(TypeRegistry& types) {
     types.Add<SetColliderRadiusByLoudness>();
     types.Add<SetColliderRadiusBySpeed>();
     types.Add<SoundOnCollision>();
+    types.Add<MaceManager>();
+    types.Add<PoliceManager>();
 }
 
 }  // namespace gw

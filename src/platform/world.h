@@ -13,6 +13,7 @@
 #include "platform/random.h"
 #include "platform/scene_object.h"
 #include "platform/screen.h"
+#include "platform/single_instances.h"
 #include "platform/time.h"
 #include "platform/touch_input.h"
 #include "platform/type_registry.h"
@@ -78,6 +79,8 @@ class World {
     TouchInput& GetInput() { return input_; }
     Screen& GetScreen() { return screen_; }
     TypeRegistry& Types() { return types_; }
+    SingleInstances& Instances() { return instances_; }
+    const SingleInstances& Instances() const { return instances_; }
     const ObjectTable& Objects() const { return table_; }
 
     template <class S>
@@ -135,6 +138,7 @@ class World {
     TouchInput input_;
     Screen screen_;
     TypeRegistry types_;
+    SingleInstances instances_;
     std::unique_ptr<RoutineScheduler> routines_;
     std::unique_ptr<Internals> internals_;
     std::vector<std::unique_ptr<WorldService>> services_;
