@@ -344,12 +344,14 @@ std::optional<Value> SceneBuilder::Convert(const YamlNode& node, const FieldType
         case ValueKind::List: {
             if (!node.IsSequence()) return fail("a list");
             Value::List items;
+            bool ok = true;  // every bad item is reported, not only the first
             for (size_t i = 0; i < node.size(); ++i) {
                 std::optional<Value> item =
                     Convert(node[i], *type.element, owner, fmt::format("{}[{}]", what, i));
-                if (!item) return std::nullopt;
-                items.push_back(std::move(*item));
+                ok = ok && item.has_value();
+                if (item) items.push_back(std::move(*item));
             }
+            if (!ok) return std::nullopt;
             return Value(std::move(items));
         }
         case ValueKind::Asset: {
