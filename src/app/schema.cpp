@@ -154,6 +154,14 @@ Json ValueJson(const Value& v, const FieldType* type) {
         }
         case ValueKind::List: {
             const Value::List& list = *v.As<Value::List>();
+            if (type != nullptr && type->isRecord) {
+                Json object = Json::Object();
+                for (size_t i = 0; i < type->members.size() && i < list.size(); ++i) {
+                    if (list[i].Kind() != ValueKind::None)
+                        object.Set(type->members[i].name, ValueJson(list[i], type->members[i].type));
+                }
+                return object;
+            }
             Json array = Json::Array();
             for (const Value& item : list) {
                 // An action travels as [target, op, [args...]]; scene files write {target, op, args}.
@@ -176,6 +184,20 @@ Json ValueJson(const Value& v, const FieldType* type) {
 // What a scene file may write for a field of this type, as the scene loader reads it.
 Json TypeJson(const FieldType& type) {
     if (type.isActionList) return ArrayOf(DefRef("action"));
+    if (type.isRecord) {
+        Json properties = Json::Object();
+        std::vector<std::string> required;
+        for (const RecordMember& member : type.members) {
+            properties.Set(member.name, TypeJson(*member.type));
+            if (member.required) required.push_back(member.name);
+        }
+        Json record = Json::Object().Set("type", Json::String("object"));
+        if (!required.empty()) record.Set("required", Strings(required));
+        return std::move(record)
+            .Set("properties", std::move(properties))
+            .Set("additionalProperties", Json::Bool(false))
+            .Set("description", Json::String(type.name));
+    }
     if (type.isLayerMask) {
         return Json::Object()
             .Set("type", Strings({"integer", "string", "array"}))

@@ -20,6 +20,7 @@
 #include "engine/load_error.h"
 #include "engine/scene_system.h"
 #include "engine/trace_writer.h"
+#include "platform/ad_bridge.h"
 #include "platform/stored_settings.h"
 
 namespace gw {
@@ -108,6 +109,7 @@ int RunSim(const SimOptions& options, std::ostream& out, std::ostream& err) {
         options.settings.empty() ? StoredSettings::DefaultPath() : std::filesystem::path(options.settings),
         world.GetLog()));
     settings.Load();
+    world.AddService(std::make_unique<AdBridge>(world.GetLog()));
     if (track) world.AddService(std::make_unique<InputTrackPlayer>(world, std::move(*track)));
     world.AddService(std::make_unique<BulletPhysics>(world));
     SceneSystem& scenes = world.AddService(std::make_unique<SceneSystem>(world, *game));

@@ -17,17 +17,31 @@
 #include "platform/animator.h"
 #include "platform/camera.h"
 #include "platform/camera_shake_feedback.h"
+#include "platform/dialog_input.h"
+#include "platform/dialog_writer.h"
 #include "platform/feedback_player.h"
 #include "platform/first_person_controller.h"
 #include "platform/key_binding.h"
+#include "platform/narrative_flowchart.h"
 #include "platform/nav_agent.h"
 #include "platform/physics.h"
 #include "platform/post_process_volume.h"
 #include "platform/sound_source.h"
 #include "platform/text_label.h"
 #include "platform/transform.h"
+#include "platform/ui_button.h"
 #include "platform/ui_flash_feedback.h"
 #include "platform/ui_group.h"
+#include "sceneflow/button_noises.h"
+#include "sceneflow/destroy_the_cutscene_music.h"
+#include "sceneflow/load_scene_manager.h"
+#include "sceneflow/load_scene_spaghetti.h"
+#include "sceneflow/panel_activation.h"
+#include "sceneflow/pause_2d.h"
+#include "sceneflow/show_end.h"
+#include "sceneflow/staart_show_ys.h"
+#include "sceneflow/test_onlick.h"
+#include "sceneflow/ui_fader.h"
 
 namespace gw {
 
@@ -51,6 +65,10 @@ void RegisterAllTypes(TypeRegistry& types) {
     types.Add<FeedbackPlayer>();
     types.Add<CameraShakeFeedback>();
     types.Add<UIFlashFeedback>();
+    types.Add<UIButton>();
+    types.Add<NarrativeFlowchart>();
+    types.Add<DialogWriter>();
+    types.Add<DialogInput>();
     types.Add<FirstPersonController>();
     types.Add<KeyBinding>();
     types.Add<AINavigation>();
@@ -66,6 +84,16 @@ void RegisterAllTypes(TypeRegistry& types) {
     types.Add<SoundOnCollision>();
     types.Add<MaceManager>();
     types.Add<PoliceManager>();
+    types.Add<LoadSceneManager>();
+    types.Add<LoadSceneSpaghetti>();
+    types.Add<UIFader>();
+    types.Add<PanelActivation>();
+    types.Add<Pause2D>();
+    types.Add<DestroyTheCutsceneMusic>();
+    types.Add<ButtonNoises>();
+    types.Add<StaartShowYS>();
+    types.Add<ShowEnd>();
+    types.Add<testOnlick>();
 }
 
 }  // namespace gw

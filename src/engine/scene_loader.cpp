@@ -69,6 +69,8 @@ class SceneBuilder {
     std::optional<Value> Convert(const YamlNode& node, const FieldType& type, SceneObject& owner,
                                  const std::string& what);
     std::optional<Value> ConvertActions(const YamlNode& node, SceneObject& owner, const std::string& what);
+    std::optional<Value> ConvertRecord(const YamlNode& node, const FieldType& type, SceneObject& owner,
+                                       const std::string& what);
     SceneObject* Resolve(const YamlNode& node, SceneObject& owner, const std::string& what);
     SceneObject* FindPath(std::string_view path, std::span<SceneObject* const> from, const YamlNode& at,
                           const std::string& what, bool& ambiguous);
@@ -267,6 +269,7 @@ std::optional<Value> SceneBuilder::Convert(const YamlNode& node, const FieldType
         return std::nullopt;
     };
     if (type.isActionList) return ConvertActions(node, owner, what);
+    if (type.isRecord) return ConvertRecord(node, type, owner, what);
     if (type.isLayerMask) {
         int bits = 0;
         if (ScalarAs(node, bits)) return Value(bits);
@@ -341,12 +344,14 @@ std::optional<Value> SceneBuilder::Convert(const YamlNode& node, const FieldType
         case ValueKind::List: {
             if (!node.IsSequence()) return fail("a list");
             Value::List items;
+            bool ok = true;  // every bad item is reported, not only the first
             for (size_t i = 0; i < node.size(); ++i) {
                 std::optional<Value> item =
                     Convert(node[i], *type.element, owner, fmt::format("{}[{}]", what, i));
-                if (!item) return std::nullopt;
-                items.push_back(std::move(*item));
+                ok = ok && item.has_value();
+                if (item) items.push_back(std::move(*item));
             }
+            if (!ok) return std::nullopt;
             return Value(std::move(items));
         }
         case ValueKind::Asset: {
@@ -439,6 +444,52 @@ std::optional<Value> SceneBuilder::ConvertActions(const YamlNode& node, SceneObj
     }
     if (!ok) return std::nullopt;
     return Value(std::move(actions));
+}
+
+std::optional<Value> SceneBuilder::ConvertRecord(const YamlNode& node, const FieldType& type,
+                                                 SceneObject& owner, const std::string& what) {
+    std::string keys;
+    for (const RecordMember& member : type.members)
+        keys += (keys.empty() ? "" : ", ") + member.name;
+    if (!node.IsMap()) {
+        Error(node, fmt::format("{}: expected a {} with {}", what, type.name, keys));
+        return std::nullopt;
+    }
+    bool ok = true;
+    for (const auto& entry : node) {
+        const std::string_view key = entry.first.Scalar();
+        bool known = false;
+        for (const RecordMember& member : type.members)
+            known = known || member.name == key;
+        if (!known) {
+            Error(entry.first, fmt::format("{}: unknown key '{}' (expected {})", what, key, keys));
+            ok = false;
+        }
+    }
+    Value::List values;
+    for (const RecordMember& member : type.members) {
+        const YamlNode item = node[member.name];
+        if (!item) {
+            if (member.required) {
+                Error(node, fmt::format("{}: a {} needs '{}'", what, type.name, member.name));
+                ok = false;
+            }
+            values.emplace_back();
+            continue;
+        }
+        std::optional<Value> v = Convert(item, *member.type, owner, what + "." + member.name);
+        ok = ok && v.has_value();
+        values.push_back(v ? std::move(*v) : Value());
+    }
+    if (!ok) return std::nullopt;
+    if (type.check != nullptr) {
+        const std::string wrong = type.check(values);
+        if (!wrong.empty()) {
+            Error(node, fmt::format("{}: {}", what, wrong));
+            return std::nullopt;
+        }
+    }
+    return Value(std::move(values));
 }
 
 SceneObject* SceneBuilder::Resolve(const YamlNode& node, SceneObject& owner, const std::string& what) {

@@ -62,6 +62,7 @@ void SoundSource::PlayOneShot(const std::shared_ptr<const SoundClip>& shot, floa
     if (!shot || shot->FrameCount() == 0) return;
     oneShots_.push_back(Voice{shot, 0, UnitVolume(volumeScale)});
     ++oneShotsPlayed_;
+    lastOneShot_ = shot;
 }
 
 float SoundSource::Time() const {

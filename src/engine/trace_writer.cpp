@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 
 #include "engine/json_text.h"
+#include "platform/ui_group.h"
 
 namespace gw {
 
@@ -63,6 +64,8 @@ void TraceWriter::Record() {
         AppendVec(line_, object.GetTransform().Position());
         line_ += ",\"rotation\":";
         AppendVec(line_, object.GetTransform().EulerAngles());
+        if (const UIGroup* group = object.Get<UIGroup>())
+            fmt::format_to(std::back_inserter(line_), R"(,"alpha":{})", group->Alpha());
         line_ += '}';
     });
     line_ += "]}";

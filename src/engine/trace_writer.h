@@ -11,8 +11,8 @@ namespace gw {
 //   {"type":"frame","frame":3,"t":0.05,"objects":[{"path":"Yard/NPC","position":[x,y,z],"rotation":[x,y,z]}]}
 //   {"type":"log","t":0.05,"level":"warning","text":"..."}
 //   {"type":"line","t":0.05,"from":[...],"to":[...],"color":[r,g,b,a],"duration":0.25}
-// A frame line lists the active objects carrying a component whose type asks to be traced;
-// log and line entries are written as they happen.
+// A frame line lists the active objects carrying a component whose type asks to be traced (a UI group's
+// object adds "alpha"); log and line entries are written as they happen.
 class TraceWriter final : public WorldService {
   public:
     TraceWriter(World& world, std::ostream& out);

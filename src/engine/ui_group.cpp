@@ -6,6 +6,7 @@
 namespace gw {
 
 void UIGroup::Describe(TypeBuilder<UIGroup>& t) {
+    t.Traced();  // fades show in run traces
     t.Property("alpha", &UIGroup::Alpha, &UIGroup::SetAlpha);
     t.Field("interactable", &UIGroup::interactable);
     t.Field("blocksInput", &UIGroup::blocksInput);

@@ -60,6 +60,13 @@ void World::AddServiceImpl(std::unique_ptr<WorldService> service) {
     services_.push_back(std::move(service));
 }
 
+// By index: a component created during a service's step (a scene load) may add a service.
+template <class F>
+void World::ForEachService(F step) {
+    for (size_t i = 0; i < services_.size(); ++i)
+        step(*services_[i]);
+}
+
 void World::Register(Object& object) {
     object.world_ = this;
     object.table_ = &table_;
@@ -408,25 +415,20 @@ void World::Frame(float dt) {
     time_.now = float(time_.nowPrecise);
     debug_.Expire();
     input_.BeginFrame();
-    for (auto& s : services_)
-        s->BeginFrame();
+    ForEachService([](WorldService& s) { s.BeginFrame(); });
 
     RunFirstFrames();        // 1
     RunPhysics();            // 2
     RunHooks<0>();           // 3
     routines_->ResumeDue();  // 4
     RunDueCalls();
-    for (auto& s : services_)
-        s->MoveAgents(time_.delta);  // 5
-    for (auto& s : services_)
-        s->Animate(time_.delta);  // 6
-    RunHooks<1>();                // 7
-    for (auto& s : services_)
-        s->Record();                // 8
-    routines_->ResumeEndOfFrame();  // 9
-    RunPendingDestructions();       // 10
-    for (auto& s : services_)
-        s->EndFrame();
+    ForEachService([this](WorldService& s) { s.MoveAgents(time_.delta); });  // 5
+    ForEachService([this](WorldService& s) { s.Animate(time_.delta); });     // 6
+    RunHooks<1>();                                                           // 7
+    ForEachService([](WorldService& s) { s.Record(); });                     // 8
+    routines_->ResumeEndOfFrame();                                           // 9
+    RunPendingDestructions();                                                // 10
+    ForEachService([](WorldService& s) { s.EndFrame(); });
     RunPendingDestructions();
     Compact();
 }
@@ -453,8 +455,7 @@ void World::RunPhysics() {
         internals_->physicsClock -= time_.physicsStep;
         time_.delta = time_.physicsStep;
         RunHooks<2>();
-        for (auto& s : services_)
-            s->PhysicsStep(time_.physicsStep);
+        ForEachService([this](WorldService& s) { s.PhysicsStep(time_.physicsStep); });
     }
     time_.delta = frameDelta;
 }

@@ -24,6 +24,16 @@ std::string TypeNameOf() {
     return DemangledTypeName(typeid(T));
 }
 
+struct FieldType;
+
+// One key of a record: a mapping in scene files that travels as a list of its members' values in
+// this order, an absent optional member as an empty value.
+struct RecordMember {
+    std::string name;
+    const FieldType* type = nullptr;
+    bool required = false;
+};
+
 // How a field or argument is described to scene files and the schema.
 struct FieldType {
     ValueKind kind = ValueKind::None;
@@ -35,7 +45,19 @@ struct FieldType {
     bool isActionList = false;
     bool isLayerMask = false;
     const std::type_info* assetType = nullptr;  // assets: what the asset must be
+    bool isRecord = false;
+    std::vector<RecordMember> members;  // records
+    // A record's rule across its members: what is wrong, or empty when the values fit together.
+    std::string (*check)(const std::vector<Value>& members) = nullptr;
 };
+
+// The value of a record's member at `index`, or null when it was left out.
+inline const Value* RecordMemberValue(const Value& record, size_t index) {
+    const std::vector<Value>* members = record.As<std::vector<Value>>();
+    if (members == nullptr || index >= members->size() || (*members)[index].Kind() == ValueKind::None)
+        return nullptr;
+    return &(*members)[index];
+}
 
 // Enumerations with names: declare `friend constexpr auto EnumNames(E) { return std::array{...}; }`
 // beside the enumeration (found by argument-dependent lookup).

@@ -18,7 +18,7 @@ class SceneOperation {
     bool IsDone() const { return done_; }
     bool Failed() const { return failed_; }
 
-  private:
+  protected:  // scene systems, and stand-ins for them in tests, move it
     friend class SceneSystem;
     float progress_ = 0;
     bool done_ = false;

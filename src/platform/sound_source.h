@@ -35,6 +35,7 @@ class SoundSource final : public Component {
     bool IsPlayingClip() const { return playing_; }
     float Time() const;  // seconds into the clip
     int OneShotsPlayed() const { return oneShotsPlayed_; }
+    const SoundClip* LastOneShot() const { return lastOneShot_.get(); }  // empty before the first
 
     // The most recent output samples, oldest first, each in -1..1: channels averaged, volumes applied,
     // one-shots mixed in, clipped. Entries older than the history (or than the source) are 0.
@@ -63,6 +64,7 @@ class SoundSource final : public Component {
     bool playing_ = false;
     std::vector<Voice> oneShots_;
     int oneShotsPlayed_ = 0;
+    std::shared_ptr<const SoundClip> lastOneShot_;
     std::vector<float> history_;  // a ring of kOutputHistory samples
     size_t head_ = 0;             // where the next sample goes
     size_t silentRun_ = 0;        // trailing zeros written; a full ring of them need not be rewritten

@@ -112,6 +112,8 @@ class World {
     struct Internals;
 
     void AddServiceImpl(std::unique_ptr<WorldService> service);
+    template <class F>
+    void ForEachService(F step);
     void Register(Object& object);
     void AttachComponent(Component& component);
     void ActivationChanged(SceneObject& root);

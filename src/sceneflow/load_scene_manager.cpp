@@ -1,0 +1,105 @@
+#include "sceneflow/load_scene_manager.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+#include "platform/ad_bridge.h"
+#include "platform/instance_slot.h"
+#include "platform/math.h"
+#include "platform/scene_object.h"
+#include "platform/world.h"
+
+namespace gw {
+
+void LoadSceneManager::Describe(TypeBuilder<LoadSceneManager>& t) {
+    t.Field("loadingScreenFadeTime", &LoadSceneManager::loadingScreenFadeTime);
+    t.Op("LoadScene", &LoadSceneManager::LoadScene,
+         {Arg("sceneName"), Arg("loadMode", int(LoadMode::AdditiveWithLoadScreen))});
+    t.Op("ShowPause", &LoadSceneManager::ShowPause);
+}
+
+Ref<LoadSceneManager>& LoadSceneManager::Instance(World& world) {
+    return InstanceSlot<LoadSceneManager>::Of(world);
+}
+
+void LoadSceneManager::OnCreate() {
+    Ref<LoadSceneManager>& instance = Instance(GetWorld());
+    if (instance && instance.Get() != this) {
+        GetWorld().Destroy(*this);  // the component only: its object may hold other things
+    } else {
+        instance = this;
+    }
+    loadingScreenGroup = GetInChildren<UIGroup>();
+    if (!loadingScreenGroup) {
+        GetWorld().GetLog().Error("There is no Canvas Group in the children of " + Name() + "! " + Name() +
+                                  " is unable to perform loading screen operations!");
+    }
+    SetLoadingScreen(false, false, true);
+    // Without a loading screen it still loads scenes, so it still has to outlive them.
+    if (Scenes* scenes = GetWorld().GetService<Scenes>()) scenes->KeepAcrossLoads(GetObject());
+}
+
+void LoadSceneManager::SetLoadingScreen(bool newEnabled, bool fade, bool snapAlpha) {
+    StopRoutine(currentLoadingScreenFade);
+    if (snapAlpha) {
+        if (UIGroup* group = loadingScreenGroup.Get()) group->SetAlpha(newEnabled ? 1.0f : 0.0f);
+    }
+    if (fade) currentLoadingScreenFade = StartRoutine(FadeLoadingScreen(newEnabled));
+}
+
+Routine LoadSceneManager::FadeLoadingScreen(bool fadeIn) {
+    UIGroup* group = loadingScreenGroup.Get();
+    if (group == nullptr) co_return;
+    const float startAlpha = group->Alpha();
+    const float endAlpha = fadeIn ? 1.0f : 0.0f;
+    // A fade time of 0 or less (or not a number) ends at the next frame instead of never.
+    const float fadeSpeed =
+        loadingScreenFadeTime > 0 ? 1 / loadingScreenFadeTime : std::numeric_limits<float>::infinity();
+    float progress = 0;
+    while (progress < 1) {
+        group->SetAlpha(Lerp(startAlpha, endAlpha, std::clamp(progress, 0.0f, 1.0f)));
+        progress = std::isinf(fadeSpeed) ? 1 : progress + fadeSpeed * GetWorld().GetTime().realDelta;
+        co_await Wait::NextFrame();
+        group = loadingScreenGroup.Get();
+        if (group == nullptr) co_return;
+    }
+    group->SetAlpha(endAlpha);
+}
+
+void LoadSceneManager::LoadScene(std::string sceneName, LoadMode loadMode) {
+    Scenes* scenes = GetWorld().GetService<Scenes>();
+    if (scenes == nullptr) return;
+    previousScene = scenes->ActiveSceneBuildIndex();
+    switch (loadMode) {
+        case LoadMode::Single:
+            scenes->LoadScene(sceneName);
+            return;
+        case LoadMode::AdditiveWithLoadScreen:
+            SetLoadingScreen(true, true, false);
+            break;
+        case LoadMode::AdditiveWithoutLoadScreen:
+            break;
+        default:
+            return;
+    }
+    loadingOperation = scenes->LoadSceneAsync(sceneName);
+    StartRoutine(UnloadPreviousScene());
+}
+
+Routine LoadSceneManager::UnloadPreviousScene() {
+    // A refused load is done without ever progressing: it ends the wait too.
+    while (loadingOperation && loadingOperation->Progress() < 1 && !loadingOperation->IsDone())
+        co_await Wait::NextFrame();
+    // The previous scene stays when the new one did not come: the player keeps a scene to stand in.
+    const bool arrived = loadingOperation && !loadingOperation->Failed();
+    Scenes* scenes = GetWorld().GetService<Scenes>();
+    if (arrived && scenes != nullptr) scenes->UnloadSceneAsync(previousScene);
+    SetLoadingScreen(false, true, false);
+}
+
+void LoadSceneManager::ShowPause() {
+    if (AdBridge* ads = GetWorld().GetService<AdBridge>()) ads->ShowPause();
+}
+
+}  // namespace gw

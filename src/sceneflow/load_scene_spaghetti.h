@@ -1,0 +1,18 @@
+#pragma once
+
+#include <string>
+
+#include "platform/component.h"
+#include "platform/type_info.h"
+
+namespace gw {
+
+// Lets scene data (a button, a narrative command) start a load with the loading screen by name alone.
+class LoadSceneSpaghetti : public Component {
+  public:
+    static void Describe(TypeBuilder<LoadSceneSpaghetti>& t);
+
+    void Vantrelle(std::string levelToLoad);
+};
+
+}  // namespace gw

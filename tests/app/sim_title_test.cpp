@@ -1,0 +1,75 @@
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "app/sim_command.h"
+#include "support/temp_folder.h"
+
+namespace gw {
+namespace {
+
+struct Frame {
+    float loadingAlpha = -1;
+    bool title = false;   // the title's canvas is there
+    bool cellar = false;  // the cellar's canvas is there
+};
+
+Frame ReadFrame(const std::string& line) {
+    Frame frame;
+    const std::string screen = R"("path":"SceneLoader/LoadingScreen")";
+    const size_t at = line.find(screen);
+    if (at != std::string::npos) {
+        const size_t alpha = line.find(R"("alpha":)", at);
+        if (alpha != std::string::npos) std::sscanf(line.c_str() + alpha + 8, "%f", &frame.loadingAlpha);
+    }
+    frame.title = line.find(R"("path":"Canvas")") != std::string::npos;
+    frame.cellar = line.find(R"("path":"CellarCanvas")") != std::string::npos;
+    return frame;
+}
+
+// The demo's title: Start is clicked, the cellar arrives behind the loading screen, the title goes.
+TEST(SimTitleTest, StartTakesThePlayerToTheCellarBehindTheLoadingScreen) {
+    TempFolder folder;
+    SimOptions options;
+    options.scene = "title";
+    options.game = std::string(GW_SOURCE_DIR) + "/game/game.yaml";
+    options.input = std::string(GW_SOURCE_DIR) + "/game/input/title.input.yaml";
+    options.trace = (folder.Path() / "run.jsonl").string();
+    options.settings = (folder.Path() / "settings.yaml").string();
+    options.seconds = 6;
+    std::ostringstream out, err;
+    ASSERT_EQ(RunSim(options, out, err), 0) << err.str();
+    EXPECT_EQ(out.str(),
+              "AdBridge: native advert requested (1)\n---------------------------\n"
+              "AdBridge: pause advert requested (1)\n");
+
+    std::ifstream trace(options.trace);
+    std::vector<Frame> frames;
+    for (std::string line; std::getline(trace, line);) {
+        if (line.starts_with(R"({"type":"frame")")) frames.push_back(ReadFrame(line));
+    }
+    ASSERT_FALSE(frames.empty());
+    size_t rising = 0, arrived = 0, gone = 0, peak = 0;
+    for (size_t i = 1; i < frames.size(); ++i) {
+        if (!rising && frames[i].loadingAlpha > 0) rising = i;
+        if (!arrived && frames[i].cellar) arrived = i;
+        if (arrived && !gone && !frames[i].title) gone = i;
+        if (frames[i].loadingAlpha > frames[peak].loadingAlpha) peak = i;
+    }
+    EXPECT_TRUE(frames[0].title && !frames[0].cellar);
+    EXPECT_EQ(frames[0].loadingAlpha, 0);
+    EXPECT_GT(rising, 0u);
+    EXPECT_GT(arrived, rising);
+    EXPECT_GT(gone, arrived);
+    EXPECT_LT(frames[peak].loadingAlpha, 1);  // a fast load never shows the screen fully opaque
+    EXPECT_GE(gone, peak);
+    EXPECT_EQ(frames.back().loadingAlpha, 0);
+    EXPECT_TRUE(frames.back().cellar && !frames.back().title);
+}
+
+}  // namespace
+}  // namespace gw

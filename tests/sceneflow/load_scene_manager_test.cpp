@@ -1,0 +1,266 @@
+#include "sceneflow/load_scene_manager.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/game_config.h"
+#include "engine/scene_system.h"
+#include "platform/world.h"
+#include "sceneflow/fake_scenes.h"
+#include "sceneflow/load_scene_spaghetti.h"
+
+namespace gw {
+namespace {
+
+constexpr float kDt = 0.1f;  // real seconds a frame: the default fade of 2 s takes 20 frames
+using LoadMode = LoadSceneManager::LoadMode;
+
+// Opens the loader's state to the tests.
+class Loader : public LoadSceneManager {
+  public:
+    static void Describe(TypeBuilder<Loader>& t) { t.Inherit<LoadSceneManager>(); }
+    using LoadSceneManager::currentLoadingScreenFade;
+    using LoadSceneManager::loadingOperation;
+    using LoadSceneManager::loadingScreenGroup;
+    using LoadSceneManager::previousScene;
+};
+
+struct Rig {
+    World world;
+    LogCapture log{world.GetLog()};
+    FakeScenes& scenes = world.AddService(std::make_unique<FakeScenes>());
+
+    Loader& MakeLoader(const std::string& name = "Loader", bool withScreen = true, float fadeTime = 2) {
+        World::CreationBatch batch(world);
+        SceneObject& object = world.CreateObject(name);
+        if (withScreen) world.CreateObject("Loading Screen", &object.GetTransform()).AddComponent<UIGroup>();
+        Loader& loader = object.AddComponent<Loader>();
+        loader.loadingScreenFadeTime = fadeTime;
+        return loader;
+    }
+    void Frames(int frames) {
+        for (int i = 0; i < frames; ++i)
+            world.Frame(kDt);
+    }
+};
+
+struct LoadSceneManagerTest : ::testing::Test, Rig {
+    Loader& loader = MakeLoader();
+    UIGroup& screen = *loader.loadingScreenGroup;
+    LoadSceneManagerTest() { Frames(1); }
+};
+
+TEST_F(LoadSceneManagerTest, CreationMakesTheInstanceSnapsTheScreenTransparentAndKeepsTheLoader) {
+    EXPECT_EQ(LoadSceneManager::Instance(world).Get(), &loader);
+    EXPECT_EQ(screen.Alpha(), 0);
+    ASSERT_EQ(scenes.kept.size(), 1u);
+    EXPECT_EQ(scenes.kept[0].Get(), &loader.GetObject());
+    EXPECT_TRUE(screen.blocksInput);  // only the alpha is the loader's
+    EXPECT_TRUE(log.Lines().empty());
+}
+
+TEST_F(LoadSceneManagerTest, ADuplicateRemovesOnlyItsOwnComponentAfterDoingTheRestOfItsCreation) {
+    Loader& second = MakeLoader("Loader2", false);
+    SceneObject& secondObject = second.GetObject();
+    EXPECT_EQ(
+        log.Lines(LogLevel::Error),
+        std::vector<std::string>{"There is no Canvas Group in the children of Loader2! Loader2 is unable to "
+                                 "perform loading screen operations!"});
+    ASSERT_EQ(scenes.kept.size(), 2u);
+    EXPECT_EQ(scenes.kept[1].Get(), &secondObject);
+    Loader& third = MakeLoader("Loader3");
+    UIGroup& thirdScreen = *third.loadingScreenGroup;
+    EXPECT_EQ(thirdScreen.Alpha(), 0);  // snapped, like the first one's
+    Frames(1);
+    EXPECT_EQ(secondObject.Get<Loader>(), nullptr);
+    EXPECT_EQ(thirdScreen.GetObject().GetTransform().Parent()->GetObject().Get<Loader>(), nullptr);
+    EXPECT_EQ(world.Find("Loader2"), &secondObject);
+    EXPECT_EQ(LoadSceneManager::Instance(world).Get(), &loader);
+}
+
+TEST_F(LoadSceneManagerTest, AFadeTimeOfZeroShowsTheStartAlphaThenTheEndAlphaOnTheNextFrame) {
+    loader.loadingScreenFadeTime = 0;
+    loader.LoadScene("yard");
+    EXPECT_EQ(screen.Alpha(), 0);
+    Frames(1);
+    EXPECT_EQ(screen.Alpha(), 1);
+}
+
+TEST_F(LoadSceneManagerTest, SingleRecordsThePreviousSceneAndOnlyReplaces) {
+    scenes.active = 3;
+    loader.LoadScene("yard", LoadMode::Single);
+    Frames(30);
+    EXPECT_EQ(loader.previousScene, 3);
+    EXPECT_EQ(scenes.replaced, std::vector<std::string>{"yard"});
+    EXPECT_TRUE(scenes.added.empty());
+    EXPECT_TRUE(scenes.unloaded.empty());
+    EXPECT_EQ(screen.Alpha(), 0);
+    EXPECT_FALSE(loader.currentLoadingScreenFade);
+}
+
+TEST_F(LoadSceneManagerTest, AnUnknownModeOnlyRecordsThePreviousScene) {
+    scenes.active = 2;
+    loader.LoadScene("yard", LoadMode(7));
+    Frames(5);
+    EXPECT_EQ(loader.previousScene, 2);
+    EXPECT_TRUE(scenes.replaced.empty() && scenes.added.empty() && scenes.unloaded.empty());
+    EXPECT_FALSE(loader.currentLoadingScreenFade);
+}
+
+TEST_F(LoadSceneManagerTest, WithoutLoadScreenTheScreenStaysClearAndStillFadesOutWhenTheLoadCompletes) {
+    loader.LoadScene("yard", LoadMode::AdditiveWithoutLoadScreen);
+    Frames(5);
+    EXPECT_EQ(screen.Alpha(), 0);
+    EXPECT_FALSE(loader.currentLoadingScreenFade);
+    EXPECT_EQ(scenes.added, std::vector<std::string>{"yard"});
+    scenes.loads[0]->Finish();
+    Frames(1);
+    EXPECT_EQ(scenes.unloaded, std::vector<int>{0});
+    EXPECT_TRUE(loader.IsRunning(loader.currentLoadingScreenFade));
+    Frames(10);
+    EXPECT_EQ(screen.Alpha(), 0);
+    EXPECT_TRUE(loader.IsRunning(loader.currentLoadingScreenFade));
+    Frames(11);
+    EXPECT_FALSE(loader.IsRunning(loader.currentLoadingScreenFade));
+}
+
+TEST(LoadSceneManagerFadeTest, AFastLoadIsNeverFullyOpaqueAndASlowOneStaysOpaqueUntilItIsDone) {
+    struct Case {
+        int framesToLoad;
+        bool opaque;
+    };
+    for (const Case c : {Case{5, false}, Case{15, false}, Case{30, true}}) {
+        Rig rig;
+        Loader& loader = rig.MakeLoader();
+        UIGroup& screen = *loader.loadingScreenGroup;
+        rig.Frames(1);
+        loader.LoadScene("yard");
+        float highest = 0;
+        for (int i = 0; i < c.framesToLoad; ++i) {
+            rig.Frames(1);
+            highest = std::max(highest, screen.Alpha());
+            if (i >= 20) {
+                EXPECT_EQ(screen.Alpha(), 1) << "frame " << i;  // the fade is over, the load is not
+            }
+        }
+        EXPECT_EQ(highest == 1, c.opaque) << c.framesToLoad;
+        EXPECT_TRUE(rig.scenes.unloaded.empty());
+        rig.scenes.loads[0]->Finish();
+        const float before = screen.Alpha();
+        rig.Frames(
+            1);  // the unload routine sees the load done: the fade-out starts from where the fade-in is
+        EXPECT_EQ(rig.scenes.unloaded, std::vector<int>{0});
+        const float reached = screen.Alpha();
+        EXPECT_GE(reached, before);
+        rig.Frames(10);
+        EXPECT_NEAR(screen.Alpha(), reached / 2, 0.06f)
+            << c.framesToLoad;  // the whole fade time, from any alpha
+        rig.Frames(11);
+        EXPECT_EQ(screen.Alpha(), 0);
+    }
+}
+
+TEST_F(LoadSceneManagerTest, TheFadeRunsOnRealTimeWhileTheTimeScaleIsZero) {
+    world.SetTimeScale(0);
+    loader.LoadScene("yard");
+    Frames(10);
+    EXPECT_NEAR(screen.Alpha(), 0.5f, 0.06f);
+}
+
+TEST_F(LoadSceneManagerTest, ASecondLoadDuringALoadTakesOverAndBothRoutinesUnloadTheLastPreviousScene) {
+    for (const LoadMode second : {LoadMode::AdditiveWithLoadScreen, LoadMode::AdditiveWithoutLoadScreen}) {
+        Rig rig;
+        Loader& l = rig.MakeLoader();
+        UIGroup& s = *l.loadingScreenGroup;
+        rig.Frames(1);
+        l.LoadScene("yard");
+        rig.Frames(5);
+        const RoutineHandle firstFade = l.currentLoadingScreenFade;
+        const float alpha = s.Alpha();
+        rig.scenes.active = 1;
+        l.LoadScene("cellar", second);
+        EXPECT_EQ(l.previousScene, 1);
+        EXPECT_EQ(l.loadingOperation, rig.scenes.loads[1]);
+        EXPECT_EQ(s.Alpha(), alpha);  // a new fade-in starts from where the first one was
+        if (second == LoadMode::AdditiveWithLoadScreen) {
+            EXPECT_NE(l.currentLoadingScreenFade, firstFade);
+            EXPECT_FALSE(l.IsRunning(firstFade));  // one loading-screen fade at a time
+        } else {
+            EXPECT_EQ(l.currentLoadingScreenFade, firstFade);
+            EXPECT_TRUE(l.IsRunning(firstFade));
+        }
+        EXPECT_TRUE(l.IsRunning(l.currentLoadingScreenFade));
+        rig.scenes.loads[0]->Finish();
+        rig.Frames(3);
+        EXPECT_TRUE(rig.scenes.unloaded.empty());  // both routines watch the most recent load
+        rig.scenes.loads[1]->Finish();
+        rig.Frames(1);
+        EXPECT_EQ(rig.scenes.unloaded, (std::vector<int>{1, 1}));
+    }
+}
+
+TEST(LoadSceneManagerSafetyTest, WithoutAUIGroupItStillLoadsAndKeepsItself) {
+    Rig rig;
+    Loader& loader = rig.MakeLoader("Loader", false);
+    rig.Frames(1);
+    loader.LoadScene("yard");
+    rig.scenes.loads[0]->Finish();
+    rig.Frames(2);
+    EXPECT_EQ(rig.scenes.added, std::vector<std::string>{"yard"});
+    EXPECT_EQ(rig.scenes.unloaded, std::vector<int>{0});
+    ASSERT_EQ(rig.scenes.kept.size(), 1u);
+    EXPECT_EQ(rig.log.Lines().size(), 1u);  // the creation error, nothing more
+}
+
+TEST(LoadSceneManagerSafetyTest, ASceneTheGameDoesNotListIsRefusedAndTheScreenFadesOutAgain) {
+    World world;
+    LogCapture log(world.GetLog());
+    GameConfig game;
+    game.scenes = {"title", "yard"};
+    world.AddService(std::make_unique<SceneSystem>(world, game));
+    SceneObject& object = world.CreateObject("Loader");
+    UIGroup* screen = nullptr;
+    {
+        World::CreationBatch batch(world);
+        screen = &world.CreateObject("Loading Screen", &object.GetTransform()).AddComponent<UIGroup>();
+        object.AddComponent<Loader>();
+    }
+    world.Frame(kDt);
+    object.Get<Loader>()->LoadScene("nowhere");
+    EXPECT_EQ(log.Lines(LogLevel::Error),
+              std::vector<std::string>{"scene 'nowhere' is not in the game's list of scenes (title, yard)"});
+    float highest = 0;
+    for (int i = 0; i < 40; ++i) {
+        world.Frame(kDt);
+        highest = std::max(highest, screen->Alpha());
+    }
+    EXPECT_LT(highest, 0.1f);
+    EXPECT_EQ(screen->Alpha(), 0);
+    EXPECT_EQ(log.Lines().size(), 1u);  // nothing unloaded, so no complaint about it
+}
+
+TEST_F(LoadSceneManagerTest, VantrellePassesTheNameOnWithTheLoadingScreen) {
+    SceneObject& button = world.CreateObject("Start");
+    LoadSceneSpaghetti& spaghetti = button.AddComponent<LoadSceneSpaghetti>();
+    spaghetti.Vantrelle("yard");
+    spaghetti.Vantrelle("");
+    EXPECT_EQ(scenes.added, (std::vector<std::string>{"yard", ""}));
+    EXPECT_TRUE(loader.IsRunning(loader.currentLoadingScreenFade));
+}
+
+TEST(LoadSceneSpaghettiTest, WithoutALoaderEachCallIsOneWarning) {
+    Rig rig;
+    LoadSceneSpaghetti& spaghetti = rig.world.CreateObject("Start").AddComponent<LoadSceneSpaghetti>();
+    spaghetti.Vantrelle("yard");
+    EXPECT_EQ(rig.log.Lines(LogLevel::Warning),
+              std::vector<std::string>{
+                  "LoadSceneSpaghetti on 'Start': there is no LoadSceneManager, so 'yard' is not loaded"});
+    EXPECT_TRUE(rig.scenes.added.empty());
+}
+
+}  // namespace
+}  // namespace gw
