@@ -1,5 +1,10 @@
 #include "app/type_catalog.h"
 
+#include "behaviours/ai_behaviour.h"
+#include "behaviours/ai_behaviour_chase.h"
+#include "behaviours/ai_behaviour_flee.h"
+#include "behaviours/ai_behaviour_hide.h"
+#include "behaviours/ai_mace.h"
 #include "behaviours/mace_manager.h"
 #include "behaviours/police_manager.h"
 #include "navigation/ai_navigation.h"
@@ -82,6 +87,11 @@ void RegisterAllTypes(TypeRegistry& types) {
     types.Add<SetColliderRadiusByLoudness>();
     types.Add<SetColliderRadiusBySpeed>();
     types.Add<SoundOnCollision>();
+    types.Add<AIBehaviour>();
+    types.Add<AIBehaviour_Chase>();
+    types.Add<AIBehaviour_Flee>();
+    types.Add<AIBehaviour_Hide>();
+    types.Add<AIMace>();
     types.Add<MaceManager>();
     types.Add<PoliceManager>();
     types.Add<LoadSceneManager>();

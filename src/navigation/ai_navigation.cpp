@@ -72,7 +72,7 @@ void AINavigation::OnPhysicsStep() {
 void AINavigation::SetTarget(Ref<Transform> newTarget) {
     navTarget = newTarget;
     if (Transform* target = navTarget.Get()) {
-        ShowDebugLog(Name() + " navTarget set to " + target->Name() + " (Transform)");
+        ShowDebugLog(Name() + " navTarget set to " + target->ToString());
         return;
     }
     if (NavAgent* a = agent()) a->SetDestination(GetTransform().Position());

@@ -105,6 +105,13 @@ void LineOfSight::AddTarget(Transform& target) {
     OnTargetsAcquired.Raise();
 }
 
+size_t LineOfSight::VisibleTargetCount() const {
+    size_t count = 0;
+    for (const Ref<Transform>& entry : visibleTargets)
+        count += entry ? 1 : 0;
+    return count;
+}
+
 Transform* LineOfSight::ClosestTarget() const {
     Transform* best = nullptr;
     float bestDistance = 0;

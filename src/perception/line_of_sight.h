@@ -38,6 +38,8 @@ class LineOfSight : public Component {
     // May hold one transform more than once, and transforms destroyed since the last search.
     std::vector<Ref<Transform>> visibleTargets;
 
+    // Entries whose objects still exist.
+    size_t VisibleTargetCount() const;
     // The live entry nearest to this transform, the earlier one on a tie; empty when there is none.
     Transform* ClosestTarget() const;
     void AddTarget(Transform& target);

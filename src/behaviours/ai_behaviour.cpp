@@ -1,0 +1,81 @@
+#include "behaviours/ai_behaviour.h"
+
+#include "behaviours/police_manager.h"
+#include "platform/log.h"
+#include "platform/scene_object.h"
+#include "platform/world.h"
+
+namespace gw {
+
+void AIBehaviour::Describe(TypeBuilder<AIBehaviour>& t) {
+    t.Requires<AINavigation, LineOfSight>();
+    t.Field("showBehaviourLogs", &AIBehaviour::showBehaviourLogs);
+    t.Field("loopSource", &AIBehaviour::loopSource);
+    t.Field("sfxSource", &AIBehaviour::sfxSource);
+    t.Field("defaultLoop", &AIBehaviour::defaultLoop);
+    t.Op("OnTargetsAcquired", &AIBehaviour::OnTargetsAcquired);
+}
+
+void AIBehaviour::OnCreate() {
+    navigator = Get<AINavigation>();
+    los = Get<LineOfSight>();
+    animator = GetInChildren<Animator>();
+    SetAudioLoop(defaultLoop);
+}
+
+// The subscriber goes through the virtual slot, so the subclass's reaction runs.
+void AIBehaviour::OnEnabled() {
+    if (LineOfSight* sight = los.Get()) sight->OnTargetsAcquired.Subscribe<&AIBehaviour::OnTargetsAcquired>(*this);
+}
+
+void AIBehaviour::OnDisabled() {
+    if (LineOfSight* sight = los.Get())
+        sight->OnTargetsAcquired.Unsubscribe<&AIBehaviour::OnTargetsAcquired>(*this);
+}
+
+void AIBehaviour::SetAudioLoop(const std::shared_ptr<const SoundClip>& loop) {
+    SoundSource* source = loopSource.Get();
+    if (source == nullptr) return;
+    source->Stop();
+    source->clip = loop;
+    if (loop) source->Play();
+}
+
+void AIBehaviour::PlaySoundEffect(const std::shared_ptr<const SoundClip>& clip) {
+    if (!clip) return;
+    SoundSource* source = sfxSource ? sfxSource.Get() : loopSource.Get();
+    if (source != nullptr) source->PlayOneShot(clip);
+}
+
+bool AIBehaviour::LoopIs(const std::shared_ptr<const SoundClip>& clip) const {
+    const SoundSource* source = loopSource.Get();
+    return source != nullptr && source->clip == clip;
+}
+
+void AIBehaviour::ShowDebugLog(std::string_view message, LogType logType) {
+    if (logType == LogType::Message && !showBehaviourLogs) return;
+    GetWorld().GetLog().Write(LogLevel(int(logType)), debugLogTag + std::string(message));
+}
+
+void AIBehaviour::RestartPreviousBehaviour() {
+    if (AINavigation* nav = navigator.Get()) nav->StartSpecialBehaviour();
+}
+
+float AIBehaviour::DistanceTo(const Transform& target) const {
+    return Distance(target.Position(), GetTransform().Position());
+}
+
+void AIBehaviour::MakeTheCallOnce(bool& policeCalled, const std::shared_ptr<const SoundClip>& callingLoop) {
+    if (policeCalled) return;
+    ShowDebugLog(Name() + " is making The Call.");
+    if (Animator* anim = animator.Get()) anim->SetBool("Call", true);
+    SetAudioLoop(callingLoop);
+    if (PoliceManager* police = PoliceManager::Instance(GetWorld()).Get()) {
+        police->CallThePolice(GetObject(), false);
+    } else {
+        ShowDebugLog(Name() + " found no police manager to call.", LogType::Warning);
+    }
+    policeCalled = true;
+}
+
+}  // namespace gw

@@ -1,0 +1,62 @@
+#pragma once
+
+#include <array>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "navigation/ai_navigation.h"
+#include "perception/line_of_sight.h"
+#include "platform/animator.h"
+#include "platform/component.h"
+#include "platform/ref.h"
+#include "platform/sound_clip.h"
+#include "platform/sound_source.h"
+#include "platform/type_info.h"
+
+namespace gw {
+
+// Base of an NPC's reactions to what its perception acquires: it listens to the perception while
+// enabled and steers the NPC only through the navigator. Subclasses override OnTargetsAcquired.
+class AIBehaviour : public Component {
+  public:
+    enum class LogType { Message = 0, Warning = 1, Error = 2 };
+    friend constexpr auto EnumNames(LogType) {
+        return std::array<std::string_view, 3>{"Message", "Warning", "Error"};
+    }
+
+    static void Describe(TypeBuilder<AIBehaviour>& t);
+
+    virtual void OnTargetsAcquired() {}
+
+  protected:
+    void OnCreate() override;
+    void OnFirstFrame() override {}
+    void OnEnabled() override;
+    void OnDisabled() override;
+
+    // Stops the loop source and plays `loop` on it; an empty clip leaves it silent.
+    void SetAudioLoop(const std::shared_ptr<const SoundClip>& loop);
+    // A one-shot on the effects source, or over the loop when there is none.
+    void PlaySoundEffect(const std::shared_ptr<const SoundClip>& clip);
+    void ShowDebugLog(std::string_view message, LogType logType = LogType::Message);
+    // Whether the loop source is playing `clip` now.
+    bool LoopIs(const std::shared_ptr<const SoundClip>& clip) const;
+    void RestartPreviousBehaviour();
+    // The Call, once in the NPC's life (`policeCalled` remembers it); the flee and hide behaviours
+    // make it alike. Without a police manager in the scene: one warning, the rest still happens.
+    void MakeTheCallOnce(bool& policeCalled, const std::shared_ptr<const SoundClip>& callingLoop);
+    // The closest visible target's distance from the NPC; the list must not be empty.
+    float DistanceTo(const Transform& target) const;
+
+    bool showBehaviourLogs = false;
+    std::string debugLogTag = "AI Behaviour - ";
+    Ref<SoundSource> loopSource;
+    Ref<SoundSource> sfxSource;
+    std::shared_ptr<const SoundClip> defaultLoop;
+    Ref<AINavigation> navigator;
+    Ref<LineOfSight> los;
+    Ref<Animator> animator;
+};
+
+}  // namespace gw
