@@ -23,6 +23,7 @@ namespace {
 constexpr float kInfinity = std::numeric_limits<float>::infinity();
 constexpr float kMovedTolerance = 1e-3f;    // a transform farther than this from where we left it was moved
 constexpr float kArrivalTolerance = 0.05f;  // the crowd slows down forever near the end; call it there
+constexpr float kBrakeCreep = 0.25f;  // m/s kept while braking, so the last centimetres do not take forever
 constexpr float kTurnMinSpeed = 0.1f;       // slower than this, a velocity has no useful direction
 constexpr float kDestinationReach[3] = {2, 4, 2};  // how far from a destination the mesh may be
 constexpr int kQueryNodes = 2048;
@@ -300,6 +301,22 @@ struct DetourNavigation::Impl {
         return left;
     }
 
+    // The crowd only slows down within a radius or so of the end, far too late for a fast agent with
+    // little acceleration: it would overshoot by v^2 / 2a. Cap the speed so that it can stop in time.
+    void Brake(const Slot& slot, const NavAgent& agent) {
+        dtCrowdAgent& ag = *crowd->getEditableAgent(slot.crowdIndex);
+        float speed = agent.Speed();
+        if (slot.walking && ag.targetState == DT_CROWDAGENT_TARGET_VALID) {
+            if (const std::optional<float> left = NearEnd(ag)) {
+                const float braking = std::max(*left - agent.StoppingDistance(), 0.0f);
+                // Planned at half the agent's deceleration, so the velocity (which lags the cap by a
+                // frame) can follow the curve down.
+                speed = std::min(speed, std::sqrt(agent.Acceleration() * braking) + kBrakeCreep);
+            }
+        }
+        ag.params.maxSpeed = speed;
+    }
+
     void Follow(Slot& slot, NavAgent& agent, float delta) {
         const dtCrowdAgent& ag = *crowd->getAgent(slot.crowdIndex);
         Transform& transform = agent.GetTransform();
@@ -492,6 +509,10 @@ void DetourNavigation::MoveAgents(float delta) {
             impl.Place(slot);
     }
     if (delta <= 0) return;
+    for (Impl::Slot& slot : impl.slots) {
+        if (!slot.live || slot.crowdIndex < 0) continue;
+        if (const NavAgent* agent = slot.owner.Get()) impl.Brake(slot, *agent);
+    }
     impl.crowd->update(delta, nullptr);
     for (Impl::Slot& slot : impl.slots) {
         if (slot.live && slot.crowdIndex >= 0) {

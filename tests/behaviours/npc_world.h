@@ -90,6 +90,7 @@ struct NpcWorld : ::testing::Test {
         animator.boolParameters = {"Scared", "Call"};
         animator.triggerParameters = {"Aggro", "Mace"};
         object.AddComponent<SoundSource>().loop = true;
+        object.AddComponent<RigidBody>().isKinematic = true;  // walked by its agent, not by gravity
         object.AddComponent<CountingNavigator>();
         LineOfSight& sight = object.AddComponent<LineOfSight>();
         sight.viewRadius = viewRadius;

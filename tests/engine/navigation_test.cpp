@@ -90,6 +90,19 @@ TEST_F(NavigationTest, AnAgentWalksAroundAWallAndStopsWithinItsStoppingDistance)
     }
 }
 
+TEST_F(NavigationTest, AFastAgentBrakesInTimeInsteadOfOvershootingItsGoal) {
+    const LevelShape level[] = {Floor({0, 0, 0}, 40, 40)};
+    ASSERT_TRUE(nav.Build(level, {}));
+    NavAgent& agent = Agent({-15, 0, 0});
+    agent.SetSpeed(10);  // stopping from 10 m/s at 8 m/s^2 takes 6 m
+    ASSERT_TRUE(agent.SetDestination({5, 0, 0}));
+    float farthest = -15;
+    for (const Vec3& p : Walk(agent, 10))
+        farthest = std::max(farthest, p.x);
+    EXPECT_LT(farthest, 5.1f);
+    EXPECT_NEAR(agent.GetTransform().Position().x, 5, 0.06f);
+}
+
 TEST_F(NavigationTest, SamplePositionFindsTheNearestPointWithinATrueDistanceOnTheAreasAsked) {
     // Area 0 on x < 0, area 3 on x > 0, and a block of area 1 (not walkable) beyond. Edges are eroded by
     // the agent radius in whole 0.2 cells, and by a cell more where the ledge falls inside a cell: the
@@ -284,7 +297,7 @@ TEST(NavigationScenesTest, TheMeshFollowsTheLoadedScenesAndWalkingAgentsJoinEach
     EXPECT_TRUE(walker.IsOnNavMesh());
     frames(1);
     EXPECT_TRUE(walker.HasPath());  // the walk goes on in the new crowd
-    frames(240);
+    frames(300);
     EXPECT_LT(Distance(Flat(walker.GetTransform().Position()), Vec2(5, 0)), 0.06f);
 
     ASSERT_TRUE(walker.SetDestination({20, 0, 0}));  // reachable only through the annex

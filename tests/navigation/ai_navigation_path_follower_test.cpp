@@ -103,7 +103,7 @@ TEST_F(PathFollowerTest, AFreshFollowerWalksItsPathOnceFromWaypointZero) {
     Run(0.25f);
     EXPECT_LT(Distance(npc.agent()->Destination(), Vec3(-4, 0, 0)), 0.1f)
         << "sent at the first refresh in Chasing";
-    Run(6);
+    Run(8);  // 10 m at 3.5 m/s, braking for each waypoint
     EXPECT_FALSE(npc.following);
     EXPECT_EQ(npc.currentWaypointIndex, 2);
     EXPECT_EQ(npc.currentState, AIState::Chasing);
