@@ -9,6 +9,18 @@
 
 namespace gw {
 
+namespace {
+
+std::string WithArticle(const NarrativeValue& value) {
+    return fmt::format("{} {}", value.index() == 0 ? "an" : "a", NarrativeTypeName(value));
+}
+
+std::string WrongType(std::string_view name, const NarrativeValue& held, const NarrativeValue& asked) {
+    return fmt::format("variable '{}' is {}, not {}", name, WithArticle(held), WithArticle(asked));
+}
+
+}  // namespace
+
 void NarrativeFlowchart::Describe(TypeBuilder<NarrativeFlowchart>& t) {
     t.Field("variables", &NarrativeFlowchart::variables);
     t.Field("blocks", &NarrativeFlowchart::blocks);
@@ -98,7 +110,8 @@ Routine NarrativeFlowchart::RunBlock(std::vector<NarrativeCommand> commands) {
                     Warn(fmt::format("no dialog writer, so '{}' is not said", command.text));
                     break;
                 }
-                if (DialogInput* input = writer->Input()) input->ClearClicks();
+                DialogInput* listener = writer->Input();
+                if (listener != nullptr) listener->ClearClicks();  // a click before the line is not for it
                 writer->Write(command.text);
                 while (writer != nullptr && writer->IsWriting()) {
                     co_await Wait::NextFrame();
@@ -139,8 +152,7 @@ const T* NarrativeFlowchart::Read(std::string_view name) const {
     for (const NarrativeVariable& v : variables) {
         if (v.name != name) continue;
         if (const T* value = std::get_if<T>(&v.value)) return value;
-        Warn(fmt::format("variable '{}' is {} {}, not {}", name, v.value.index() == 0 ? "an" : "a",
-                         NarrativeTypeName(v.value), NarrativeTypeName(NarrativeValue(T{}))));
+        Warn(WrongType(name, v.value, NarrativeValue(T{})));
         return nullptr;
     }
     Warn(fmt::format("no variable '{}'", name));
@@ -173,8 +185,7 @@ void NarrativeFlowchart::SetVariable(std::string_view name, const NarrativeValue
         if (v.value.index() == value.index()) {
             v.value = value;
         } else {
-            Warn(fmt::format("variable '{}' is {} {}, not {}", name, v.value.index() == 0 ? "an" : "a",
-                             NarrativeTypeName(v.value), NarrativeTypeName(value)));
+            Warn(WrongType(name, v.value, value));
         }
         return;
     }

@@ -24,6 +24,17 @@ class Door : public Component {
     int opened = 0;
 };
 
+// Runs a block that scene data points it at.
+class Talker : public Component {
+  public:
+    static void Describe(TypeBuilder<Talker>& t) {
+        t.Field("dialogue", &Talker::dialogue);
+        t.Op("Talk", &Talker::Talk);
+    }
+    void Talk() { dialogue.Execute(); }
+    NarrativeBlockRef dialogue;
+};
+
 struct NarrativeFlowchartTest : ::testing::Test {
     World world;
     LogCapture log{world.GetLog()};
@@ -31,6 +42,7 @@ struct NarrativeFlowchartTest : ::testing::Test {
 
     NarrativeFlowchartTest() {
         world.Types().Add<Door>();
+        world.Types().Add<Talker>();
         world.Types().Add<NarrativeFlowchart>();
         world.Types().Add<DialogWriter>();
         world.Types().Add<DialogInput>();
@@ -113,8 +125,8 @@ TEST_F(NarrativeFlowchartTest, VariablesAreReadAndWrittenByNameAndKeepTheirType)
     EXPECT_EQ(chart.GetIntegerVariable("dishScore"), 5);
     EXPECT_EQ(log.Lines(LogLevel::Warning),
               (std::vector<std::string>{
-                  "NarrativeFlowchart on 'Grumlo': variable 'patience' is a float, not int",
-                  "NarrativeFlowchart on 'Grumlo': variable 'dishScore' is an int, not string",
+                  "NarrativeFlowchart on 'Grumlo': variable 'patience' is a float, not an int",
+                  "NarrativeFlowchart on 'Grumlo': variable 'dishScore' is an int, not a string",
                   "NarrativeFlowchart on 'Grumlo': no variable 'nothing'",
                   "NarrativeFlowchart on 'Grumlo': no variable 'nothing'"}));
 }
@@ -169,6 +181,31 @@ TEST_F(NarrativeFlowchartTest, UnknownRunningAndEmptyBlocks) {
                                         "NarrativeFlowchart on 'Grumlo': no block 'Lost'"}));
     chart.StopAllBlocks();
     EXPECT_FALSE(chart.IsExecuting("Greeting"));
+}
+
+TEST_F(NarrativeFlowchartTest, ABlockReferenceFromSceneDataStartsItsBlockAndAnEmptyOneDoesNothing) {
+    std::string scene = kGrumlo;
+    scene += R"(
+  - name: Near
+    components:
+      - {type: Talker, dialogue: {flowchart: Grumlo, block: Farewell}}
+  - name: Far
+    components:
+      - {type: Talker}
+)";
+    Load(scene);
+    world.Find("Far")->Get<Talker>()->Talk();
+    EXPECT_FALSE(Chart().IsExecuting("Farewell"));
+    const Talker& near = *world.Find("Near")->Get<Talker>();
+    EXPECT_EQ(near.dialogue.flowchart.Get(), &Chart());
+    EXPECT_EQ(near.dialogue.block, "Farewell");
+    world.Find("Near")->Get<Talker>()->Talk();
+    EXPECT_TRUE(Chart().IsExecuting("Farewell"));
+    EXPECT_EQ(Errors("objects:\n  - name: X\n    components:\n      - {type: Talker, dialogue: {block: 3, "
+                     "flow: X}}\n"),
+              std::vector<std::string>{
+                  "s.yaml:4:45: X: Talker.dialogue: unknown key 'flow' (expected flowchart, block)"});
+    EXPECT_TRUE(log.Lines().empty());
 }
 
 TEST_F(NarrativeFlowchartTest, ASayWithoutAWriterIsSkippedWithAWarning) {
