@@ -5,7 +5,6 @@
 #include <limits>
 
 #include "platform/ad_bridge.h"
-#include "platform/instance_slot.h"
 #include "platform/math.h"
 #include "platform/scene_object.h"
 #include "platform/world.h"
@@ -19,17 +18,14 @@ void LoadSceneManager::Describe(TypeBuilder<LoadSceneManager>& t) {
     t.Op("ShowPause", &LoadSceneManager::ShowPause);
 }
 
-Ref<LoadSceneManager>& LoadSceneManager::Instance(World& world) {
-    return InstanceSlot<LoadSceneManager>::Of(world);
+Ref<LoadSceneManager> LoadSceneManager::Instance(const World& world) {
+    return world.Instances().Get<LoadSceneManager>();
 }
 
 void LoadSceneManager::OnCreate() {
-    Ref<LoadSceneManager>& instance = Instance(GetWorld());
-    if (instance && instance.Get() != this) {
-        GetWorld().Destroy(*this);  // the component only: its object may hold other things
-    } else {
-        instance = this;
-    }
+    // A duplicate removes the component only, since its object may hold other things, and still
+    // sets itself up until then.
+    if (!GetWorld().Instances().Claim<LoadSceneManager>(*this)) GetWorld().Destroy(*this);
     loadingScreenGroup = GetInChildren<UIGroup>();
     if (!loadingScreenGroup) {
         GetWorld().GetLog().Error("There is no Canvas Group in the children of " + Name() + "! " + Name() +

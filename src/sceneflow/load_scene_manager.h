@@ -29,7 +29,7 @@ class LoadSceneManager : public Component {
     }
 
     // The single instance of this world; empty until the first loader is created.
-    static Ref<LoadSceneManager>& Instance(World& world);
+    static Ref<LoadSceneManager> Instance(const World& world);
 
     float loadingScreenFadeTime = 2;  // real seconds a loading-screen fade takes
 
