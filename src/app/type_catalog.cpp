@@ -31,6 +31,7 @@
 #include "platform/nav_agent.h"
 #include "platform/physics.h"
 #include "platform/post_process_volume.h"
+#include "platform/sound_feedback.h"
 #include "platform/sound_source.h"
 #include "platform/text_label.h"
 #include "platform/transform.h"
@@ -70,6 +71,7 @@ void RegisterAllTypes(TypeRegistry& types) {
     types.Add<FeedbackPlayer>();
     types.Add<CameraShakeFeedback>();
     types.Add<UIFlashFeedback>();
+    types.Add<SoundFeedback>();
     types.Add<UIButton>();
     types.Add<NarrativeFlowchart>();
     types.Add<DialogWriter>();

@@ -10,6 +10,7 @@
 #include "platform/camera.h"
 #include "platform/camera_shake_feedback.h"
 #include "platform/feedback_player.h"
+#include "platform/sound_feedback.h"
 #include "platform/type_registry.h"
 #include "platform/ui_flash_feedback.h"
 #include "platform/ui_group.h"
@@ -80,6 +81,24 @@ TEST_F(FeedbackTest, PlayingCountsAndStartsEveryEnabledEffect) {
     EXPECT_EQ(Eyes(), kRest);
     EXPECT_FLOAT_EQ(overlay.Alpha(), 0.2f);
     EXPECT_TRUE(log.Lines().empty());
+}
+
+TEST_F(FeedbackTest, ASoundPlaysItsClipOnceOverItsSource) {
+    SoundSource& siren = object.AddComponent<SoundSource>();
+    SoundFeedback* sound = nullptr;
+    {
+        World::CreationBatch batch(world);
+        sound = &object.AddComponent<SoundFeedback>();
+        sound->clip = SoundClip::Tone("wail", 600, 0.5f, 1);
+        sound->volume = 0.5f;
+    }
+    player.PlayFeedbacks();
+    player.PlayFeedbacks();
+    EXPECT_EQ(siren.OneShotsPlayed(), 2);
+    EXPECT_EQ(siren.LastOneShot()->Name(), "wail");
+    sound->clip = nullptr;
+    player.PlayFeedbacks();
+    EXPECT_EQ(siren.OneShotsPlayed(), 2);  // no clip, no sound
 }
 
 TEST_F(FeedbackTest, AShakeSwingsTheMainCameraForItsDurationAndPutsItBackExactly) {
