@@ -10,6 +10,7 @@
 namespace gw {
 
 void TextLabel::Describe(TypeBuilder<TextLabel>& t) {
+    t.Traced();  // countdowns and messages show in run traces
     t.Property("text", &TextLabel::Text, &TextLabel::SetText);
     t.Property("fontSize", &TextLabel::FontSize, &TextLabel::SetFontSize);
     t.Field("color", &TextLabel::color);

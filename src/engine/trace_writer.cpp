@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 
 #include "engine/json_text.h"
+#include "platform/text_label.h"
 #include "platform/ui_group.h"
 
 namespace gw {
@@ -66,6 +67,10 @@ void TraceWriter::Record() {
         AppendVec(line_, object.GetTransform().EulerAngles());
         if (const UIGroup* group = object.Get<UIGroup>())
             fmt::format_to(std::back_inserter(line_), R"(,"alpha":{})", group->Alpha());
+        if (const TextLabel* label = object.Get<TextLabel>()) {
+            line_ += R"(,"text":)";
+            AppendJsonString(line_, label->Text());
+        }
         line_ += '}';
     });
     line_ += "]}";
