@@ -53,8 +53,12 @@ bool AIBehaviour::LoopIs(const std::shared_ptr<const SoundClip>& clip) const {
 }
 
 void AIBehaviour::ShowDebugLog(std::string_view message, LogType logType) {
+    ShowDebugLog({message}, logType);
+}
+
+void AIBehaviour::ShowDebugLog(std::initializer_list<std::string_view> parts, LogType logType) {
     if (logType == LogType::Message && !showBehaviourLogs) return;
-    GetWorld().GetLog().Write(LogLevel(int(logType)), debugLogTag + std::string(message));
+    GetWorld().GetLog().Write(LogLevel(int(logType)), debugLogTag, parts);
 }
 
 void AIBehaviour::RestartPreviousBehaviour() {
@@ -67,13 +71,13 @@ float AIBehaviour::DistanceTo(const Transform& target) const {
 
 void AIBehaviour::MakeTheCallOnce(bool& policeCalled, const std::shared_ptr<const SoundClip>& callingLoop) {
     if (policeCalled) return;
-    ShowDebugLog(Name() + " is making The Call.");
+    ShowDebugLog({Name(), " is making The Call."});
     if (Animator* anim = animator.Get()) anim->SetBool("Call", true);
     SetAudioLoop(callingLoop);
     if (PoliceManager* police = PoliceManager::Instance(GetWorld()).Get()) {
         police->CallThePolice(GetObject(), false);
     } else {
-        ShowDebugLog(Name() + " found no police manager to call.", LogType::Warning);
+        ShowDebugLog({Name(), " found no police manager to call."}, LogType::Warning);
     }
     policeCalled = true;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <initializer_list>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -40,6 +41,8 @@ class AIBehaviour : public Component {
     // A one-shot on the effects source, or over the loop when there is none.
     void PlaySoundEffect(const std::shared_ptr<const SoundClip>& clip);
     void ShowDebugLog(std::string_view message, LogType logType = LogType::Message);
+    // The same line from parts, joined only when it is written: for the lines of every sighting.
+    void ShowDebugLog(std::initializer_list<std::string_view> parts, LogType logType = LogType::Message);
     // Whether the loop source is playing `clip` now.
     bool LoopIs(const std::shared_ptr<const SoundClip>& clip) const;
     void RestartPreviousBehaviour();

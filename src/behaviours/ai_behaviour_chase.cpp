@@ -29,7 +29,7 @@ void AIBehaviour_Chase::OnCreate() {
 void AIBehaviour_Chase::OnFrame() {
     const float now = GetWorld().GetTime().now;
     if (chasing && now >= currentForgetTargetTimer) {
-        ShowDebugLog(Name() + " forgot target.");
+        ShowDebugLog({Name(), " forgot target."});
         StopChasing();
     }
     if (delayingAfterForgetting && now >= currentDelayAfterForgetTimer) {
@@ -69,7 +69,7 @@ void AIBehaviour_Chase::OnTargetsAcquired() {
     }
     currentForgetTargetTimer = now + forgetTargetTime;
     delayingAfterForgetting = false;
-    ShowDebugLog(Name() + " is now chasing " + closest->Name());
+    ShowDebugLog({Name(), " is now chasing ", closest->Name()});
 }
 
 void AIBehaviour_Chase::TargetSpotted() {
@@ -94,7 +94,7 @@ void AIBehaviour_Chase::StopChasing() {
     if (agentSpeedOverride >= 0 && nav != nullptr) nav->RestoreAgentSpeed();
     SetAudioLoop(defaultLoop);
     idle.Execute();
-    ShowDebugLog(Name() + " stopped chasing.");
+    ShowDebugLog({Name(), " stopped chasing."});
     if (delayAfterForget > 0) {
         delayingAfterForgetting = true;
         currentDelayAfterForgetTimer = GetWorld().GetTime().now + delayAfterForget;

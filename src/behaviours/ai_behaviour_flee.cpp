@@ -69,7 +69,7 @@ void AIBehaviour_Flee::OnTargetsAcquired() {
     }
     targetToFleeFrom = *closest;
     lastThreatPosition_ = closest->Position();
-    ShowDebugLog(Name() + " is now fleeing from " + closest->ToString() + ".");
+    ShowDebugLog({Name(), " is now fleeing from ", closest->Name(), " (Transform)."});
     fleeing = true;
     forgetting = false;
     currentFleeingTimer = std::numeric_limits<float>::infinity();
@@ -111,7 +111,7 @@ void AIBehaviour_Flee::StopFleeing() {
         nav->RestoreAgentSpeed();
         nav->StartSpecialBehaviour();
     }
-    ShowDebugLog(Name() + " is no longer fleeing.");
+    ShowDebugLog({Name(), " is no longer fleeing."});
 }
 
 Routine AIBehaviour_Flee::UseMace() {

@@ -31,7 +31,7 @@ void AIBehaviour_Hide::Describe(TypeBuilder<AIBehaviour_Hide>& t) {
 void AIBehaviour_Hide::OnCreate() {
     debugLogTag = "AI Hide Behaviour - ";
     AIBehaviour::OnCreate();
-    if (hidingSpots.empty()) ShowDebugLog(Name() + " has no hidingSpots defined!", LogType::Error);
+    if (hidingSpots.empty()) ShowDebugLog({Name(), " has no hidingSpots defined!"}, LogType::Error);
 }
 
 void AIBehaviour_Hide::OnTargetsAcquired() {
@@ -42,7 +42,7 @@ void AIBehaviour_Hide::OnTargetsAcquired() {
     if (closest == nullptr) return;
     nav->StopSpecialBehaviour();
     targetToFleeFrom = *closest;
-    ShowDebugLog(Name() + " is now fleeing from " + closest->ToString() + ".");
+    ShowDebugLog({Name(), " is now fleeing from ", closest->Name(), " (Transform)."});
     if (Animator* anim = animator.Get()) anim->SetBool("Scared", true);
     PlaySoundEffect(targetSpottedSound);
     if (mace && DistanceTo(*closest) <= maceDistance) {
@@ -77,14 +77,14 @@ void AIBehaviour_Hide::RunToRandomHidingSpot() {
                 nearest = i;
         }
         excluded = hidingSpots[nearest];
-        ShowDebugLog("Excluding " + excluded->ToString() + " from " + Name() + " 's hidingSpots list.");
+        ShowDebugLog({"Excluding ", excluded->Name(), " (Transform) from ", Name(), " 's hidingSpots list."});
         hidingSpots.erase(hidingSpots.begin() + std::ptrdiff_t(nearest));
     }
     const int index = GetWorld().GetRandom().Range(0, int(hidingSpots.size()));
     Transform& chosen = *hidingSpots[size_t(index)];
     nav->SetTarget(chosen);
     nav->SetState(AINavigation::AIState::Chasing, true);
-    ShowDebugLog(Name() + " navigating to " + chosen.ToString() + ".");
+    ShowDebugLog({Name(), " navigating to ", chosen.Name(), " (Transform)."});
     if (excluded) hidingSpots.push_back(excluded);
     if (NavAgent* agent = nav->agent()) agent->SetSpeed(fleeingSpeed);
     SetAudioLoop(fleeingLoop);
@@ -110,10 +110,10 @@ Routine AIBehaviour_Hide::WaitUntilHidingSpotReached(Vec3 hidingSpot) {
 }
 
 void AIBehaviour_Hide::OnHidingSpotReached() {
-    ShowDebugLog(Name() + " reached a hiding spot");
+    ShowDebugLog({Name(), " reached a hiding spot"});
     const LineOfSight* sight = los.Get();
     if (sight != nullptr && sight->VisibleTargetCount() >= 2) {
-        ShowDebugLog(Name() + " still has visible targets! Running to new hiding spot...");
+        ShowDebugLog({Name(), " still has visible targets! Running to new hiding spot..."});
         RunToRandomHidingSpot();
         return;
     }
@@ -151,7 +151,7 @@ Routine AIBehaviour_Hide::HideAndWatch(float hideTime) {
         pause = std::min(pause, end - world.GetTime().now);
         co_await Wait::Seconds(pause);
     }
-    ShowDebugLog(Name() + " stopped hiding. Returning to normal behaviour.");
+    ShowDebugLog({Name(), " stopped hiding. Returning to normal behaviour."});
     RestartPreviousBehaviour();
     if (Animator* anim = animator.Get()) anim->SetBool("Scared", false);
     if (loopSource && !LoopIs(callingLoop)) SetAudioLoop(defaultLoop);

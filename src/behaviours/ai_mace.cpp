@@ -30,11 +30,11 @@ void AIMace::UseMace() {
 Routine AIMace::Mace() {
     // A spray cut short by a new one hands nothing over; the new attempt decides the flag.
     usingMace_ = false;
-    ShowDebugLog(Name() + " attempts to use mace");
+    ShowDebugLog({Name(), " attempts to use mace"});
     LineOfSight* sight = los.Get();
     Transform* target = sight != nullptr ? sight->ClosestTarget() : nullptr;
     if (target == nullptr || !target->GetObject().CompareTag("Player")) {
-        ShowDebugLog(Name() + "'s closest target is not tagged as Player. Aborting mace attempt.");
+        ShowDebugLog({Name(), "'s closest target is not tagged as Player. Aborting mace attempt."});
         co_return;
     }
     usingMace_ = true;
@@ -47,14 +47,18 @@ Routine AIMace::Mace() {
     if (MaceManager* manager = MaceManager::Instance(GetWorld()).Get()) {
         manager->UseMace(maceTime, maceDecayFactor);
     } else {
-        ShowDebugLog(Name() + " found no mace manager to show the spray.", LogType::Warning);
+        ShowDebugLog({Name(), " found no mace manager to show the spray."}, LogType::Warning);
     }
     usingMace_ = false;
 }
 
 void AIMace::ShowDebugLog(std::string_view message, LogType logType) {
+    ShowDebugLog({message}, logType);
+}
+
+void AIMace::ShowDebugLog(std::initializer_list<std::string_view> parts, LogType logType) {
     if (logType == LogType::Message && !showMaceLogs) return;
-    GetWorld().GetLog().Write(LogLevel(int(logType)), debugLogTag + std::string(message));
+    GetWorld().GetLog().Write(LogLevel(int(logType)), debugLogTag, parts);
 }
 
 }  // namespace gw

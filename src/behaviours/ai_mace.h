@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <initializer_list>
 #include <string>
 #include <string_view>
 
@@ -40,6 +41,7 @@ class AIMace : public Component {
     void OnCreate() override;
     virtual Routine Mace();
     void ShowDebugLog(std::string_view message, LogType logType = LogType::Message);
+    void ShowDebugLog(std::initializer_list<std::string_view> parts, LogType logType = LogType::Message);
 
     std::string debugLogTag = "AI Mace - ";
     RoutineHandle currentUseMace;

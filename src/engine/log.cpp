@@ -4,6 +4,13 @@
 
 namespace gw {
 
+void Log::Write(LogLevel level, std::string_view prefix, std::initializer_list<std::string_view> parts) {
+    std::string line(prefix);
+    for (const std::string_view part : parts)
+        line += part;
+    Write(level, line);
+}
+
 std::string_view LogLevelName(LogLevel level) {
     switch (level) {
         case LogLevel::Information:

@@ -72,27 +72,27 @@ void AINavigation::OnPhysicsStep() {
 void AINavigation::SetTarget(Ref<Transform> newTarget) {
     navTarget = newTarget;
     if (Transform* target = navTarget.Get()) {
-        ShowDebugLog(Name() + " navTarget set to " + target->ToString());
+        ShowDebugLog({Name(), " navTarget set to ", target->Name(), " (Transform)"});
         return;
     }
     if (NavAgent* a = agent()) a->SetDestination(GetTransform().Position());
-    ShowDebugLog(Name() + " navTarget cleared");
+    ShowDebugLog({Name(), " navTarget cleared"});
 }
 
 void AINavigation::SetState(AIState newState, bool setTargetState) {
     if (!waiting_) {
         currentState = newState;
-        ShowDebugLog(Name() + " AI Current State set to " + std::string(EnumName(newState)));
+        ShowDebugLog({Name(), " AI Current State set to ", EnumName(newState)});
     }
     if (setTargetState) {
         targetState = newState;
-        ShowDebugLog(Name() + " AI Target State set to " + std::string(EnumName(newState)));
+        ShowDebugLog({Name(), " AI Target State set to ", EnumName(newState)});
     }
 }
 
 void AINavigation::ReturnToTargetState() {
     currentState = targetState;
-    ShowDebugLog(Name() + " AIState returned to target state " + std::string(EnumName(targetState)));
+    ShowDebugLog({Name(), " AIState returned to target state ", EnumName(targetState)});
 }
 
 void AINavigation::SetAgentSpeed(float newSpeed, bool setNewDefault) {
@@ -137,11 +137,11 @@ int AINavigation::ReserveWaitRequestIndex() {
 }
 
 void AINavigation::StartSpecialBehaviour() {
-    ShowDebugLog(Name() + " special behaviour started.");
+    ShowDebugLog({Name(), " special behaviour started."});
 }
 
 void AINavigation::StopSpecialBehaviour() {
-    ShowDebugLog(Name() + " special behaviour stopped.");
+    ShowDebugLog({Name(), " special behaviour stopped."});
 }
 
 Vec3 AINavigation::NearestNavPosition(Vec3 origin, float distance, int layermask) {
@@ -157,20 +157,12 @@ Vec3 AINavigation::RandomNavSphere(Vec3 origin, float distance, bool alwaysUseMa
 }
 
 void AINavigation::ShowDebugLog(std::string_view message, LogType logType) {
+    ShowDebugLog({message}, logType);
+}
+
+void AINavigation::ShowDebugLog(std::initializer_list<std::string_view> parts, LogType logType) {
     if (logType == LogType::Message && !showNavigationLogs) return;
-    const std::string line = debugLogTag + std::string(message);
-    Log& log = GetWorld().GetLog();
-    switch (logType) {
-        case LogType::Message:
-            log.Info(line);
-            break;
-        case LogType::Warning:
-            log.Warning(line);
-            break;
-        case LogType::Error:
-            log.Error(line);
-            break;
-    }
+    GetWorld().GetLog().Write(LogLevel(int(logType)), debugLogTag, parts);
 }
 
 Routine AINavigation::UpdatePath() {
@@ -212,7 +204,7 @@ Routine AINavigation::UpdatePath() {
 }
 
 Routine AINavigation::SmoothRotate(Vec3 lookPoint, bool waitWhileRotating, int waitRequestIndex) {
-    ShowDebugLog(Name() + " is rotating. Please stand by.");
+    ShowDebugLog({Name(), " is rotating. Please stand by."});
     if (waitWhileRotating) SetWaiting(true, waitRequestIndex);
 
     NavAgent* a = agent();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <initializer_list>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -67,6 +68,8 @@ class AINavigation : public Component {
     virtual Routine WaitForSeconds(float waitTime, int waitRequestIndex);
 
     void ShowDebugLog(std::string_view message, LogType logType = LogType::Message);
+    // The same line from parts, joined only when it is written: for the lines of every sighting.
+    void ShowDebugLog(std::initializer_list<std::string_view> parts, LogType logType = LogType::Message);
 
     bool showNavigationLogs = false;
     std::string debugLogTag = "AI Navigation - ";

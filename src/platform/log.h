@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <initializer_list>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -26,6 +27,9 @@ class Log {
     void Warning(std::string_view text) { Write(LogLevel::Warning, text); }
     void Error(std::string_view text) { Write(LogLevel::Error, text); }
     void Write(LogLevel level, std::string_view text);
+    // The prefix and the parts joined: a line built only once it is known to be written, as switchable
+    // logs want.
+    void Write(LogLevel level, std::string_view prefix, std::initializer_list<std::string_view> parts);
 
     SinkId AddSink(Sink sink);
     void RemoveSink(SinkId id);

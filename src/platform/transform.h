@@ -1,7 +1,6 @@
 #pragma once
 
 #include <span>
-#include <string>
 #include <string_view>
 #include <vector>
 
@@ -16,9 +15,6 @@ namespace gw {
 class Transform final : public Component {
   public:
     static void Describe(TypeBuilder<Transform>& t);
-
-    // How log lines name a transform: "Player (Transform)".
-    std::string ToString() const { return Name() + " (Transform)"; }
 
     Vec3 LocalPosition() const { return localPosition_; }
     void SetLocalPosition(Vec3 position) { localPosition_ = position; }
