@@ -11,14 +11,15 @@
 #include <optional>
 #include <utility>
 
+#include "app/run_recorder.h"
 #include "engine/animation_system.h"
-#include "engine/sound_mixer.h"
 #include "engine/bullet_physics.h"
 #include "engine/detour_navigation.h"
 #include "engine/game_config.h"
 #include "engine/input_track.h"
 #include "engine/load_error.h"
 #include "engine/scene_system.h"
+#include "engine/sound_mixer.h"
 #include "engine/trace_writer.h"
 #include "platform/ad_bridge.h"
 #include "platform/stored_settings.h"
@@ -41,6 +42,17 @@ void MakeParentFolder(const std::string& file) {
     std::error_code ignored;
     const std::filesystem::path parent = std::filesystem::path(file).parent_path();
     if (!parent.empty()) std::filesystem::create_directories(parent, ignored);
+}
+
+std::string Counted(int count, std::string_view one, std::string_view many) {
+    return fmt::format("{} {}", count, count == 1 ? one : many);
+}
+
+std::string StoryLine(const RunStory& story) {
+    return fmt::format("{}, {}, {}, {}; the police {}", Counted(story.sightings, "sighting", "sightings"),
+                       Counted(story.flights, "flight", "flights"), Counted(story.hides, "hide", "hides"),
+                       Counted(story.policeCalls, "police call", "police calls"),
+                       story.policeArrived ? "arrived" : "did not arrive");
 }
 
 void PrintErrors(const LoadError& e, std::ostream& err) {
@@ -113,7 +125,7 @@ int RunSim(const SimOptions& options, std::ostream& out, std::ostream& err) {
     if (track) world.AddService(std::make_unique<InputTrackPlayer>(world, std::move(*track)));
     world.AddService(std::make_unique<BulletPhysics>(world));
     SceneSystem& scenes = world.AddService(std::make_unique<SceneSystem>(world, *game));
-    world.AddService(std::make_unique<DetourNavigation>(world));
+    DetourNavigation& navigation = world.AddService(std::make_unique<DetourNavigation>(world));
     if (traceFile.is_open()) world.AddService(std::make_unique<TraceWriter>(world, traceFile));
     world.AddService(std::make_unique<AnimationSystem>(world));
     world.AddService(std::make_unique<SoundMixer>(world));
@@ -126,6 +138,9 @@ int RunSim(const SimOptions& options, std::ostream& out, std::ostream& err) {
         err << fmt::format("grimwalk: {}: {}\n", options.scene, e.what());
         return 2;
     }
+    RunRecorder& recorder = world.AddService(std::make_unique<RunRecorder>(
+        world, scenes, navigation, *game, RunRecorder::SceneInfo{options.scene, options.seed, options.fps},
+        traceFile.is_open() ? &traceFile : nullptr));
 
     const auto frames = static_cast<long long>(std::max(1.0, std::round(options.seconds * options.fps)));
     const float dt = static_cast<float>(1 / options.fps);
@@ -138,9 +153,11 @@ int RunSim(const SimOptions& options, std::ostream& out, std::ostream& err) {
         return 1;
     }
     const double real = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    recorder.Finish();
     const double simulated = double(frames) / options.fps;
     err << fmt::format("simulated {:g} s in {:.3f} s real ({:.0f} times faster than real time)\n", simulated,
                        real, simulated / std::max(real, 1e-6));
+    err << StoryLine(recorder.Story()) << '\n';
     return 0;
 }
 

@@ -17,6 +17,7 @@ class AIBehaviour_Chase : public AIBehaviour {
 
     void OnTargetsAcquired() override;
     virtual void StopChasing();
+    std::string_view CurrentActivity() const override { return chasing ? "chasing" : "calm"; }
 
     float agentSpeedOverride = -1;  // the speed for chasing the player; negative: none
     float delayOnTargetSpotted = 0;

@@ -34,6 +34,10 @@ void AIBehaviour_Hide::OnCreate() {
     if (hidingSpots.empty()) ShowDebugLog({Name(), " has no hidingSpots defined!"}, LogType::Error);
 }
 
+std::string_view AIBehaviour_Hide::CurrentActivity() const {
+    return targetToFleeFrom || IsRunning(currentHideAndWatch) ? "hiding" : "calm";
+}
+
 void AIBehaviour_Hide::OnTargetsAcquired() {
     LineOfSight* sight = los.Get();
     AINavigation* nav = navigator.Get();

@@ -29,6 +29,7 @@ class PoliceManager : public Component {
     void CallThePolice(Ref<SceneObject> caller, bool overwriteOldTimer = false);
     void CancelPoliceCall(Ref<SceneObject> caller, bool absolute = false);
     void ThePoliceAppear();
+    bool PoliceArrived() const { return policeArrived; }
 
   protected:
     void OnCreate() override;

@@ -521,6 +521,34 @@ void DetourNavigation::MoveAgents(float delta) {
     }
 }
 
+std::vector<std::array<Vec3, 3>> DetourNavigation::Triangles() {
+    impl_->SyncWithScenes();
+    std::vector<std::array<Vec3, 3>> triangles;
+    const dtNavMesh* mesh = impl_->mesh.get();
+    if (mesh == nullptr) return triangles;
+    for (int t = 0; t < mesh->getMaxTiles(); ++t) {
+        const dtMeshTile* tile = mesh->getTile(t);
+        if (tile == nullptr || tile->header == nullptr) continue;
+        for (int p = 0; p < tile->header->polyCount; ++p) {
+            const dtPoly& poly = tile->polys[p];
+            if (poly.getType() == DT_POLYTYPE_OFFMESH_CONNECTION) continue;
+            const dtPolyDetail& detail = tile->detailMeshes[p];
+            for (int i = 0; i < detail.triCount; ++i) {
+                const unsigned char* corner = &tile->detailTris[(detail.triBase + unsigned(i)) * 4];
+                std::array<Vec3, 3> triangle;
+                for (int k = 0; k < 3; ++k) {
+                    const float* v = corner[k] < poly.vertCount
+                                         ? &tile->verts[poly.verts[corner[k]] * 3]
+                                         : &tile->detailVerts[(detail.vertBase + corner[k] - poly.vertCount) * 3];
+                    triangle[size_t(k)] = ToVec(v);
+                }
+                triangles.push_back(triangle);
+            }
+        }
+    }
+    return triangles;
+}
+
 void DetourNavigation::EndFrame() {
     impl_->SyncWithScenes();  // scenes loaded at this end of frame
 }

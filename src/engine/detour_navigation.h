@@ -1,5 +1,8 @@
 #pragma once
 
+#include <array>
+#include <vector>
+
 #include <memory>
 #include <span>
 
@@ -26,6 +29,8 @@ class DetourNavigation final : public NavMesh {
 
     std::optional<Vec3> SamplePosition(Vec3 point, float maxDistance, int areaMask) override;
     bool HasMesh() override;
+    // The walkable surface as triangles (the detail mesh of every polygon), for maps and debugging.
+    std::vector<std::array<Vec3, 3>> Triangles();
 
     NavAgentHandle CreateAgent(NavAgent& agent) override;
     void FreeAgent(NavAgentHandle handle) override;

@@ -56,7 +56,9 @@ TEST_F(SimCommandTest, RunsTheSceneForSecondsTimesFps) {
     EXPECT_EQ(RunSim(options, out, err), 0);
     EXPECT_EQ(out.str(), "first frame at 1\nframes: 30\n");
     EXPECT_TRUE(err.str().starts_with("simulated 1 s in ")) << err.str();
-    EXPECT_TRUE(err.str().ends_with(" times faster than real time)\n")) << err.str();
+    EXPECT_TRUE(err.str().ends_with(" times faster than real time)\n"
+                                    "0 sightings, 0 flights, 0 hides, 0 police calls; the police did not arrive\n"))
+        << err.str();
     std::ifstream log(options.log);
     std::stringstream logText;
     logText << log.rdbuf();
@@ -80,10 +82,13 @@ TEST_F(SimCommandTest, TraceHasAFrameLinePerFrameAndTheLogAndLinesAsTheyHappen) 
     EXPECT_EQ(
         lines,
         (std::vector<std::string>{
+            R"({"type":"scene","name":"x","seed":1,"fps":20,"geometry":[],"navmesh":[],"paths":[],)"
+            R"("hidingSpots":[],"npcs":[],"player":""})",
             R"({"type":"log","t":0.05,"level":"information","text":"first frame at 1"})",
             R"({"type":"line","t":0.05,"from":[0,0,0],"to":[1,0,0],"color":[1,0,0,1],"duration":0.5})",
             R"({"type":"frame","frame":1,"t":0.05,"objects":[{"path":"B","position":[0,0,0],"rotation":[0,0,0]}]})",
             R"({"type":"frame","frame":2,"t":0.1,"objects":[{"path":"B","position":[0,0,0],"rotation":[0,0,0]}]})",
+            R"({"type":"end","t":0.1,"frames":2})",
             R"({"type":"log","t":0.1,"level":"warning","text":"frames: 2"})"}));
 }
 

@@ -1,0 +1,71 @@
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "engine/game_config.h"
+#include "platform/ref.h"
+#include "platform/scene_object.h"
+#include "platform/world_service.h"
+
+namespace gw {
+
+class DetourNavigation;
+class SceneSystem;
+class World;
+
+// What a run's story came to, for the summary line.
+struct RunStory {
+    int sightings = 0;    // first sightings of an episode (an NPC leaving calm)
+    int flights = 0;      // NPCs starting to flee
+    int hides = 0;        // NPCs running off to hide
+    int policeCalls = 0;  // calls made
+    bool policeArrived = false;
+};
+
+// Watches the NPCs of a run: what each is doing frame by frame, their first sightings, their calls
+// and the police's arrival. Counts them into a RunStory and, given a trace, writes them there (a scene
+// record first, then activity and event records as they happen, an end record last).
+class RunRecorder final : public WorldService {
+  public:
+    struct SceneInfo {
+        std::string name;
+        uint32_t seed = 1;
+        double fps = 60;
+    };
+
+    // Added after the trace writer, once the first scene is loaded; `trace` may be null.
+    RunRecorder(World& world, SceneSystem& scenes, DetourNavigation& navigation, const GameConfig& game,
+                SceneInfo scene, std::ostream* trace);
+
+    void Record() override;
+    void Finish();  // writes the end record
+
+    const RunStory& Story() const { return story_; }
+
+  private:
+    struct Npc {
+        Ref<SceneObject> object;
+        std::string name;
+        std::string activity = "calm";
+        bool called = false;
+    };
+
+    void WriteScene(SceneSystem& scenes, DetourNavigation& navigation, const GameConfig& game,
+                    const SceneInfo& scene);
+    void Observe(Npc& npc);
+    std::string ActivityOf(const SceneObject& npc) const;
+    void Write(const std::string& line);
+
+    World& world_;
+    std::ostream* trace_;
+    std::vector<Npc> npcs_;
+    Ref<SceneObject> player_;
+    RunStory story_;
+    std::string line_;
+};
+
+}  // namespace gw
