@@ -1,5 +1,7 @@
 #include <CLI/CLI.hpp>
 
+#include <unistd.h>
+
 #include <iostream>
 
 #include "app/check_command.h"
@@ -26,6 +28,8 @@ int main(int argc, char** argv) {
     simCommand->add_option("--trace", sim.trace, "Write a trace of the run");
     simCommand->add_option("--map", sim.map, "Draw a map of the run (PNG)");
     simCommand->add_option("--settings", sim.settings, "The stored settings file (default: the user's)");
+    simCommand->add_flag("--timestamps", sim.timestamps, "Print the game time before each log line");
+    simCommand->add_flag("--fold-repeats", sim.foldRepeats, "Print a run of one log line once, with its count");
 
     CheckOptions check;
     CLI::App* checkCommand = app.add_subcommand("check", "Load scene files and report every error");
@@ -43,7 +47,10 @@ int main(int argc, char** argv) {
         return 2;
     }
 
-    if (*simCommand) return RunSim(sim, std::cout, std::cerr);
+    if (*simCommand) {
+        sim.progress = ::isatty(STDERR_FILENO) != 0;
+        return RunSim(sim, std::cout, std::cerr);
+    }
     if (*checkCommand) {
         check.gameGiven = checkCommand->count("--game") > 0;
         return RunCheck(check, std::cout, std::cerr);

@@ -180,6 +180,7 @@ void RunRecorder::Record() {
     const PoliceManager* police = PoliceManager::Instance(world_).Get();
     if (police != nullptr && police->PoliceArrived() && !story_.policeArrived) {
         story_.policeArrived = true;
+        story_.arrivalTime = world_.GetTime().now;
         line_.clear();
         fmt::format_to(std::back_inserter(line_), R"({{"type":"event","t":{},"kind":"arrival","position":)",
                        world_.GetTime().now);
@@ -227,7 +228,7 @@ void RunRecorder::Observe(Npc& npc) {
         const auto* behaviour = dynamic_cast<const AIBehaviour*>(component.get());
         if (behaviour == nullptr || !behaviour->HasCalledThePolice()) continue;
         npc.called = true;
-        ++story_.policeCalls;
+        if (story_.policeCalls++ == 0) story_.firstCallTime = now;
         line_.clear();
         fmt::format_to(std::back_inserter(line_), R"({{"type":"event","t":{},"kind":"call","npc":)", now);
         AppendJsonString(line_, npc.name);

@@ -23,7 +23,9 @@ struct RunStory {
     int flights = 0;      // NPCs starting to flee
     int hides = 0;        // NPCs running off to hide
     int policeCalls = 0;  // calls made
+    float firstCallTime = 0;
     bool policeArrived = false;
+    float arrivalTime = 0;
 };
 
 // Watches the NPCs of a run: what each is doing frame by frame, their first sightings, their calls

@@ -11,6 +11,8 @@
 #include <optional>
 #include <utility>
 
+#include "app/log_printer.h"
+#include "app/progress_bar.h"
 #include "app/run_recorder.h"
 #include "engine/animation_system.h"
 #include "engine/bullet_physics.h"
@@ -49,10 +51,14 @@ std::string Counted(int count, std::string_view one, std::string_view many) {
 }
 
 std::string StoryLine(const RunStory& story) {
+    const std::string calls =
+        Counted(story.policeCalls, "police call", "police calls") +
+        (story.policeCalls > 0 ? fmt::format(" (the first at {:.2f} s)", story.firstCallTime) : "");
+    const std::string police =
+        story.policeArrived ? fmt::format("arrived at {:.2f} s", story.arrivalTime) : "did not arrive";
     return fmt::format("{}, {}, {}, {}; the police {}", Counted(story.sightings, "sighting", "sightings"),
-                       Counted(story.flights, "flight", "flights"), Counted(story.hides, "hide", "hides"),
-                       Counted(story.policeCalls, "police call", "police calls"),
-                       story.policeArrived ? "arrived" : "did not arrive");
+                       Counted(story.flights, "flight", "flights"), Counted(story.hides, "hide", "hides"), calls,
+                       police);
 }
 
 void PrintErrors(const LoadError& e, std::ostream& err) {
@@ -110,11 +116,12 @@ int RunSim(const SimOptions& options, std::ostream& out, std::ostream& err) {
         }
     }
 
+    LogPrinter printer(out, {options.timestamps, options.foldRepeats});  // outlives the world too
     World world;
     if (options.registerTypes) options.registerTypes(world.Types());
     world.GetRandom().Seed(options.seed);
     world.GetLog().AddSink([&](LogLevel, std::string_view text) {
-        out << text << '\n';
+        printer.Print(world.GetTime().now, text);
         if (logFile.is_open()) logFile << text << '\n';
     });
     auto& settings = world.AddService(std::make_unique<StoredSettings>(
@@ -145,15 +152,22 @@ int RunSim(const SimOptions& options, std::ostream& out, std::ostream& err) {
     const auto frames = static_cast<long long>(std::max(1.0, std::round(options.seconds * options.fps)));
     const float dt = static_cast<float>(1 / options.fps);
     const auto start = std::chrono::steady_clock::now();
+    std::optional<ProgressBar> bar;
+    if (options.progress) bar.emplace(err);
     try {
-        for (long long i = 0; i < frames; ++i)
+        for (long long i = 0; i < frames; ++i) {
             world.Frame(dt);
+            if (bar) bar->Update(double(i + 1) / options.fps, double(frames) / options.fps);
+        }
     } catch (const std::exception& e) {
         err << fmt::format("grimwalk: the run failed at {:.3f} s: {}\n", world.GetTime().now, e.what());
         return 1;
     }
     const double real = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     recorder.Finish();
+    bar.reset();
+    printer.Flush();
+    out.flush();  // the log before the summary, where both go to one terminal
     const double simulated = double(frames) / options.fps;
     err << fmt::format("simulated {:g} s in {:.3f} s real ({:.0f} times faster than real time)\n", simulated,
                        real, simulated / std::max(real, 1e-6));

@@ -21,6 +21,9 @@ struct SimOptions {
     std::string trace;
     std::string map;
     std::string settings;  // empty: the user's default settings file
+    bool timestamps = false;   // the game time before each printed line
+    bool foldRepeats = false;  // a run of one line printed once, with its count
+    bool progress = false;     // a progress bar on err for runs longer than a second (a terminal)
     std::function<void(TypeRegistry&)> registerTypes = RegisterAllTypes;  // tests add their own types
 };
 

@@ -39,7 +39,8 @@ TEST_F(SimYardTest, TheStoryHappensInOrderAndTwoRunsWithOneSeedAreTheSame) {
     std::ostringstream out, err;
     const SimOptions first = Options("first.jsonl");
     ASSERT_EQ(RunSim(first, out, err), 0) << err.str();
-    EXPECT_NE(err.str().find("3 sightings, 1 flight, 1 hide, 1 police call; the police arrived"), std::string::npos)
+    EXPECT_NE(err.str().find("3 sightings, 1 flight, 1 hide, 1 police call (the first at 11.52 s); the police arrived "
+                             "at 41.52 s"), std::string::npos)
         << err.str();
 
     const std::string trace = Read(first.trace);
