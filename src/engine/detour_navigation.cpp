@@ -301,8 +301,10 @@ struct DetourNavigation::Impl {
         return left;
     }
 
-    // The crowd only slows down within a radius or so of the end, far too late for a fast agent with
-    // little acceleration: it would overshoot by v^2 / 2a. Cap the speed so that it can stop in time.
+    // The crowd only slows down within two radii of the end, far too late for a fast agent with little
+    // acceleration: it would overshoot by v^2 / 2a. Cap the speed so that it can stop in time; within
+    // those two radii the crowd scales the cap down by distance / (2 radii) itself, so the cap is raised
+    // by as much, or the two slow-downs together would have it crawl the last centimetres.
     void Brake(const Slot& slot, const NavAgent& agent) {
         dtCrowdAgent& ag = *crowd->getEditableAgent(slot.crowdIndex);
         float speed = agent.Speed();
@@ -311,7 +313,9 @@ struct DetourNavigation::Impl {
                 const float braking = std::max(*left - agent.StoppingDistance(), 0.0f);
                 // Planned at half the agent's deceleration, so the velocity (which lags the cap by a
                 // frame) can follow the curve down.
-                speed = std::min(speed, std::sqrt(agent.Acceleration() * braking) + kBrakeCreep);
+                const float stoppable = std::sqrt(agent.Acceleration() * braking) + kBrakeCreep;
+                const float crowdSlowDown = std::min(*left / (2 * ag.params.radius), 1.0f);
+                speed = std::min(speed, stoppable / std::max(crowdSlowDown, kArrivalTolerance));
             }
         }
         ag.params.maxSpeed = speed;
@@ -338,6 +342,11 @@ struct DetourNavigation::Impl {
             const std::optional<float> left = NearEnd(ag);
             if (left && *left <= std::max(agent.StoppingDistance(), kArrivalTolerance)) {
                 crowd->resetMoveTarget(slot.crowdIndex);
+                // Braked down to a walking pace by now: it stops there rather than coasting on.
+                dtCrowdAgent& stopped = *crowd->getEditableAgent(slot.crowdIndex);
+                dtVset(stopped.vel, 0, 0, 0);
+                dtVset(stopped.nvel, 0, 0, 0);
+                dtVset(stopped.dvel, 0, 0, 0);
                 slot.walking = false;
                 slot.restDistance = *left;
             }

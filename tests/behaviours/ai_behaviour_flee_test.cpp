@@ -249,8 +249,9 @@ TEST_F(FleeTest, AThreatInMaceRangeIsSprayedBeforeTheRunAndAnythingElseIsRunFrom
         EXPECT_EQ(nav.currentState, AINavigation::AIState::Chasing);
         EXPECT_EQ(AnimatorOf(flee).TriggerFiredCount("Mace"), c.sprays ? 1 : 0);
         EXPECT_EQ(group.Alpha() > 0.5f, c.sprays);
-        if (!c.sprays)
+        if (!c.sprays) {
             EXPECT_EQ(log.Lines()[1], "AI Mace - Grumlo's closest target is not tagged as Player. Aborting mace attempt.");
+        }
         world.DestroyNow(flee.GetObject());
         Run(1.5f);  // the overlay clears
     }

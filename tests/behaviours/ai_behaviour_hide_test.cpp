@@ -126,6 +126,7 @@ TEST_F(HideTest, ArrivingWhileTwoTargetsAreSeenRunsOnAndWithOneItHides) {
     EXPECT_EQ(LinesWith("still has visible targets! Running to new hiding spot...").size(), 1u);
     EXPECT_EQ(hide.hidesBeforeCall, 3);  // not a hide
     world.DestroyNow(friendOfPlayer);
+    player.GetTransform().SetPosition({0, 1, -60});  // out of sight too, so nothing starts a new run
     const size_t arrivals = LinesWith("reached a hiding spot").size();
     RunUntil("reached a hiding spot", arrivals + 1);
     EXPECT_TRUE(LinesWith("still has visible targets!").size() == arrivals);
