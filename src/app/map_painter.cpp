@@ -4,6 +4,7 @@
 #include <fmt/format.h>
 
 #include <algorithm>
+#include <array>
 #include <cctype>
 #include <cmath>
 #include <limits>
@@ -296,22 +297,37 @@ void MapPainter::ViewCones() {
 }
 
 void MapPainter::WallChecks() {
-    // A flight redraws its checks every quarter second: thin and see-through, they read as a fan
-    // without hiding the trails; the chosen points stay solid.
-    cairo_set_line_width(cr_, 0.9);
-    cairo_set_line_cap(cr_, CAIRO_LINE_CAP_ROUND);
+    // A flight redraws its checks every quarter second. Thin and see-through they read as a fan without
+    // hiding the trails, and each is drawn once: stacked copies would add up to a solid colour (red on
+    // yellow to the orange of fleeing). The chosen points are drawn last, as dots.
+    std::set<std::array<long, 5>> drawn;
+    std::vector<const RunTrace::Line*> lines;
     for (const RunTrace::Line& line : trace_.lines) {
+        const auto px = [](double v) { return std::lround(v / 2); };
+        const long color = std::lround(line.color.r * 255) << 16 | std::lround(line.color.g * 255) << 8 |
+                           std::lround(line.color.b * 255);
+        if (drawn
+                .insert({px(view_.X(line.from)), px(view_.Y(line.from)), px(view_.X(line.to)),
+                         px(view_.Y(line.to)), color})
+                .second)
+            lines.push_back(&line);
+    }
+    std::stable_partition(lines.begin(), lines.end(),
+                          [](const RunTrace::Line* line) { return !(line->color == Color::Red()); });
+    cairo_set_line_width(cr_, 0.8);
+    cairo_set_line_cap(cr_, CAIRO_LINE_CAP_ROUND);
+    for (const RunTrace::Line* line : lines) {
         cairo_new_path(cr_);
-        MoveTo(line.from);
-        LineTo(line.to);
-        Source(cr_, line.color, line.color == Color::Red() ? 0.7 : 0.35);
+        MoveTo(line->from);
+        LineTo(line->to);
+        Source(cr_, line->color, line->color == Color::Red() ? 0.5 : 0.3);
         cairo_stroke(cr_);
     }
-    for (const RunTrace::Line& line : trace_.lines) {
-        if (!(line.color == Color::Red())) continue;
+    for (const RunTrace::Line* line : lines) {
+        if (!(line->color == Color::Red())) continue;
         cairo_new_path(cr_);
-        cairo_arc(cr_, view_.X(line.to), view_.Y(line.to), 3, 0, 2 * std::numbers::pi);
-        Source(cr_, line.color);
+        cairo_arc(cr_, view_.X(line->to), view_.Y(line->to), 3, 0, 2 * std::numbers::pi);
+        Source(cr_, line->color);
         cairo_fill(cr_);
     }
 }
@@ -339,7 +355,9 @@ void MapPainter::Trail(const std::vector<RunTrace::Sample>& samples, const std::
         cairo_new_path(cr_);
         if (right - left < 4 && bottom - top < 4) {
             // Standing still (spraying, waiting in a hiding spot): a dot, or the stretch would not show.
-            standing_.push_back({(left + right) / 2, (top + bottom) / 2, width + 2, color});
+            // Standing calm is what NPCs do most and would only bury the markers.
+            if (!player && activity != "calm")
+                standing_.push_back({(left + right) / 2, (top + bottom) / 2, width + 2, color});
             return;
         }
         cairo_move_to(cr_, points[0].first, points[0].second);
@@ -348,7 +366,7 @@ void MapPainter::Trail(const std::vector<RunTrace::Sample>& samples, const std::
         cairo_set_line_join(cr_, CAIRO_LINE_JOIN_ROUND);
         cairo_set_line_cap(cr_, CAIRO_LINE_CAP_ROUND);
         // A dark casing sets trails apart from the thin debug lines and keeps light colours visible.
-        cairo_set_source_rgba(cr_, 0.1, 0.1, 0.1, 0.55);
+        cairo_set_source_rgba(cr_, 0.1, 0.1, 0.1, 0.4);
         cairo_set_line_width(cr_, width + 2);
         cairo_stroke_preserve(cr_);
         Source(cr_, color);

@@ -58,6 +58,19 @@ TEST_F(MapCommandTest, DrawsAnSvgWhenTheNameSaysSo) {
     EXPECT_TRUE(svg.ends_with("</svg>\n"));
 }
 
+// A run that stopped at once, or an older trace without the scene: still a map, fitted to what there is.
+TEST_F(MapCommandTest, DrawsThinTraces) {
+    RunTrace oneFrame;
+    oneFrame.trails["Gus"] = {{1, 0.1, {2, 0, 3}}, {2, 0.2, {2, 0, 4}}};
+    oneFrame.trails["Player"] = {{1, 0.1, {0, 1, 0}}};
+    for (const RunTrace& trace : {RunTrace{}, oneFrame}) {
+        std::string error;
+        const std::filesystem::path file = folder.Path() / "thin.png";
+        EXPECT_TRUE(DrawMap(trace, file, error)) << error;
+        EXPECT_GT(std::filesystem::file_size(file), 1000u);
+    }
+}
+
 TEST_F(MapCommandTest, FailuresAreOneLine) {
     const std::string file = folder.Write("file", "x");
     const std::string bad = folder.Write("bad.jsonl", R"({"type":"end"})"
