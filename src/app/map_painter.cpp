@@ -142,6 +142,15 @@ void MapPainter::Bounds(const RunTrace& trace, Vec2& minimum, Vec2& maximum) {
     maximum = e.maximum + margin;
 }
 
+void MapPainter::TrianglePath(const RunTrace::Triangle& t) {
+    // All one way round, so that overlapping triangles add up instead of cutting holes in the fill.
+    const bool clockwise = (t[1].x - t[0].x) * (t[2].z - t[0].z) - (t[1].z - t[0].z) * (t[2].x - t[0].x) < 0;
+    MoveTo(t[0]);
+    LineTo(clockwise ? t[2] : t[1]);
+    LineTo(clockwise ? t[1] : t[2]);
+    cairo_close_path(cr_);
+}
+
 void MapPainter::MoveTo(Vec3 p) {
     cairo_move_to(cr_, view_.X(p), view_.Y(p));
 }
@@ -192,10 +201,7 @@ void MapPainter::Geometry() {
             cairo_close_path(cr_);
         } else {
             for (const RunTrace::Triangle& t : g.triangles) {
-                MoveTo(t[0]);
-                LineTo(t[1]);
-                LineTo(t[2]);
-                cairo_close_path(cr_);
+                TrianglePath(t);
             }
         }
         Source(cr_, piece.floor ? MapPalette::Ground() : MapPalette::Wall());
@@ -223,10 +229,7 @@ void MapPainter::NavMesh() {
     if (trace_.scene.navmesh.empty()) return;
     cairo_new_path(cr_);
     for (const RunTrace::Triangle& t : trace_.scene.navmesh) {
-        MoveTo(t[0]);
-        LineTo(t[1]);
-        LineTo(t[2]);
-        cairo_close_path(cr_);
+        TrianglePath(t);
     }
     Source(cr_, MapPalette::NavMesh());
     cairo_fill_preserve(cr_);
@@ -298,18 +301,20 @@ void MapPainter::ViewCones() {
 
 void MapPainter::WallChecks() {
     // A flight redraws its checks every quarter second. Thin and see-through they read as a fan without
-    // hiding the trails, and each is drawn once: stacked copies would add up to a solid colour (red on
-    // yellow to the orange of fleeing). The chosen points are drawn last, as dots.
+    // hiding the trails, and each is drawn once: stacked copies would add up to a solid colour. The chosen
+    // point is also one of the checks, so only its red copy is drawn, last, with a dot at its end.
+    const auto key = [&](const RunTrace::Line& line, bool red) {
+        const auto px = [](double v) { return std::lround(v / 2); };
+        return std::array<long, 5>{px(view_.X(line.from)), px(view_.Y(line.from)), px(view_.X(line.to)),
+                                   px(view_.Y(line.to)), red};
+    };
     std::set<std::array<long, 5>> drawn;
+    for (const RunTrace::Line& line : trace_.lines)
+        if (line.color == Color::Red()) drawn.insert(key(line, false));
     std::vector<const RunTrace::Line*> lines;
     for (const RunTrace::Line& line : trace_.lines) {
-        const auto px = [](double v) { return std::lround(v / 2); };
-        const long color = std::lround(line.color.r * 255) << 16 | std::lround(line.color.g * 255) << 8 |
-                           std::lround(line.color.b * 255);
-        if (drawn
-                .insert({px(view_.X(line.from)), px(view_.Y(line.from)), px(view_.X(line.to)),
-                         px(view_.Y(line.to)), color})
-                .second)
+        const bool red = line.color == Color::Red();
+        if (red ? drawn.insert(key(line, true)).second : drawn.insert(key(line, false)).second)
             lines.push_back(&line);
     }
     std::stable_partition(lines.begin(), lines.end(),

@@ -41,6 +41,7 @@ class MapPainter {
     void Trails();
     void Events();
 
+    void TrianglePath(const RunTrace::Triangle& t);
     void MoveTo(Vec3 p);
     void LineTo(Vec3 p);
 
