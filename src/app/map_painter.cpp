@@ -10,15 +10,18 @@
 #include <limits>
 #include <numbers>
 #include <set>
+#include <string>
+#include <tuple>
+#include <utility>
+#include <vector>
 
 #include "app/map_palette.h"
 #include "app/map_shapes.h"
+#include "app/map_trail.h"
 
 namespace gw {
 
 namespace {
-
-constexpr float kPi = 3.14159265f;
 
 void Source(cairo_t* cr, Color c, double alpha = 1) {
     cairo_set_source_rgba(cr, c.r, c.g, c.b, c.a * alpha);
@@ -287,7 +290,8 @@ void MapPainter::ViewCones() {
         MoveTo(event.position);
         const int steps = std::max(2, static_cast<int>(half / 3));
         for (int i = 0; i <= steps; ++i) {
-            const float a = (event.heading - half + 2 * half * float(i) / float(steps)) * kPi / 180;
+            const float a =
+                (event.heading - half + 2 * half * float(i) / float(steps)) * std::numbers::pi_v<float> / 180;
             LineTo(event.position + event.viewRadius * Vec3(std::sin(a), 0, std::cos(a)));
         }
         cairo_close_path(cr_);
@@ -337,77 +341,16 @@ void MapPainter::WallChecks() {
     }
 }
 
-void MapPainter::Trail(const std::vector<RunTrace::Sample>& samples, const std::string& npc, bool player) {
-    if (samples.empty()) return;
-    std::vector<const RunTrace::Activity*> changes;
-    for (const RunTrace::Activity& a : trace_.activities)
-        if (a.npc == npc) changes.push_back(&a);
-    auto activityAt = [&](double t) -> std::string {
-        std::string now = changes.empty() ? "" : changes.front()->activity;
-        for (const RunTrace::Activity* a : changes)
-            if (a->t <= t + 1e-6) now = a->activity;
-        return now;
-    };
-    auto stroke = [&](const std::vector<std::pair<double, double>>& points, const std::string& activity) {
-        if (points.empty()) return;
-        const Color color = player ? MapPalette::Player() : MapPalette::Activity(activity);
-        double left = points[0].first, right = left, top = points[0].second, bottom = top;
-        for (const auto& [x, y] : points) {
-            left = std::min(left, x), right = std::max(right, x);
-            top = std::min(top, y), bottom = std::max(bottom, y);
-        }
-        const double width = player ? 4.5 : 3.2;
-        cairo_new_path(cr_);
-        if (right - left < 4 && bottom - top < 4) {
-            // Standing still (spraying, waiting in a hiding spot): a dot, or the stretch would not show.
-            // Standing calm is what NPCs do most and would only bury the markers.
-            if (!player && activity != "calm")
-                standing_.push_back({(left + right) / 2, (top + bottom) / 2, width + 2, color});
-            return;
-        }
-        cairo_move_to(cr_, points[0].first, points[0].second);
-        for (size_t i = 1; i < points.size(); ++i)
-            cairo_line_to(cr_, points[i].first, points[i].second);
-        cairo_set_line_join(cr_, CAIRO_LINE_JOIN_ROUND);
-        cairo_set_line_cap(cr_, CAIRO_LINE_CAP_ROUND);
-        // A dark casing sets trails apart from the thin debug lines and keeps light colours visible.
-        cairo_set_source_rgba(cr_, 0.1, 0.1, 0.1, 0.4);
-        cairo_set_line_width(cr_, width + 2);
-        cairo_stroke_preserve(cr_);
-        Source(cr_, color);
-        cairo_set_line_width(cr_, width);
-        cairo_stroke(cr_);
-    };
-    // One stroke per stretch of one activity; a stretch also ends where the object vanished or jumped.
-    std::vector<std::pair<double, double>> points;
-    std::string activity = player ? "" : activityAt(samples.front().t);
-    points.push_back({view_.X(samples.front().position), view_.Y(samples.front().position)});
-    for (size_t i = 1; i < samples.size(); ++i) {
-        const RunTrace::Sample &before = samples[i - 1], &s = samples[i];
-        const double x = view_.X(s.position), y = view_.Y(s.position);
-        const bool gap =
-            s.frame != before.frame + 1 || Distance(s.position, before.position) > 2 + 15 * (s.t - before.t);
-        const std::string now = player ? "" : activityAt(s.t);
-        if (gap || now != activity) {
-            if (!gap) points.push_back({x, y});
-            stroke(points, activity);
-            points.clear();
-            activity = now;
-            points.push_back({x, y});
-            continue;
-        }
-        const auto [lx, ly] = points.back();
-        if (std::hypot(x - lx, y - ly) >= 1.5 || i + 1 == samples.size()) points.push_back({x, y});
-    }
-    stroke(points, activity);
-}
-
 void MapPainter::Trails() {
     const auto player = trace_.trails.find(cast_.player);
-    if (player != trace_.trails.end()) Trail(player->second, cast_.player, true);
+    if (player != trace_.trails.end()) MapTrail(cr_, view_, {}, true).Draw(player->second, standing_);
     for (const RunTrace::Npc& npc : cast_.npcs) {
         const auto it = trace_.trails.find(npc.path);
-        if (it != trace_.trails.end()) Trail(it->second, npc.name, false);
+        if (it == trace_.trails.end()) continue;
+        std::vector<RunTrace::Activity> changes;
+        for (const RunTrace::Activity& a : trace_.activities)
+            if (a.npc == npc.name) changes.push_back(a);
+        MapTrail(cr_, view_, std::move(changes), false).Draw(it->second, standing_);
     }
     // Start and end marks over all trails, then the names at the starts.
     auto ends = [&](const std::vector<RunTrace::Sample>& samples, Color ink) {
@@ -460,7 +403,7 @@ void MapPainter::Events() {
         texts.push_back({text, x, y});
     }
     // Over the event markers: where an NPC stood still is often where it spotted someone.
-    for (const Standing& dot : standing_) {
+    for (const MapTrail::Dot& dot : standing_) {
         cairo_new_path(cr_);
         cairo_arc(cr_, dot.x, dot.y, dot.radius, 0, 2 * std::numbers::pi);
         Source(cr_, dot.color);

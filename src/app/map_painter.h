@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "app/map_labels.h"
+#include "app/map_trail.h"
 #include "app/map_view.h"
 #include "app/run_trace.h"
 
@@ -37,7 +38,6 @@ class MapPainter {
     void HidingSpots();
     void WallChecks();
     void ViewCones();
-    void Trail(const std::vector<RunTrace::Sample>& samples, const std::string& npc, bool player);
     void Trails();
     void Events();
 
@@ -50,11 +50,7 @@ class MapPainter {
     const MapView& view_;
     Cast cast_;
     MapLabels labels_;
-    struct Standing {
-        double x, y, radius;
-        Color color;
-    };
-    std::vector<Standing> standing_;  // stretches of a trail spent in one place, drawn as dots
+    std::vector<MapTrail::Dot> standing_;  // drawn over the event markers
 };
 
 }  // namespace gw
