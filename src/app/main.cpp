@@ -5,6 +5,7 @@
 #include <iostream>
 
 #include "app/check_command.h"
+#include "app/map_command.h"
 #include "app/schema.h"
 #include "app/sim_command.h"
 #include "app/type_catalog.h"
@@ -12,8 +13,9 @@
 
 int main(int argc, char** argv) {
     using namespace gw;
-    CLI::App app{"Grimwalk, headless: run a scene, check scene files, print the scene file schema.",
-                 "grimwalk"};
+    CLI::App app{
+        "Grimwalk, headless: run a scene, check scene files, draw a run's map, print the scene file schema.",
+        "grimwalk"};
     app.require_subcommand(1);
 
     SimOptions sim;
@@ -36,6 +38,12 @@ int main(int argc, char** argv) {
     checkCommand->add_option("FILE", check.files, "Scene files")->required();
     checkCommand->add_option("--game", check.game, "The game file, for its layers")->capture_default_str();
 
+    MapOptions map;
+    CLI::App* mapCommand = app.add_subcommand("map", "Draw the map of a run from its trace");
+    mapCommand->add_option("TRACE", map.trace, "A trace written by sim --trace")->required();
+    mapCommand->add_option("--out", map.out, "The map to write: PNG, or SVG when it ends in .svg")
+        ->required();
+
     CLI::App* schemaCommand = app.add_subcommand("schema", "Print the JSON Schema of scene files");
 
     try {
@@ -55,6 +63,7 @@ int main(int argc, char** argv) {
         check.gameGiven = checkCommand->count("--game") > 0;
         return RunCheck(check, std::cout, std::cerr);
     }
+    if (*mapCommand) return RunMap(map, std::cout, std::cerr);
     if (*schemaCommand) {
         World world;
         RegisterAllTypes(world.Types());

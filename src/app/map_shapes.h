@@ -1,0 +1,23 @@
+#pragma once
+
+#include <string_view>
+#include <vector>
+
+#include "platform/math.h"
+
+typedef struct _cairo cairo_t;
+
+namespace gw {
+
+// The outline, seen from above, of a set of points: their convex hull in x and z, counter-clockwise.
+std::vector<Vec3> ConvexHullXZ(std::vector<Vec3> points);
+
+// The map's markers, each centred on (x, y) in picture units; the legend draws the same ones.
+void NumberedDot(cairo_t* cr, double x, double y, int number);
+void HouseMarker(cairo_t* cr, double x, double y, double size, Color fill);
+void StartRing(cairo_t* cr, double x, double y, Color ink);
+void EndDot(cairo_t* cr, double x, double y, Color ink);
+// spotted: diamond, call: square, arrival: star, death: cross.
+void EventMarker(cairo_t* cr, std::string_view kind, double x, double y, double size);
+
+}  // namespace gw

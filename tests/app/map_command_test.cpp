@@ -1,0 +1,104 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "app/map_command.h"
+#include "app/map_drawing.h"
+#include "support/temp_folder.h"
+
+namespace gw {
+namespace {
+
+std::string ReadFile(const std::filesystem::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+uint32_t BigEndian(const std::string& bytes, size_t at) {
+    uint32_t value = 0;
+    for (size_t i = 0; i < 4; ++i)
+        value = value << 8 | static_cast<unsigned char>(bytes.at(at + i));
+    return value;
+}
+
+struct MapCommandTest : ::testing::Test {
+    TempFolder folder;
+    std::ostringstream out, err;
+    MapOptions options;
+
+    MapCommandTest() { options.trace = std::string(GW_SOURCE_DIR) + "/tests/data/garden.trace.jsonl"; }
+};
+
+TEST_F(MapCommandTest, DrawsAPngIntoAFolderItMakes) {
+    options.out = (folder.Path() / "maps" / "of" / "garden.png").string();
+    ASSERT_EQ(RunMap(options, out, err), 0) << err.str();
+    EXPECT_EQ(out.str(), "map written to " + options.out + "\n");
+    EXPECT_EQ(err.str(), "");
+    const std::string png = ReadFile(options.out);
+    ASSERT_GT(png.size(), 24u);
+    EXPECT_EQ(png.substr(0, 8), "\x89PNG\r\n\x1a\n");
+    EXPECT_EQ(png.substr(12, 4), "IHDR");
+    EXPECT_EQ(BigEndian(png, 16), uint32_t(kMapWidth));
+    EXPECT_EQ(BigEndian(png, 20), uint32_t(kMapHeight));
+}
+
+TEST_F(MapCommandTest, DrawsAnSvgWhenTheNameSaysSo) {
+    options.out = (folder.Path() / "garden.svg").string();
+    ASSERT_EQ(RunMap(options, out, err), 0) << err.str();
+    const std::string svg = ReadFile(options.out);
+    EXPECT_TRUE(svg.starts_with("<?xml")) << svg.substr(0, 100);
+    const std::string size = "width=\"1600px\" height=\"1200px\"";
+    EXPECT_NE(svg.find(size), std::string::npos) << svg.substr(0, 300);
+    EXPECT_TRUE(svg.ends_with("</svg>\n"));
+}
+
+// A run that stopped at once, or an older trace without the scene: still a map, fitted to what there is.
+TEST_F(MapCommandTest, DrawsThinTraces) {
+    RunTrace oneFrame;
+    oneFrame.trails["Gus"] = {{1, 0.1, {2, 0, 3}}, {2, 0.2, {2, 0, 4}}};
+    oneFrame.trails["Player"] = {{1, 0.1, {0, 1, 0}}};
+    for (const RunTrace& trace : {RunTrace{}, oneFrame}) {
+        std::string error;
+        const std::filesystem::path file = folder.Path() / "thin.png";
+        EXPECT_TRUE(DrawMap(trace, file, error)) << error;
+        EXPECT_GT(std::filesystem::file_size(file), 1000u);
+    }
+}
+
+TEST_F(MapCommandTest, FailuresAreOneLine) {
+    const std::string file = folder.Write("file", "x");
+    const std::string bad = folder.Write("bad.jsonl", R"({"type":"end"})"
+                                                      "\nnope\n");
+    const std::string absent = (folder.Path() / "absent.jsonl").string();
+    struct Case {
+        std::string trace, out;
+        int code;
+        std::string err;
+    };
+    const Case cases[] = {
+        {options.trace, file + "/map.png", 1, "grimwalk: cannot write the map '" + file + "/map.png': "},
+        {options.trace, folder.Path().string(), 1,
+         "grimwalk: cannot write the map '" + folder.Path().string() + "': it is a folder\n"},
+        {bad, (folder.Path() / "m.png").string(), 2, bad + ":2: not a JSON line"},
+        {absent, (folder.Path() / "m.png").string(), 2, absent + ": cannot read the file"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.trace + " -> " + c.out);
+        std::ostringstream caseOut, caseErr;
+        EXPECT_EQ(RunMap({c.trace, c.out}, caseOut, caseErr), c.code);
+        const std::string error = caseErr.str();
+        EXPECT_TRUE(error.starts_with(c.err)) << error;
+        EXPECT_EQ(std::count(error.begin(), error.end(), '\n'), 1) << error;
+        EXPECT_EQ(caseOut.str(), "");
+    }
+    EXPECT_FALSE(std::filesystem::exists(folder.Path() / "m.png"));
+}
+
+}  // namespace
+}  // namespace gw

@@ -1,0 +1,166 @@
+#include <gtest/gtest.h>
+
+#include <sstream>
+#include <string>
+
+#include "app/run_trace.h"
+#include "support/temp_folder.h"
+
+namespace gw {
+namespace {
+
+bool Parse(const std::string& text, RunTrace& trace, std::string& error) {
+    std::istringstream in(text);
+    return ParseRunTrace(in, "t.jsonl", trace, error);
+}
+
+TEST(RunTraceTest, ReadsEveryRecordAndSkipsWhatItDoesNotKnow) {
+    const std::string text =
+        R"({"type":"scene","name":"yard","seed":7,"fps":30,"weather":"rain",)"
+        R"("geometry":[{"name":"House","layer":"Walls","size":[10,4,8],"position":[0,2,8],"rotation":[0,45,0]},)"
+        R"({"name":"Ramp","layer":"Ground","triangles":[[[0,0,0],[1,0,0],[0,0,1]]]}],)"
+        R"("navmesh":[[[0,0,0],[2,0,0],[0,0,2]]],"paths":[{"name":"P","waypoints":[[1,0,1],[3,0,1]]}],)"
+        R"("hidingSpots":[{"npc":"Morty","name":"Shed","position":[5,0,5]}],)"
+        R"("npcs":[{"name":"Gus","path":"Yard/Gus"},{"name":"Morty"}],"player":"Player"})"
+        "\n"
+        R"({"type":"frame","frame":1,"t":0.5,"objects":[{"path":"Yard/Gus","position":[1,0,2],"rotation":[0,90,0]},)"
+        R"({"path":"Canvas","position":[0,0,0],"rotation":[0,0,0],"alpha":1}]})"
+        "\r\n"
+        "\n"
+        R"({"type":"log","t":0.5,"level":"information","text":"hello"})"
+        "\n"
+        R"({"type":"line","t":0.6,"from":[0,1,0],"to":[4,1,0],"color":[0,1,0,0.5],"duration":0.25})"
+        "\n"
+        R"({"type":"activity","t":0.7,"npc":"Gus","activity":"chasing","mood":"cross"})"
+        "\n"
+        R"({"type":"event","t":0.8,"kind":"spotted","npc":"Gus","target":"Player","position":[1,0,2],)"
+        R"("heading":90,"viewRadius":12,"viewAngle":110})"
+        "\n"
+        R"({"type":"event","t":9,"kind":"call","npc":"Brenda","position":[3,0,3]})"
+        "\n"
+        R"({"type":"sound","t":9.5,"clip":"siren"})"
+        "\n"
+        R"({"note":"no type"})"
+        "\n"
+        R"({"type":"end","t":10,"frames":300})"
+        "\n";
+    RunTrace trace;
+    std::string error;
+    ASSERT_TRUE(Parse(text, trace, error)) << error;
+
+    const RunTrace::Scene& scene = trace.scene;
+    EXPECT_TRUE(scene.given);
+    EXPECT_EQ(scene.name, "yard");
+    EXPECT_EQ(scene.seed, 7);
+    EXPECT_EQ(scene.fps, 30);
+    ASSERT_EQ(scene.geometry.size(), 2u);
+    EXPECT_TRUE(scene.geometry[0].box);
+    EXPECT_EQ(scene.geometry[0].layer, "Walls");
+    EXPECT_EQ(scene.geometry[0].size, Vec3(10, 4, 8));
+    EXPECT_EQ(scene.geometry[0].position, Vec3(0, 2, 8));
+    EXPECT_EQ(scene.geometry[0].rotation, Vec3(0, 45, 0));
+    EXPECT_FALSE(scene.geometry[1].box);
+    ASSERT_EQ(scene.geometry[1].triangles.size(), 1u);
+    EXPECT_EQ(scene.geometry[1].triangles[0][1], Vec3(1, 0, 0));
+    ASSERT_EQ(scene.navmesh.size(), 1u);
+    EXPECT_EQ(scene.navmesh[0][2], Vec3(0, 0, 2));
+    ASSERT_EQ(scene.paths.size(), 1u);
+    EXPECT_EQ(scene.paths[0].waypoints, (std::vector<Vec3>{{1, 0, 1}, {3, 0, 1}}));
+    ASSERT_EQ(scene.hidingSpots.size(), 1u);
+    EXPECT_EQ(scene.hidingSpots[0].name, "Shed");
+    EXPECT_EQ(scene.hidingSpots[0].position, Vec3(5, 0, 5));
+    ASSERT_EQ(scene.npcs.size(), 2u);
+    EXPECT_EQ(scene.npcs[0].path, "Yard/Gus");
+    EXPECT_EQ(scene.npcs[1].path, "Morty");  // no path: the name is the path
+    EXPECT_EQ(scene.player, "Player");
+
+    ASSERT_EQ(trace.trails.at("Yard/Gus").size(), 1u);
+    const RunTrace::Sample& gus = trace.trails.at("Yard/Gus")[0];
+    EXPECT_EQ(gus.frame, 1);
+    EXPECT_EQ(gus.t, 0.5);
+    EXPECT_EQ(gus.position, Vec3(1, 0, 2));
+    EXPECT_EQ(gus.heading, 90);
+    EXPECT_EQ(trace.trails.count("Canvas"), 1u);
+    ASSERT_EQ(trace.lines.size(), 1u);
+    EXPECT_EQ(trace.lines[0].to, Vec3(4, 1, 0));
+    EXPECT_EQ(trace.lines[0].color, (Color{0, 1, 0, 0.5f}));
+    EXPECT_EQ(trace.lines[0].duration, 0.25f);
+    ASSERT_EQ(trace.activities.size(), 1u);
+    EXPECT_EQ(trace.activities[0].npc, "Gus");
+    EXPECT_EQ(trace.activities[0].activity, "chasing");
+    ASSERT_EQ(trace.events.size(), 2u);
+    EXPECT_EQ(trace.events[0].kind, "spotted");
+    EXPECT_EQ(trace.events[0].target, "Player");
+    EXPECT_EQ(trace.events[0].heading, 90);
+    EXPECT_EQ(trace.events[0].viewRadius, 12);
+    EXPECT_EQ(trace.events[0].viewAngle, 110);
+    EXPECT_EQ(trace.events[1].kind, "call");
+    EXPECT_EQ(trace.events[1].position, Vec3(3, 0, 3));
+    EXPECT_TRUE(trace.ended);
+    EXPECT_EQ(trace.endTime, 10);
+    EXPECT_EQ(trace.frames, 300);
+}
+
+TEST(RunTraceTest, ATraceWithoutSceneOrEndStillReads) {
+    RunTrace trace;
+    std::string error;
+    ASSERT_TRUE(Parse(R"({"type":"frame","frame":4,"t":2,"objects":[{"path":"A","position":[1,2,3]}]})",
+                      trace, error))
+        << error;
+    EXPECT_FALSE(trace.scene.given);
+    EXPECT_FALSE(trace.ended);
+    EXPECT_EQ(trace.endTime, 2);
+    EXPECT_EQ(trace.frames, 4);
+}
+
+TEST(RunTraceTest, ABadLineIsReportedWithItsNumber) {
+    const std::string good = R"({"type":"log","t":0,"level":"information","text":"x"})"
+                             "\n";
+    struct Case {
+        std::string line, error;
+    };
+    const Case cases[] = {
+        {"{\"type\":", "t.jsonl:2: not a JSON line"},
+        {"[1, 2]", "t.jsonl:2: expected a JSON object"},
+        {R"({"type":"frame","t":"soon"})", "t.jsonl:2: frame record: 't' must be a number"},
+        {R"({"type":"frame","objects":[{"path":"A","position":"here"}]})",
+         "t.jsonl:2: frame record: 'position' must be 3 numbers"},
+        {R"({"type":"frame","objects":[{"position":[0,0,0]}]})",
+         "t.jsonl:2: frame record: 'path' is missing"},
+        {R"({"type":"activity","t":1,"activity":"calm"})", "t.jsonl:2: activity record: 'npc' is missing"},
+        {R"({"type":"line","from":[0,0,0],"to":[1,0,0],"color":[1,0]})",
+         "t.jsonl:2: line record: 'color' must be 3 or 4 numbers"},
+        {R"({"type":"event","kind":"call","position":[1e30,0,0]})",
+         "t.jsonl:2: event record: 'position' is out of range"},
+        {R"({"type":"scene","geometry":{"name":"House"}})",
+         "t.jsonl:2: scene record: 'geometry' must be a list"},
+        {R"({"type":"end","frames":1e300})", "t.jsonl:2: end record: 'frames' is out of range"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.line);
+        RunTrace trace;
+        std::string error;
+        EXPECT_FALSE(Parse(good + c.line + "\n" + good, trace, error));
+        EXPECT_EQ(error, c.error);
+    }
+}
+
+TEST(RunTraceTest, FilesThatAreNoTraces) {
+    TempFolder folder;
+    const std::string empty = folder.Write("empty.jsonl", "");
+    const std::string absent = (folder.Path() / "absent.jsonl").string();
+    const std::pair<std::string, std::string> cases[] = {
+        {empty, empty + ": the trace is empty"},
+        {absent, absent + ": cannot read the file"},
+        {folder.Path().string(), folder.Path().string() + ": cannot read the file"},
+    };
+    for (const auto& [file, expected] : cases) {
+        RunTrace trace;
+        std::string error;
+        EXPECT_FALSE(ReadRunTrace(file, trace, error));
+        EXPECT_EQ(error, expected);
+    }
+}
+
+}  // namespace
+}  // namespace gw
