@@ -9,11 +9,14 @@
 #include <fstream>
 #include <memory>
 #include <optional>
+#include <sstream>
 #include <utility>
 
 #include "app/log_printer.h"
+#include "app/map_drawing.h"
 #include "app/progress_bar.h"
 #include "app/run_recorder.h"
+#include "app/run_trace.h"
 #include "engine/animation_system.h"
 #include "engine/bullet_physics.h"
 #include "engine/detour_navigation.h"
@@ -32,7 +35,6 @@ namespace {
 
 // The first thing wrong with the options, as the one line to print.
 std::optional<std::string> BadOption(const SimOptions& options) {
-    if (!options.map.empty()) return "grimwalk: --map is not available yet";
     if (!(options.seconds > 0 && options.seconds <= 1e6))
         return "grimwalk: --seconds must be above 0 and at most 1000000";
     if (!(options.fps >= 1 && options.fps <= 1000)) return "grimwalk: --fps must be from 1 to 1000";
@@ -59,6 +61,26 @@ std::string StoryLine(const RunStory& story) {
     return fmt::format("{}, {}, {}, {}; the police {}", Counted(story.sightings, "sighting", "sightings"),
                        Counted(story.flights, "flight", "flights"), Counted(story.hides, "hide", "hides"), calls,
                        police);
+}
+
+// The map of the run, from the trace it wrote (the file, or the one kept in memory). A map that cannot
+// be drawn or written fails the run after the fact: the trace is there all the same.
+int DrawTheMap(const SimOptions& options, std::ofstream& traceFile, std::stringstream& memoryTrace,
+               std::ostream& err) {
+    RunTrace run;
+    std::string error;
+    bool read = false;
+    if (traceFile.is_open()) {
+        traceFile.flush();
+        read = ReadRunTrace(options.trace, run, error);
+    } else {
+        read = ParseRunTrace(memoryTrace, options.scene, run, error);
+    }
+    if (!read || !DrawMap(run, options.map, error)) {
+        err << error << '\n';
+        return 1;
+    }
+    return 0;
 }
 
 void PrintErrors(const LoadError& e, std::ostream& err) {
@@ -106,6 +128,10 @@ int RunSim(const SimOptions& options, std::ostream& out, std::ostream& err) {
             return 2;
         }
     }
+    std::stringstream memoryTrace;  // a map without a trace file is drawn from this
+    std::ostream* trace = traceFile.is_open() ? static_cast<std::ostream*>(&traceFile)
+                          : options.map.empty() ? nullptr
+                                                : &memoryTrace;
     std::ofstream logFile;  // outlives the world: objects may log while it closes
     if (!options.log.empty()) {
         MakeParentFolder(options.log);
@@ -133,7 +159,7 @@ int RunSim(const SimOptions& options, std::ostream& out, std::ostream& err) {
     world.AddService(std::make_unique<BulletPhysics>(world));
     SceneSystem& scenes = world.AddService(std::make_unique<SceneSystem>(world, *game));
     DetourNavigation& navigation = world.AddService(std::make_unique<DetourNavigation>(world));
-    if (traceFile.is_open()) world.AddService(std::make_unique<TraceWriter>(world, traceFile));
+    if (trace != nullptr) world.AddService(std::make_unique<TraceWriter>(world, *trace));
     world.AddService(std::make_unique<AnimationSystem>(world));
     world.AddService(std::make_unique<SoundMixer>(world));
     try {
@@ -147,7 +173,7 @@ int RunSim(const SimOptions& options, std::ostream& out, std::ostream& err) {
     }
     RunRecorder& recorder = world.AddService(std::make_unique<RunRecorder>(
         world, scenes, navigation, *game, RunRecorder::SceneInfo{options.scene, options.seed, options.fps},
-        traceFile.is_open() ? &traceFile : nullptr));
+        trace));
 
     const auto frames = static_cast<long long>(std::max(1.0, std::round(options.seconds * options.fps)));
     const float dt = static_cast<float>(1 / options.fps);
@@ -172,7 +198,7 @@ int RunSim(const SimOptions& options, std::ostream& out, std::ostream& err) {
     err << fmt::format("simulated {:g} s in {:.3f} s real ({:.0f} times faster than real time)\n", simulated,
                        real, simulated / std::max(real, 1e-6));
     err << StoryLine(recorder.Story()) << '\n';
-    return 0;
+    return options.map.empty() ? 0 : DrawTheMap(options, traceFile, memoryTrace, err);
 }
 
 }  // namespace gw

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -142,7 +143,6 @@ TEST_F(SimCommandTest, RefusesBadOptionsAndFiles) {
          "/nonexistent/t.yaml: cannot read input track"},
         {"unwritable trace", [](SimOptions& o) { o.trace = "/dev/null/t.jsonl"; },
          "grimwalk: cannot write to the trace file '/dev/null/t.jsonl'"},
-        {"map", [](SimOptions& o) { o.map = "m.png"; }, "grimwalk: --map is not available yet"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -153,6 +153,24 @@ TEST_F(SimCommandTest, RefusesBadOptionsAndFiles) {
         EXPECT_EQ(caseErr.str(), c.err + "\n");
         EXPECT_EQ(caseOut.str(), "");
     }
+}
+
+TEST_F(SimCommandTest, AMapIsDrawnAfterTheRunAndOneThatCannotBeWrittenFailsIt) {
+    options.seconds = 0.1;
+    options.map = (folder.Path() / "maps/run.svg").string();  // its folder is made
+    ASSERT_EQ(RunSim(options, out, err), 0) << err.str();
+    std::ifstream map(options.map);
+    std::string first;
+    std::getline(map, first);
+    EXPECT_TRUE(first.starts_with("<?xml")) << first;
+
+    options.map = "/dev/null/run.png";
+    options.trace = (folder.Path() / "run.jsonl").string();
+    err.str("");
+    EXPECT_EQ(RunSim(options, out, err), 1);
+    EXPECT_TRUE(err.str().ends_with("grimwalk: cannot write the map '/dev/null/run.png': Not a directory\n"))
+        << err.str();
+    EXPECT_TRUE(std::filesystem::exists(options.trace));  // written all the same
 }
 
 TEST_F(SimCommandTest, SceneFileErrorsAreReported) {

@@ -132,7 +132,9 @@ TEST_F(FleeTest, TheFanHasItsCountOfSideChecksInPairsAndItsDebugColours) {
             EXPECT_GT(checks[2].x, 0.0f);
             EXPECT_NEAR(checks[3].x, -checks[2].x, 1e-4f);
         }
-        if (c.wallCheckAngle == 180) EXPECT_NEAR(Distance(checks[2], {0, 1, -10}), 0, 1e-3f);
+        if (c.wallCheckAngle == 180) {
+            EXPECT_NEAR(Distance(checks[2], {0, 1, -10}), 0, 1e-3f);
+        }
         const bool warns = c.wallCheckAngle <= 0;
         EXPECT_EQ(log.Lines(), warns ? Lines{"AI Behaviour - Grumlo has a wallCheckAngle of 0.000000; it makes "
                                              "no side checks."}

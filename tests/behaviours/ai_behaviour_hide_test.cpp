@@ -102,8 +102,9 @@ TEST_F(HideTest, TheSpotNearestTheThreatIsNeverChosenAndMovesToTheEnd) {
         ASSERT_NE(target, nullptr);
         EXPECT_NE(std::find(c.chosenAmong.begin(), c.chosenAmong.end(), target->Name()), c.chosenAmong.end());
         EXPECT_EQ(lines.back(), kTag + "Grumlo navigating to " + target->Name() + " (Transform).");
-        if (c.spots.size() > 1)
+        if (c.spots.size() > 1) {
             EXPECT_EQ(lines[1], kTag + "Excluding Spot0 (Transform) from Grumlo 's hidingSpots list.");
+        }
         EXPECT_EQ(Names(hide.hidingSpots), c.orderAfter);
         EXPECT_FLOAT_EQ(NavigatorOf(hide).agent()->Speed(), 10);
         EXPECT_TRUE(AnimatorOf(hide).GetBool("Scared"));
