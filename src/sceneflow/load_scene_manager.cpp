@@ -26,7 +26,7 @@ void LoadSceneManager::OnCreate() {
     // A duplicate removes the component only, since its object may hold other things, and still
     // sets itself up until then.
     if (!GetWorld().Instances().Claim<LoadSceneManager>(*this)) GetWorld().Destroy(*this);
-    loadingScreenGroup = GetInChildren<UIGroup>();
+    loadingScreenGroup = GetInChildren<UIGroup>(true);  // a screen kept switched off counts too
     if (!loadingScreenGroup) {
         GetWorld().GetLog().Error("There is no Canvas Group in the children of " + Name() + "! " + Name() +
                                   " is unable to perform loading screen operations!");

@@ -63,6 +63,17 @@ TEST_F(LoadSceneManagerTest, CreationMakesTheInstanceSnapsTheScreenTransparentAn
     EXPECT_TRUE(log.Lines().empty());
 }
 
+TEST(LoadSceneManagerScreenTest, ALoadingScreenLeftSwitchedOffIsStillFound) {
+    Rig rig;
+    SceneObject& object = rig.world.CreateObject("Loader");
+    SceneObject& screen = rig.world.CreateObject("Loading Screen", &object.GetTransform());
+    UIGroup& group = screen.AddComponent<UIGroup>();
+    screen.SetActive(false);
+    Loader& loader = object.AddComponent<Loader>();
+    EXPECT_EQ(loader.loadingScreenGroup.Get(), &group);
+    EXPECT_FLOAT_EQ(loader.loadingScreenFadeTime, 2);  // the default
+}
+
 TEST_F(LoadSceneManagerTest, ADuplicateRemovesOnlyItsOwnComponentAfterDoingTheRestOfItsCreation) {
     Loader& second = MakeLoader("Loader2", false);
     SceneObject& secondObject = second.GetObject();
