@@ -6,6 +6,8 @@
 #include <utility>
 
 #include "behaviours/ai_behaviour.h"
+#include "behaviours/ai_behaviour_chase.h"
+#include "behaviours/ai_behaviour_flee.h"
 #include "behaviours/ai_behaviour_hide.h"
 #include "behaviours/ai_mace.h"
 #include "behaviours/police_manager.h"
@@ -22,6 +24,24 @@
 namespace gw {
 
 namespace {
+
+// What one behaviour has the NPC doing: "calm", "chasing", "fleeing" or "hiding" (running to a spot
+// or cowering there).
+std::string_view ActivityOfBehaviour(const AIBehaviour& behaviour) {
+    if (const auto* chase = dynamic_cast<const AIBehaviour_Chase*>(&behaviour))
+        return chase->Chasing() ? "chasing" : "calm";
+    if (const auto* flee = dynamic_cast<const AIBehaviour_Flee*>(&behaviour))
+        return flee->Fleeing() ? "fleeing" : "calm";
+    if (const auto* hide = dynamic_cast<const AIBehaviour_Hide*>(&behaviour))
+        return hide->Hiding() ? "hiding" : "calm";
+    return "calm";
+}
+
+bool HasCalledThePolice(const AIBehaviour& behaviour) {
+    if (const auto* flee = dynamic_cast<const AIBehaviour_Flee*>(&behaviour)) return flee->PoliceCalled();
+    if (const auto* hide = dynamic_cast<const AIBehaviour_Hide*>(&behaviour)) return hide->PoliceCalled();
+    return false;
+}
 
 void AppendVec(std::string& out, Vec3 v) {
     fmt::format_to(std::back_inserter(out), "[{},{},{}]", v.x, v.y, v.z);
@@ -159,7 +179,7 @@ std::string RunRecorder::ActivityOf(const SceneObject& npc) const {
     for (const auto& component : npc.Components()) {
         const auto* behaviour = dynamic_cast<const AIBehaviour*>(component.get());
         if (behaviour == nullptr || !behaviour->IsActiveAndEnabled()) continue;
-        const std::string_view activity = behaviour->CurrentActivity();
+        const std::string_view activity = ActivityOfBehaviour(*behaviour);
         if (activity != "calm") return std::string(activity);
     }
     return "calm";
@@ -226,7 +246,7 @@ void RunRecorder::Observe(Npc& npc) {
     if (npc.called) return;
     for (const auto& component : object->Components()) {
         const auto* behaviour = dynamic_cast<const AIBehaviour*>(component.get());
-        if (behaviour == nullptr || !behaviour->HasCalledThePolice()) continue;
+        if (behaviour == nullptr || !HasCalledThePolice(*behaviour)) continue;
         npc.called = true;
         if (story_.policeCalls++ == 0) story_.firstCallTime = now;
         line_.clear();

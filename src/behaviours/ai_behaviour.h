@@ -30,12 +30,6 @@ class AIBehaviour : public Component {
 
     virtual void OnTargetsAcquired() {}
 
-    // What the NPC is doing because of this behaviour, for traces and maps: "calm", "chasing",
-    // "fleeing" or "hiding".
-    virtual std::string_view CurrentActivity() const { return "calm"; }
-    // Whether this behaviour has made the NPC's call to the police.
-    virtual bool HasCalledThePolice() const { return false; }
-
   protected:
     void OnCreate() override;
     void OnFirstFrame() override {}

@@ -16,8 +16,13 @@ class AIBehaviour_Chase : public AIBehaviour {
     static void Describe(TypeBuilder<AIBehaviour_Chase>& t);
 
     void OnTargetsAcquired() override;
+
+  protected:
+    virtual void TargetSpotted();  // slot 6, before StopChasing
+
+  public:
     virtual void StopChasing();
-    std::string_view CurrentActivity() const override { return chasing ? "chasing" : "calm"; }
+    bool Chasing() const { return chasing; }
 
     float agentSpeedOverride = -1;  // the speed for chasing the player; negative: none
     float delayOnTargetSpotted = 0;
@@ -32,7 +37,6 @@ class AIBehaviour_Chase : public AIBehaviour {
   protected:
     void OnCreate() override;
     void OnFrame() override;
-    virtual void TargetSpotted();
 
     bool chasing = false;
     float currentDelayOnTargetSpottedTimer = 0;

@@ -22,8 +22,8 @@ class AIBehaviour_Flee : public AIBehaviour {
     static void Describe(TypeBuilder<AIBehaviour_Flee>& t);
 
     void OnTargetsAcquired() override;
-    std::string_view CurrentActivity() const override { return fleeing ? "fleeing" : "calm"; }
-    bool HasCalledThePolice() const override { return policeCalled; }
+    bool Fleeing() const { return fleeing; }
+    bool PoliceCalled() const { return policeCalled; }
     // The check points of the latest flee-point calculation, in the order they were made.
     const std::vector<Vec3>& WallCheckPoints() const { return WallChecks; }
 

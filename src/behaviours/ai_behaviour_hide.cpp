@@ -34,8 +34,8 @@ void AIBehaviour_Hide::OnCreate() {
     if (hidingSpots.empty()) ShowDebugLog({Name(), " has no hidingSpots defined!"}, LogType::Error);
 }
 
-std::string_view AIBehaviour_Hide::CurrentActivity() const {
-    return targetToFleeFrom || IsRunning(currentHideAndWatch) ? "hiding" : "calm";
+bool AIBehaviour_Hide::Hiding() const {
+    return targetToFleeFrom || IsRunning(currentHideAndWatch);
 }
 
 void AIBehaviour_Hide::OnTargetsAcquired() {

@@ -19,9 +19,9 @@ class AIBehaviour_Hide : public AIBehaviour {
     static void Describe(TypeBuilder<AIBehaviour_Hide>& t);
 
     void OnTargetsAcquired() override;
-    // Running to a spot and cowering there both count as hiding.
-    std::string_view CurrentActivity() const override;
-    bool HasCalledThePolice() const override { return policeCalled; }
+    // Running to a spot or cowering there.
+    bool Hiding() const;
+    bool PoliceCalled() const { return policeCalled; }
 
     float fleeingSpeed = 10;
     std::vector<Ref<Transform>> hidingSpots;  // reordered at run time
