@@ -210,6 +210,29 @@ TEST_F(FleeTest, FleeingTimeAddsUpOverFlightsUntilTheCall) {
     EXPECT_EQ(flee.loopSource->clip, phone);  // kept after the flight that called
     ASSERT_EQ(police.Callers.size(), 1u);
     EXPECT_EQ(police.Callers[0].Get(), &flee.GetObject());
+
+    // A later flight plays the fleeing loop and ends on the default one; the call stands.
+    player.GetTransform().SetPosition({0, 1, 6});
+    Run(0.6f);
+    EXPECT_EQ(flee.loopSource->clip, panic);
+    player.GetTransform().SetPosition({0, 1, -30});
+    Run(1.5f);
+    EXPECT_EQ(flee.loopSource->clip, calm);
+    EXPECT_TRUE(AnimatorOf(flee).GetBool("Call"));
+    EXPECT_EQ(police.Callers.size(), 1u);
+}
+
+TEST_F(FleeTest, WhileForgettingTheFleePointStillFollowsTheThreat) {
+    Flee& flee = Fleer([](Flee& f) { f.fleeingSafeTime = 5; });
+    CountingNavigator& nav = NavigatorOf(flee);
+    player.GetTransform().SetPosition({0, 1, 6});
+    Run(0.5f);
+    ASSERT_TRUE(flee.fleeing);
+    player.GetTransform().SetPosition({-30, 1, 0});  // out of sight, to the west
+    Run(0.5f);
+    ASSERT_TRUE(flee.forgetting);
+    const Vec3 npc = flee.GetTransform().Position();
+    EXPECT_GT(nav.moveTarget()->Position().x, npc.x + 5) << "flees east, away from where the threat now is";
 }
 
 TEST_F(FleeTest, WithNoTimeBeforeTheCallItComesAtTheFirstPassAndNeedsNoPoliceToGoOn) {

@@ -137,6 +137,21 @@ TEST_F(HideTest, ArrivingWhileTwoTargetsAreSeenRunsOnAndWithOneItHides) {
     EXPECT_FLOAT_EQ(NavigatorOf(hide).agent()->Speed(), NavigatorOf(hide).agentDefaultSpeed());
 }
 
+TEST_F(HideTest, OneTargetInSightAtTheArrivalStillHidesAndASightingWhileHidingStartsANewRun) {
+    player.GetTransform().SetPosition({0, 1, -8});
+    Hide& hide = Hider(Spots({{0, 0, 6}, {-6, 0, 6}}), 30, [](Hide& h) { h.hideTimeMinMax = {30, 30}; });
+    RunUntil("reached a hiding spot", 1);
+    EXPECT_TRUE(LinesWith("still has visible targets!").empty());  // one target: every arrival hides
+    // The player stays in sight, so a sighting while hiding sends it off again at once (to the spot it
+    // stands on: the other is the one nearest the player), and each arrival is a hide.
+    Run(0.5f);
+    const size_t arrivals = LinesWith("reached a hiding spot").size();
+    EXPECT_GT(arrivals, 1u);
+    EXPECT_EQ(hide.hidesBeforeCall, 3 - int(arrivals));
+    EXPECT_GE(LinesWith("navigating to").size(), arrivals);
+    EXPECT_TRUE(LinesWith("stopped hiding").empty()) << "each look-around was cut short";
+}
+
 TEST_F(HideTest, ARunThatTakesTooLongCountsAsArrived) {
     Hide& hide = Hider(Spots({{0, 0, 300}}), 0, [](Hide&) {});  // far off the floor
     world.Frame(0.02f);

@@ -61,6 +61,24 @@ TEST_F(MaceTest, ASprayTurnsToThePlayerAndHandsTheEffectOverAfterItsDelay) {
     EXPECT_GT(Dot(mace.GetTransform().Forward(), Vec3(1, 0, 0)), 0.9f);  // faced the player
 }
 
+TEST_F(MaceTest, ANonPlayerTargetGetsNoTurnNoTriggerAndNoScreenEffect) {
+    UIGroup& group = Screen();
+    player.SetTag("Untagged");
+    player.GetTransform().SetPosition({3, 1, 0});
+    AIMace& mace = Sprayer();
+    world.Frame(0.02f);
+    Sight(mace, player);
+    mace.UseMace();
+    EXPECT_FALSE(mace.usingMace());
+    EXPECT_FALSE(NavigatorOf(mace).waiting());
+    Run(1);
+    EXPECT_FLOAT_EQ(group.Alpha(), 0);
+    EXPECT_EQ(AnimatorOf(mace).TriggerFiredCount("Mace"), 0);
+    EXPECT_EQ(mace.Get<FeedbackPlayer>()->PlayCount(), 0);
+    EXPECT_LT(Dot(mace.GetTransform().Forward(), Vec3(0, 0, 1)), 1.01f);
+    EXPECT_GT(Dot(mace.GetTransform().Forward(), Vec3(0, 0, 1)), 0.99f);  // still facing +z
+}
+
 TEST_F(MaceTest, AnythingButThePlayerAbortsTheAttemptAndNoManagerIsOneWarning) {
     struct Case {
         const char* tag;

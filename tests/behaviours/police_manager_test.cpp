@@ -116,6 +116,14 @@ TEST_F(PoliceManagerTest, ACallCountsDownFromThirtyAndTheFirstFrameAtThirtyShows
     EXPECT_TRUE(police.policeArrived);
 }
 
+TEST_F(PoliceManagerTest, ACallMadeBeforeTheFirstFrameKeepsItsTimerShown) {
+    Police& police = MakePolice();
+    police.CallThePolice(brisnel);  // say, from an NPC whose first frame came first
+    world.Frame(0.25f);
+    EXPECT_TRUE(timer.ActiveSelf());
+    EXPECT_EQ(label.Text(), "29.75");
+}
+
 TEST_F(PoliceManagerTest, TheCountdownShowsTwoDecimalsRounded) {
     struct Case {
         float arrivalTime;

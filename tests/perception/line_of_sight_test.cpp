@@ -141,6 +141,17 @@ TEST_F(SenseWorld, HearingIgnoresLayersOutsideItsMaskAndWorksOnlyWhenSwitchedOn)
     other.GetTransform().SetPosition({0, 0, -2});
     world.Frame(0.02f);
     EXPECT_TRUE(sight.visibleTargets.empty());
+
+    // A newcomer on the hearing layer is not heard with hearing switched off.
+    sight.useHearing = false;
+    SphereCollider& noise = Target("Rock", {0, 0, -8}, kNoiseLayer);
+    noise.isTrigger = true;
+    noise.GetObject().AddComponent<RigidBody>().isKinematic = true;
+    world.Frame(0.02f);
+    noise.GetTransform().SetPosition({0, 0, -3});
+    world.Frame(0.02f);
+    EXPECT_TRUE(sight.visibleTargets.empty());
+    EXPECT_EQ(counter.count, 0);
 }
 
 TEST_F(SenseWorld, ClosestTargetTakesTheFirstOnATieAndSkipsDestroyedEntries) {
