@@ -28,7 +28,7 @@ int main(int argc, char** argv) {
     simCommand->add_option("--log", sim.log, "Also append the log to this file");
     simCommand->add_option("--input", sim.input, "An input track that drives the player");
     simCommand->add_option("--trace", sim.trace, "Write a trace of the run");
-    simCommand->add_option("--map", sim.map, "Draw a map of the run (PNG)");
+    simCommand->add_option("--map", sim.map, "Draw a map of the run (PNG, or SVG when FILE ends in .svg)");
     simCommand->add_option("--settings", sim.settings, "The stored settings file (default: the user's)");
     simCommand->add_flag("--timestamps", sim.timestamps, "Print the game time before each log line");
     simCommand->add_flag("--fold-repeats", sim.foldRepeats, "Print a run of one log line once, with its count");
