@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "app/type_catalog.h"
 #include "engine/game_config.h"
 #include "engine/load_error.h"
 #include "engine/scene_loader.h"
@@ -73,7 +74,9 @@ class FuzzProbe : public Component {
 
 const GameConfig& Game() {
     static const GameConfig game = GameConfig::Parse(
-        "name: Fuzz\nlayers: {Default: 0, Player: 8, Hearing: 9, Walls: 31}\nscenes: [fuzz]\n", "game.yaml");
+        "name: Fuzz\nlayers: {Default: 0, Ground: 6, Walls: 7, Player: 8, Hearing: 9, NPC: 10}\n"
+        "scenes: [fuzz]\n",
+        "game.yaml");
     return game;
 }
 
@@ -82,6 +85,7 @@ const GameConfig& Game() {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::string_view text(reinterpret_cast<const char*>(data), size);
     World world;
+    RegisterAllTypes(world.Types());  // the game's own types too: their fields and first frames
     world.Types().Add<FuzzProbe>();
     try {
         SceneLoader(world, Game()).Load(text, "fuzz.yaml", 0);
