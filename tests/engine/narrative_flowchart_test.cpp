@@ -10,6 +10,7 @@
 #include "engine/scene_loader.h"
 #include "platform/narrative_block_ref.h"
 #include "platform/world.h"
+#include "support/load_errors.h"
 
 namespace gw {
 namespace {
@@ -49,14 +50,7 @@ struct NarrativeFlowchartTest : ::testing::Test {
         world.Types().Add<TextLabel>();
     }
 
-    std::vector<std::string> Errors(const std::string& text) {
-        try {
-            SceneLoader(world, game).Load(text, "s.yaml", 1);
-        } catch (const LoadError& e) {
-            return e.Errors();
-        }
-        return {};
-    }
+    std::vector<std::string> Errors(const std::string& text) { return LoadErrors(world, game, text); }
     void Load(const std::string& text) {
         const std::vector<std::string> errors = Errors(text);
         ASSERT_TRUE(errors.empty()) << errors.front();

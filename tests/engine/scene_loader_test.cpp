@@ -13,6 +13,7 @@
 #include "platform/box_collider.h"
 #include "platform/mesh_collider.h"
 #include "platform/rigid_body.h"
+#include "support/load_errors.h"
 #include "support/temp_folder.h"
 
 namespace gw {
@@ -76,14 +77,7 @@ struct SceneLoaderTest : ::testing::Test {
         world.Types().Add<NeedsProbe>();
     }
 
-    std::vector<std::string> Errors(const std::string& text) {
-        try {
-            SceneLoader(world, game).Load(text, "s.yaml", 1);
-        } catch (const LoadError& e) {
-            return e.Errors();
-        }
-        return {};
-    }
+    std::vector<std::string> Errors(const std::string& text) { return LoadErrors(world, game, text); }
 };
 
 TEST_F(SceneLoaderTest, EveryFieldKindRoundTrips) {
