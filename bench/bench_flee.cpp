@@ -9,8 +9,8 @@
 #include "behaviours/ai_behaviour_flee.h"
 #include "bench_level.h"
 #include "bench_report.h"
-#include "engine/bullet_physics.h"
-#include "engine/detour_navigation.h"
+#include "engine/navigation/detour_navigation.h"
+#include "engine/physics/bullet_physics.h"
 #include "platform/world.h"
 
 namespace {
@@ -36,7 +36,8 @@ void flee_npcs_1000(benchmark::State& state) {
         wall.AddComponent<BoxCollider>().size = level[i].size;
     }
     std::mt19937 random(3);
-    std::uniform_real_distribution<float> coordinate(-bench::kHalfSide + 2, bench::kHalfSide - 2), turn(0, 360);
+    std::uniform_real_distribution<float> coordinate(-bench::kHalfSide + 2, bench::kHalfSide - 2),
+        turn(0, 360);
     auto reachable = [&] {
         for (;;) {
             const Vec3 probe(coordinate(random), 0, coordinate(random));

@@ -3,7 +3,7 @@
 #include <random>
 #include <vector>
 
-#include "engine/scene_contents.h"
+#include "engine/files/scene_contents.h"
 
 namespace gw::bench {
 

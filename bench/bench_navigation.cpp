@@ -10,7 +10,7 @@
 #include "allocation_counter.h"
 #include "bench_level.h"
 #include "bench_report.h"
-#include "engine/detour_navigation.h"
+#include "engine/navigation/detour_navigation.h"
 #include "platform/nav_agent.h"
 #include "platform/world.h"
 

@@ -7,7 +7,7 @@
 #include "allocation_counter.h"
 #include "bench_level.h"
 #include "bench_report.h"
-#include "engine/detour_navigation.h"
+#include "engine/navigation/detour_navigation.h"
 #include "navigation/ai_navigation_path_follower.h"
 #include "navigation/path.h"
 #include "navigation/path_waypoint.h"

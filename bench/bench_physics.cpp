@@ -9,7 +9,7 @@
 
 #include "allocation_counter.h"
 #include "bench_report.h"
-#include "engine/bullet_physics.h"
+#include "engine/physics/bullet_physics.h"
 #include "platform/physics.h"
 #include "platform/world.h"
 

@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "bench_report.h"
-#include "engine/game_config.h"
-#include "engine/scene_loader.h"
+#include "engine/files/game_config.h"
+#include "engine/files/scene_loader.h"
 #include "platform/world.h"
 
 namespace {

@@ -9,7 +9,7 @@
 #include "allocation_counter.h"
 #include "bench_level.h"
 #include "bench_report.h"
-#include "engine/bullet_physics.h"
+#include "engine/physics/bullet_physics.h"
 #include "perception/line_of_sight.h"
 #include "platform/world.h"
 
@@ -40,7 +40,8 @@ Run Measure(bool withSight) {
         wall.AddComponent<BoxCollider>().size = shape.size;
     }
     std::mt19937 random(11);
-    std::uniform_real_distribution<float> coordinate(-bench::kHalfSide + 1, bench::kHalfSide - 1), turn(0, 360);
+    std::uniform_real_distribution<float> coordinate(-bench::kHalfSide + 1, bench::kHalfSide - 1),
+        turn(0, 360);
     std::vector<Transform*> targets;
     std::vector<float> phases;
     for (int i = 0; i < kTargets; ++i) {

@@ -4,10 +4,10 @@
 #include <optional>
 
 #include "app/type_catalog.h"
-#include "engine/bullet_physics.h"
-#include "engine/game_config.h"
-#include "engine/load_error.h"
-#include "engine/scene_loader.h"
+#include "engine/files/game_config.h"
+#include "engine/files/load_error.h"
+#include "engine/files/scene_loader.h"
+#include "engine/physics/bullet_physics.h"
 
 namespace gw {
 

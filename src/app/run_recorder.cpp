@@ -11,9 +11,9 @@
 #include "behaviours/ai_behaviour_hide.h"
 #include "behaviours/ai_mace.h"
 #include "behaviours/police_manager.h"
-#include "engine/detour_navigation.h"
-#include "engine/json_text.h"
-#include "engine/scene_system.h"
+#include "engine/core/scene_system.h"
+#include "engine/files/json_text.h"
+#include "engine/navigation/detour_navigation.h"
 #include "navigation/ai_navigation.h"
 #include "navigation/path.h"
 #include "navigation/path_waypoint.h"
@@ -73,8 +73,8 @@ struct ListComma {
 
 }  // namespace
 
-RunRecorder::RunRecorder(World& world, SceneSystem& scenes, DetourNavigation& navigation, const GameConfig& game,
-                         SceneInfo scene, std::ostream* trace)
+RunRecorder::RunRecorder(World& world, SceneSystem& scenes, DetourNavigation& navigation,
+                         const GameConfig& game, SceneInfo scene, std::ostream* trace)
     : world_(world), trace_(trace) {
     world_.VisitObjects([&](SceneObject& object) {
         if (object.Get<AINavigation>() != nullptr) npcs_.push_back({Ref<SceneObject>(object), object.Name()});
@@ -111,7 +111,8 @@ void RunRecorder::WriteScene(SceneSystem& scenes, DetourNavigation& navigation, 
                 for (size_t i = 0; i + 2 < shape.triangles.size(); i += 3) {
                     std::array<Vec3, 3> triangle;
                     for (size_t k = 0; k < 3; ++k)
-                        triangle[k] = shape.position + Rotate(shape.rotation, shape.vertices[size_t(shape.triangles[i + k])]);
+                        triangle[k] = shape.position +
+                                      Rotate(shape.rotation, shape.vertices[size_t(shape.triangles[i + k])]);
                     triangles(line_);
                     AppendTriangle(line_, triangle);
                 }
@@ -221,7 +222,8 @@ void RunRecorder::Observe(Npc& npc) {
             if (const LineOfSight* sight = object->Get<LineOfSight>()) {
                 const Transform* target = sight->ClosestTarget();
                 line_.clear();
-                fmt::format_to(std::back_inserter(line_), R"({{"type":"event","t":{},"kind":"spotted","npc":)", now);
+                fmt::format_to(std::back_inserter(line_),
+                               R"({{"type":"event","t":{},"kind":"spotted","npc":)", now);
                 AppendJsonString(line_, npc.name);
                 line_ += R"(,"target":)";
                 AppendJsonString(line_, target != nullptr ? target->Name() : "");

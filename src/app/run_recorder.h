@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/game_config.h"
+#include "engine/files/game_config.h"
 #include "platform/ref.h"
 #include "platform/scene_object.h"
 #include "platform/world_service.h"

@@ -7,7 +7,7 @@
 #include <utility>
 #include <vector>
 
-#include "engine/json_text.h"
+#include "engine/files/json_text.h"
 #include "platform/scene_object.h"
 
 namespace gw {

@@ -17,15 +17,15 @@
 #include "app/progress_bar.h"
 #include "app/run_recorder.h"
 #include "app/run_trace.h"
-#include "engine/animation_system.h"
-#include "engine/bullet_physics.h"
-#include "engine/detour_navigation.h"
-#include "engine/game_config.h"
-#include "engine/input_track.h"
-#include "engine/load_error.h"
-#include "engine/scene_system.h"
-#include "engine/sound_mixer.h"
-#include "engine/trace_writer.h"
+#include "engine/animation/animation_system.h"
+#include "engine/audio/sound_mixer.h"
+#include "engine/core/scene_system.h"
+#include "engine/files/game_config.h"
+#include "engine/files/input_track.h"
+#include "engine/files/load_error.h"
+#include "engine/navigation/detour_navigation.h"
+#include "engine/physics/bullet_physics.h"
+#include "engine/trace/trace_writer.h"
 #include "platform/ad_bridge.h"
 #include "platform/stored_settings.h"
 
@@ -59,8 +59,8 @@ std::string StoryLine(const RunStory& story) {
     const std::string police =
         story.policeArrived ? fmt::format("arrived at {:.2f} s", story.arrivalTime) : "did not arrive";
     return fmt::format("{}, {}, {}, {}; the police {}", Counted(story.sightings, "sighting", "sightings"),
-                       Counted(story.flights, "flight", "flights"), Counted(story.hides, "hide", "hides"), calls,
-                       police);
+                       Counted(story.flights, "flight", "flights"), Counted(story.hides, "hide", "hides"),
+                       calls, police);
 }
 
 // The map of the run, from the trace it wrote (the file, or the one kept in memory). A map that cannot
@@ -129,7 +129,7 @@ int RunSim(const SimOptions& options, std::ostream& out, std::ostream& err) {
         }
     }
     std::stringstream memoryTrace;  // a map without a trace file is drawn from this
-    std::ostream* trace = traceFile.is_open() ? static_cast<std::ostream*>(&traceFile)
+    std::ostream* trace = traceFile.is_open()   ? static_cast<std::ostream*>(&traceFile)
                           : options.map.empty() ? nullptr
                                                 : &memoryTrace;
     std::ofstream logFile;  // outlives the world: objects may log while it closes

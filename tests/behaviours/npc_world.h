@@ -5,10 +5,10 @@
 #include <memory>
 #include <string>
 
-#include "engine/animation_system.h"
-#include "engine/bullet_physics.h"
-#include "engine/detour_navigation.h"
-#include "engine/sound_mixer.h"
+#include "engine/animation/animation_system.h"
+#include "engine/audio/sound_mixer.h"
+#include "engine/navigation/detour_navigation.h"
+#include "engine/physics/bullet_physics.h"
 #include "navigation/ai_navigation.h"
 #include "perception/line_of_sight.h"
 #include "platform/animator.h"

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/bullet_physics.h"
+#include "engine/physics/bullet_physics.h"
 #include "platform/box_collider.h"
 #include "platform/camera.h"
 #include "platform/type_registry.h"

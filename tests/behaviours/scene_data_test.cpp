@@ -5,8 +5,8 @@
 
 #include "behaviours/mace_manager.h"
 #include "behaviours/police_manager.h"
-#include "engine/game_config.h"
-#include "engine/scene_loader.h"
+#include "engine/files/game_config.h"
+#include "engine/files/scene_loader.h"
 #include "platform/key_binding.h"
 #include "platform/post_process_volume.h"
 #include "platform/world.h"

@@ -8,9 +8,9 @@
 #include <vector>
 
 #include "app/type_catalog.h"
-#include "engine/game_config.h"
-#include "engine/load_error.h"
-#include "engine/scene_loader.h"
+#include "engine/files/game_config.h"
+#include "engine/files/load_error.h"
+#include "engine/files/scene_loader.h"
 #include "platform/action_list.h"
 #include "platform/world.h"
 

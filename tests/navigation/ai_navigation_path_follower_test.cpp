@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/detour_navigation.h"
+#include "engine/navigation/detour_navigation.h"
 #include "navigation/floor_world.h"
 #include "navigation/path.h"
 #include "navigation/path_waypoint.h"

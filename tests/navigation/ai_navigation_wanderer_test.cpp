@@ -9,7 +9,7 @@
 
 #include <fmt/format.h>
 
-#include "engine/detour_navigation.h"
+#include "engine/navigation/detour_navigation.h"
 #include "navigation/floor_world.h"
 #include "platform/scene_object.h"
 #include "platform/world.h"

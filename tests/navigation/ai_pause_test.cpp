@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/detour_navigation.h"
+#include "engine/navigation/detour_navigation.h"
 #include "navigation/ai_navigation_wanderer.h"
 #include "navigation/floor_world.h"
 #include "platform/scene_object.h"

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/animation_system.h"
+#include "engine/animation/animation_system.h"
 #include "platform/action_list.h"
 #include "platform/scene_object.h"
 #include "platform/world.h"

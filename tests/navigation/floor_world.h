@@ -4,7 +4,7 @@
 
 #include <memory>
 
-#include "engine/detour_navigation.h"
+#include "engine/navigation/detour_navigation.h"
 #include "platform/world.h"
 
 namespace gw {

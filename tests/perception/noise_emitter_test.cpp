@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/bullet_physics.h"
-#include "engine/sound_mixer.h"
+#include "engine/audio/sound_mixer.h"
+#include "engine/physics/bullet_physics.h"
 #include "perception/set_collider_radius_by_loudness.h"
 #include "perception/set_collider_radius_by_speed.h"
 #include "perception/sound_on_collision.h"

@@ -5,7 +5,7 @@
 #include <memory>
 #include <string>
 
-#include "engine/bullet_physics.h"
+#include "engine/physics/bullet_physics.h"
 #include "perception/line_of_sight.h"
 #include "platform/physics.h"
 #include "platform/world.h"

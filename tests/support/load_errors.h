@@ -3,9 +3,9 @@
 #include <string>
 #include <vector>
 
-#include "engine/game_config.h"
-#include "engine/load_error.h"
-#include "engine/scene_loader.h"
+#include "engine/files/game_config.h"
+#include "engine/files/load_error.h"
+#include "engine/files/scene_loader.h"
 #include "platform/world.h"
 
 namespace gw {

@@ -1,0 +1,202 @@
+#include "engine/core/routine_scheduler.h"
+
+#include <algorithm>
+#include <functional>
+
+#include "platform/component.h"
+
+namespace gw {
+
+namespace {
+bool Later(const auto& a, const auto& b) {
+    return a.due != b.due ? a.due > b.due : a.sequence > b.sequence;
+}
+}  // namespace
+
+Routine& Routine::operator=(Routine&& other) noexcept {
+    if (this != &other) {
+        if (handle_) handle_.destroy();
+        handle_ = other.handle_;
+        other.handle_ = {};
+    }
+    return *this;
+}
+
+Routine::~Routine() {
+    if (handle_) handle_.destroy();
+}
+
+void Routine::WaitAwaiter::await_suspend(Handle handle) const noexcept {
+    promise_type& promise = handle.promise();
+    promise.scheduler->Suspend(promise.slot, request);
+}
+
+RoutineScheduler::RoutineScheduler(const Time& time) : time_(time) {
+    slots_.emplace_back();
+}
+
+RoutineScheduler::~RoutineScheduler() {
+    for (Slot& slot : slots_) {
+        if (slot.live) slot.handle.destroy();
+    }
+}
+
+RoutineHandle RoutineScheduler::Start(Routine routine, Component& owner) {
+    Routine::Handle handle = routine.Release();
+    if (!handle) return {};
+    uint32_t index;
+    if (!free_.empty()) {
+        index = free_.back();
+        free_.pop_back();
+    } else {
+        index = uint32_t(slots_.size());
+        slots_.emplace_back();
+    }
+    Slot& slot = slots_[index];
+    slot.handle = handle;
+    slot.owner = &owner;
+    slot.live = true;
+    slot.running = false;
+    slot.stopRequested = false;
+    slot.prevOfOwner = 0;
+    slot.nextOfOwner = owner.firstRoutine_;
+    if (owner.firstRoutine_ != 0) slots_[owner.firstRoutine_].prevOfOwner = index;
+    owner.firstRoutine_ = index;
+    ++live_;
+    handle.promise().scheduler = this;
+    handle.promise().slot = index;
+    const RoutineHandle started{index, slot.generation};
+    Resume(index);
+    return started;
+}
+
+bool RoutineScheduler::IsRunning(RoutineHandle handle) const {
+    if (handle.index == 0 || handle.index >= slots_.size()) return false;
+    const Slot& slot = slots_[handle.index];
+    return slot.live && slot.generation == handle.generation && !slot.stopRequested;
+}
+
+void RoutineScheduler::Stop(RoutineHandle handle, const Component& owner) {
+    if (!IsRunning(handle) || slots_[handle.index].owner != &owner) return;
+    RequestStop(handle.index);
+}
+
+void RoutineScheduler::StopAll(Component& owner) {
+    uint32_t index = owner.firstRoutine_;
+    while (index != 0) {
+        const uint32_t next = slots_[index].nextOfOwner;
+        Unlink(index);
+        RequestStop(index);
+        index = next;
+    }
+}
+
+void RoutineScheduler::RequestStop(uint32_t index) {
+    if (slots_[index].running) {
+        slots_[index].stopRequested = true;  // its resumer finishes it once it suspends
+    } else {
+        Finish(index);
+    }
+}
+
+void RoutineScheduler::Unlink(uint32_t index) {
+    Slot& slot = slots_[index];
+    if (slot.owner == nullptr) return;
+    if (slot.prevOfOwner != 0) {
+        slots_[slot.prevOfOwner].nextOfOwner = slot.nextOfOwner;
+    } else {
+        slot.owner->firstRoutine_ = slot.nextOfOwner;
+    }
+    if (slot.nextOfOwner != 0) slots_[slot.nextOfOwner].prevOfOwner = slot.prevOfOwner;
+    slot.owner = nullptr;
+    slot.prevOfOwner = slot.nextOfOwner = 0;
+}
+
+void RoutineScheduler::Finish(uint32_t index) {
+    Unlink(index);
+    Slot& slot = slots_[index];
+    Routine::Handle handle = slot.handle;
+    slot.handle = {};
+    slot.live = false;
+    slot.stopRequested = false;
+    ++slot.generation;
+    --live_;
+    free_.push_back(index);
+    handle.destroy();  // last: destroying locals may run code that starts routines
+}
+
+void RoutineScheduler::Resume(uint32_t index) {
+    Routine::Handle handle = slots_[index].handle;
+    slots_[index].running = true;
+    handle.resume();
+    Slot& slot = slots_[index];  // the slot table may have grown meanwhile
+    slot.running = false;
+    if (handle.done() || slot.stopRequested) Finish(index);
+}
+
+void RoutineScheduler::Suspend(uint32_t index, WaitRequest request) {
+    Slot& slot = slots_[index];
+    if (slot.stopRequested) return;
+    const Waiter waiter{index, slot.generation, time_.frameCount};
+    switch (request.kind) {
+        case WaitKind::NextFrame:
+            nextFrame_.push_back(waiter);
+            break;
+        case WaitKind::EndOfFrame:
+            endOfFrame_.push_back(waiter);
+            break;
+        case WaitKind::Seconds:
+            scaled_.push_back({time_.nowPrecise + request.seconds, sequence_++, waiter});
+            std::push_heap(scaled_.begin(), scaled_.end(), Later<Timed, Timed>);
+            break;
+        case WaitKind::RealSeconds:
+            real_.push_back({time_.realPrecise + request.seconds, sequence_++, waiter});
+            std::push_heap(real_.begin(), real_.end(), Later<Timed, Timed>);
+            break;
+    }
+}
+
+void RoutineScheduler::ResumeDue() {
+    // Waits begun in this frame are due in a later frame at the earliest.
+    work_.swap(nextFrame_);
+    for (const Waiter& w : work_) {
+        if (!Current(w)) continue;
+        if (w.frame == time_.frameCount) {
+            nextFrame_.push_back(w);
+        } else {
+            Resume(w.slot);
+        }
+    }
+    work_.clear();
+    ResumeTimed(scaled_, time_.nowPrecise);
+    ResumeTimed(real_, time_.realPrecise);
+}
+
+void RoutineScheduler::ResumeTimed(std::vector<Timed>& heap, double clock) {
+    dueWork_.clear();
+    while (!heap.empty() && heap.front().due <= clock + kClockTolerance) {
+        std::pop_heap(heap.begin(), heap.end(), Later<Timed, Timed>);
+        dueWork_.push_back(heap.back());
+        heap.pop_back();
+    }
+    for (size_t i = 0; i < dueWork_.size(); ++i) {
+        const Timed timed = dueWork_[i];
+        if (!Current(timed.waiter)) continue;
+        if (timed.waiter.frame == time_.frameCount) {
+            heap.push_back(timed);
+            std::push_heap(heap.begin(), heap.end(), Later<Timed, Timed>);
+        } else {
+            Resume(timed.waiter.slot);
+        }
+    }
+}
+
+void RoutineScheduler::ResumeEndOfFrame() {
+    work_.swap(endOfFrame_);
+    for (const Waiter& w : work_) {
+        if (Current(w)) Resume(w.slot);
+    }
+    work_.clear();
+}
+
+}  // namespace gw

@@ -1,0 +1,62 @@
+#pragma once
+
+#include <map>
+#include <memory>
+#include <optional>
+#include <vector>
+
+#include "engine/files/game_config.h"
+#include "engine/files/scene_contents.h"
+#include "platform/scenes.h"
+#include "platform/world.h"
+
+namespace gw {
+
+// Scene changes happen at the end of the frame, after pending destructions.
+class SceneSystem final : public Scenes {
+  public:
+    static constexpr int kKeptScene = -1;  // scene handle of objects kept across loads
+
+    SceneSystem(World& world, GameConfig game) : world_(world), game_(std::move(game)) {}
+
+    bool LoadScene(std::string_view name) override;
+    std::shared_ptr<const SceneOperation> LoadSceneAsync(std::string_view name) override;
+    std::shared_ptr<const SceneOperation> UnloadSceneAsync(int buildIndex) override;
+    int ActiveSceneBuildIndex() const override { return active_; }
+    std::string ActiveSceneName() const override;
+    std::vector<int> LoadedScenes() const override { return loaded_; }
+    void KeepAcrossLoads(SceneObject& object) override;
+
+    // Loads at once, outside the frame: how a run starts. Throws LoadError.
+    void LoadFirstScene(std::string_view name);
+    const GameConfig& Game() const { return game_; }
+    // What a loaded scene's file held beside its objects (geometry, navigation settings, sounds).
+    const SceneContents* Contents(int buildIndex) const;
+    // Changes whenever a scene is loaded or unloaded: backends built from the loaded scenes
+    // (the navigation mesh) rebuild when it moves.
+    uint64_t ContentsVersion() const { return contentsVersion_; }
+
+    void EndFrame() override;
+
+  private:
+    struct Request {
+        enum Kind { Replace, Add, Remove } kind;
+        int buildIndex;
+        std::shared_ptr<SceneOperation> operation;
+        int framesWaited = 0;
+    };
+
+    std::optional<int> Listed(std::string_view name);
+    bool Instantiate(int buildIndex);  // false (errors logged) when the file does not load
+    void RemoveObjects(bool (*doomed)(const SceneObject&, int), int buildIndex);
+
+    World& world_;
+    GameConfig game_;
+    std::vector<int> loaded_;
+    std::map<int, SceneContents> contents_;
+    uint64_t contentsVersion_ = 0;
+    int active_ = -1;
+    std::vector<Request> requests_;
+};
+
+}  // namespace gw

@@ -1,0 +1,109 @@
+#include "engine/files/game_config.h"
+
+#include <fmt/format.h>
+
+#include <fstream>
+#include <sstream>
+
+#include "engine/files/load_error.h"
+#include "engine/files/yaml_text.h"
+
+namespace gw {
+
+namespace {
+
+// Scene names become file names, so they are plain words.
+bool PlainName(const std::string& name) {
+    if (name.empty() || name.size() > 64) return false;
+    for (char c : name) {
+        if (!std::isalnum(static_cast<unsigned char>(c)) && c != '_' && c != '-') return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+GameConfig GameConfig::Load(const std::filesystem::path& file) {
+    GameConfig config = Parse(ReadTextFile(file), file.string());
+    config.folder = file.parent_path();
+    return config;
+}
+
+GameConfig GameConfig::Parse(std::string_view text, const std::string& fileName) {
+    GameConfig config;
+    std::vector<std::string> errors;
+    const YamlDocument doc = ParseYaml(text, fileName, errors);
+    const YamlNode root = doc.Root();
+    if (!errors.empty()) throw LoadError(std::move(errors));
+    auto error = [&](const YamlNode& at, const std::string& message) {
+        errors.push_back(fmt::format("{}: {}", Where(fileName, at), message));
+    };
+    if (!root.IsMap()) {
+        error(root, "the game file must be a mapping with name, layers and scenes");
+        throw LoadError(std::move(errors));
+    }
+    for (const auto& entry : root) {
+        const std::string key(entry.first.Scalar());
+        const YamlNode& value = entry.second;
+        if (key == "name") {
+            if (value.IsScalar()) {
+                config.name = value.Scalar();
+            } else {
+                error(value, "name: expected a string");
+            }
+        } else if (key == "layers") {
+            if (!value.IsMap()) {
+                error(value, "layers: expected a mapping of layer name to number 0..31");
+                continue;
+            }
+            for (const auto& layer : value) {
+                int number = -1;
+                if (!ScalarAs(layer.second, number) || number < 0 || number > 31) {
+                    error(layer.second,
+                          fmt::format("layers: '{}' expected a number 0..31", layer.first.Scalar()));
+                } else {
+                    config.layers[std::string(layer.first.Scalar())] = number;
+                }
+            }
+        } else if (key == "scenes") {
+            if (!value.IsSequence()) {
+                error(value, "scenes: expected a list of scene names");
+                continue;
+            }
+            for (const auto& scene : value) {
+                const std::string name(scene.Scalar());
+                if (!PlainName(name)) {
+                    error(scene, "scenes: expected a plain name (letters, digits, '_' and '-')");
+                } else if (config.BuildIndex(name)) {
+                    error(scene, fmt::format("scenes: '{}' is listed twice", name));
+                } else {
+                    config.scenes.push_back(name);
+                }
+            }
+        } else {
+            error(entry.first, fmt::format("unknown key '{}' (expected name, layers, scenes)", key));
+        }
+    }
+    if (!config.layers.contains("Default")) config.layers["Default"] = 0;
+    if (!errors.empty()) throw LoadError(std::move(errors));
+    return config;
+}
+
+std::optional<int> GameConfig::BuildIndex(std::string_view scene) const {
+    for (size_t i = 0; i < scenes.size(); ++i) {
+        if (scenes[i] == scene) return int(i);
+    }
+    return std::nullopt;
+}
+
+std::optional<int> GameConfig::Layer(std::string_view name) const {
+    auto it = layers.find(name);
+    if (it == layers.end()) return std::nullopt;
+    return it->second;
+}
+
+std::filesystem::path GameConfig::SceneFile(int buildIndex) const {
+    return folder / "scenes" / (scenes.at(size_t(buildIndex)) + ".scene.yaml");
+}
+
+}  // namespace gw

@@ -1,0 +1,360 @@
+#include "engine/files/input_track.h"
+
+#include <fmt/format.h>
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <fstream>
+#include <optional>
+#include <sstream>
+
+#include "engine/files/yaml_text.h"
+#include "platform/world.h"
+
+namespace gw {
+
+namespace {
+
+struct ActionName {
+    std::string_view name;
+    InputTrack::Action action;
+};
+constexpr std::array<ActionName, 7> kActions = {{
+    {"key", InputTrack::Action::Key},
+    {"button", InputTrack::Action::Button},
+    {"hold", InputTrack::Action::Hold},
+    {"move", InputTrack::Action::Move},
+    {"look", InputTrack::Action::Look},
+    {"walkTo", InputTrack::Action::WalkTo},
+    {"click", InputTrack::Action::Click},
+}};
+constexpr std::array<std::string_view, 4> kTimes = {"at", "from", "to", "for"};
+enum TimeKey { kAt, kFrom, kTo, kFor };
+
+class Parser {
+  public:
+    explicit Parser(std::string fileName) : file_(std::move(fileName)) {}
+
+    InputTrack Run(std::string_view text) {
+        InputTrack track;
+        std::optional<YamlError> error;
+        const YamlDocument doc = YamlDocument::Parse(text, error);
+        if (error) {
+            Error(error->mark, error->message);
+            throw LoadError(std::move(errors_));
+        }
+        const YamlNode root = doc.Root();
+        if (!root.IsMap()) {
+            Error(root.Mark(), "an input track must be a mapping with an 'events' list");
+            throw LoadError(std::move(errors_));
+        }
+        bool sawEvents = false;
+        for (const auto& entry : root) {
+            const std::string key(entry.first.Scalar());
+            if (key != "events") {
+                Error(entry.first.Mark(),
+                      fmt::format("unknown key '{}' (an input track has only 'events')", key));
+                continue;
+            }
+            sawEvents = true;
+            const YamlNode& events = entry.second;
+            if (!events.IsSequence()) {
+                Error(At(events, entry.first), "events: expected a list of events");
+                continue;
+            }
+            for (const auto& node : events) {
+                if (auto event = ReadEvent(node)) track.events.push_back(std::move(*event));
+            }
+        }
+        if (!sawEvents) Error(root.Mark(), "missing 'events' list");
+        if (!errors_.empty()) throw LoadError(std::move(errors_));
+        return track;
+    }
+
+  private:
+    // An empty value has no useful position of its own: point at its key.
+    static YamlMark At(const YamlNode& value, const YamlNode& key) {
+        return value.IsNull() ? key.Mark() : value.Mark();
+    }
+
+    void Error(const YamlMark& mark, std::string_view message) {
+        const int line = mark.IsNull() ? 1 : mark.line + 1;
+        const int column = mark.IsNull() ? 1 : mark.column + 1;
+        errors_.push_back(fmt::format("{}:{}:{}: {}", file_, line, column, message));
+    }
+
+    std::optional<InputTrack::Event> ReadEvent(const YamlNode& node) {
+        if (!node.IsMap()) {
+            Error(node.Mark(), "an event must be a mapping such as {at: 1.5, key: E}");
+            return std::nullopt;
+        }
+        const size_t errorsBefore = errors_.size();
+        struct Entry {
+            YamlNode key, value;
+        };
+        std::array<std::optional<Entry>, kTimes.size()> timeEntries;
+        std::optional<InputTrack::Action> action;
+        std::optional<Entry> actionEntry;
+        for (const auto& entry : node) {
+            const std::string key(entry.first.Scalar());
+            const auto time = std::find(kTimes.begin(), kTimes.end(), key);
+            const auto act = std::find_if(kActions.begin(), kActions.end(),
+                                          [&](const ActionName& a) { return a.name == key; });
+            if (time != kTimes.end()) {
+                const size_t t = size_t(time - kTimes.begin());
+                if (timeEntries[t]) {
+                    Error(entry.first.Mark(), fmt::format("'{}' is given twice", key));
+                } else {
+                    timeEntries[t].emplace(Entry{entry.first, entry.second});
+                }
+            } else if (act != kActions.end()) {
+                if (action) {
+                    Error(entry.first.Mark(), fmt::format("an event has one action, not both '{}' and '{}'",
+                                                          actionEntry->key.Scalar(), key));
+                } else {
+                    action = act->action;
+                    actionEntry.emplace(Entry{entry.first, entry.second});
+                }
+            } else {
+                Error(entry.first.Mark(), fmt::format("unknown key '{}' in an event", key));
+            }
+        }
+        if (!action) {
+            Error(node.Mark(), "an event needs one action: key, button, hold, move, look, walkTo or click");
+            return std::nullopt;
+        }
+
+        InputTrack::Event event;
+        event.action = *action;
+        const YamlNode& actionKey = actionEntry->key;
+        const YamlNode& actionValue = actionEntry->value;
+        const std::string actionName(actionKey.Scalar());
+        const bool span = *action == InputTrack::Action::Move || *action == InputTrack::Action::Look;
+        const bool hold = *action == InputTrack::Action::Hold;
+        auto needs = [&](TimeKey t) {
+            return span ? t == kFrom || t == kTo : t == kAt || (hold && t == kFor);
+        };
+        std::array<std::optional<double>, kTimes.size()> times;
+        for (size_t t = 0; t < kTimes.size(); ++t) {
+            if (!needs(TimeKey(t))) {
+                if (timeEntries[t]) {
+                    Error(timeEntries[t]->key.Mark(),
+                          fmt::format("'{}' does not apply to a '{}' event", kTimes[t], actionName));
+                }
+            } else if (!timeEntries[t]) {
+                Error(node.Mark(), fmt::format("missing '{}' for a '{}' event", kTimes[t], actionName));
+            } else {
+                times[t] = ReadSeconds(timeEntries[t]->value, timeEntries[t]->key);
+            }
+        }
+        if (span && times[kFrom] && times[kTo] && *times[kTo] < *times[kFrom]) {
+            Error(At(timeEntries[kTo]->value, timeEntries[kTo]->key),
+                  fmt::format("to: the span ends before it starts (from {}, to {})",
+                              timeEntries[kFrom]->value.Scalar(), timeEntries[kTo]->value.Scalar()));
+        }
+        if (span) {
+            event.from = times[kFrom].value_or(0);
+            event.to = times[kTo].value_or(0);
+        } else {
+            event.from = times[kAt].value_or(0);
+            event.to = event.from + times[kFor].value_or(0);
+        }
+
+        const YamlMark at = At(actionValue, actionKey);
+        switch (*action) {
+            case InputTrack::Action::Key: {
+                const auto key = actionValue.IsScalar() ? KeyFromName(actionValue.Scalar()) : std::nullopt;
+                if (!actionValue.IsScalar()) {
+                    Error(at, "key: expected a key name such as E, Space or Alpha1");
+                } else if (!key) {
+                    Error(at, fmt::format("key: unknown key name '{}'", actionValue.Scalar()));
+                } else {
+                    event.key = *key;
+                }
+                break;
+            }
+            case InputTrack::Action::Button:
+            case InputTrack::Action::Hold:
+            case InputTrack::Action::Click:
+                if (!actionValue.IsScalar() || actionValue.Scalar().empty()) {
+                    Error(at, *action == InputTrack::Action::Click
+                                  ? "click: expected an object path such as Canvas/Menu/Start"
+                                  : fmt::format("{}: expected a button name such as Fire1", actionName));
+                } else {
+                    event.name = actionValue.Scalar();
+                }
+                break;
+            case InputTrack::Action::Move:
+            case InputTrack::Action::Look:
+                ReadVector(actionValue, at, 2,
+                           fmt::format("{}: expected a list of 2 numbers [x, y]", actionName), event.value);
+                break;
+            case InputTrack::Action::WalkTo:
+                ReadVector(actionValue, at, 3, "walkTo: expected a list of 3 numbers [x, y, z]", event.value);
+                break;
+        }
+        if (errors_.size() != errorsBefore) return std::nullopt;
+        return event;
+    }
+
+    std::optional<double> ReadSeconds(const YamlNode& value, const YamlNode& key) {
+        const std::string name(key.Scalar());
+        std::optional<double> seconds = Number(value);
+        if (!seconds) {
+            Error(At(value, key), value.IsScalar() && !value.Scalar().empty()
+                                      ? fmt::format("{}: expected seconds, got '{}'", name, value.Scalar())
+                                      : fmt::format("{}: expected seconds", name));
+            return std::nullopt;
+        }
+        if (*seconds < 0) {
+            Error(At(value, key),
+                  fmt::format("{}: expected 0 or more seconds, got {}", name, value.Scalar()));
+            return std::nullopt;
+        }
+        return seconds;
+    }
+
+    void ReadVector(const YamlNode& value, const YamlMark& at, size_t length, const std::string& message,
+                    Vec3& out) {
+        if (!value.IsSequence() || value.size() != length) {
+            Error(at, message);
+            return;
+        }
+        for (size_t i = 0; i < length; ++i) {
+            const std::optional<double> n = Number(value[i]);
+            if (!n) {
+                Error(value[i].Mark(), message);
+                return;
+            }
+            out[int(i)] = float(*n);
+        }
+    }
+
+    static std::optional<double> Number(const YamlNode& node) {
+        double n = 0;
+        if (!ScalarAs(node, n)) return std::nullopt;
+        return n;
+    }
+
+    std::string file_;
+    std::vector<std::string> errors_;
+};
+
+}  // namespace
+
+InputTrack InputTrack::Load(const std::filesystem::path& file) {
+    std::error_code error;
+    std::ifstream in(file, std::ios::binary);
+    if (!in.is_open() || std::filesystem::is_directory(file, error)) {
+        throw LoadError({fmt::format("{}: cannot read input track", file.string())});
+    }
+    std::ostringstream text;
+    text << in.rdbuf();
+    return Parse(text.str(), file.string());
+}
+
+InputTrack InputTrack::Parse(std::string_view text, std::string fileName) {
+    return Parser(std::move(fileName)).Run(text);
+}
+
+// --- playing ------------------------------------------------------------------------------
+
+InputTrackPlayer::InputTrackPlayer(World& world, InputTrack track) : world_(world), track_(std::move(track)) {
+    size_t presses = 0;
+    for (size_t i = 0; i < track_.events.size(); ++i) {
+        const InputTrack::Event& e = track_.events[i];
+        if (e.action == InputTrack::Action::Move || e.action == InputTrack::Action::Look) {
+            spans_.push_back(i);
+            spansEnd_ = std::max(spansEnd_, e.to);
+        } else {
+            moments_.push_back(i);
+            if (e.action == InputTrack::Action::Key || e.action == InputTrack::Action::Button ||
+                e.action == InputTrack::Action::Hold)
+                ++presses;
+        }
+    }
+    std::stable_sort(moments_.begin(), moments_.end(),
+                     [&](size_t a, size_t b) { return track_.events[a].from < track_.events[b].from; });
+    held_.reserve(presses);  // frames never allocate
+}
+
+void InputTrackPlayer::BeginFrame() {
+    const Time& time = world_.GetTime();
+    const double now = time.realPrecise;
+    const double delta = time.realDelta;
+    const double start = now - delta;
+    TouchInput& input = world_.GetInput();
+    const auto& events = track_.events;
+    now_ = now;
+
+    // Releases first, so that a press due in the same frame goes down again. Whatever is held here
+    // was pressed in an earlier frame: a key press stays down for exactly one frame.
+    auto due = [&](size_t i) { return events[i].to <= now; };
+    auto same = [&](size_t a, size_t b) {
+        return events[a].action == InputTrack::Action::Key
+                   ? events[b].action == InputTrack::Action::Key && events[a].key == events[b].key
+                   : events[b].action != InputTrack::Action::Key && events[a].name == events[b].name;
+    };
+    for (size_t i : held_) {
+        if (!due(i)) continue;
+        // Overlapping holds of one button keep it down until the last of them ends.
+        if (std::any_of(held_.begin(), held_.end(), [&](size_t j) { return !due(j) && same(i, j); }))
+            continue;
+        if (events[i].action == InputTrack::Action::Key) {
+            input.ReleaseKey(events[i].key);
+        } else {
+            input.ReleaseButton(events[i].name);
+        }
+    }
+    std::erase_if(held_, due);
+
+    for (; next_ < moments_.size() && events[moments_[next_]].from <= now; ++next_) {
+        const InputTrack::Event& e = events[moments_[next_]];
+        switch (e.action) {
+            case InputTrack::Action::Key:
+                input.PressKey(e.key);
+                held_.push_back(moments_[next_]);
+                break;
+            case InputTrack::Action::Button:
+            case InputTrack::Action::Hold:
+                input.PressButton(e.name);
+                held_.push_back(moments_[next_]);
+                break;
+            case InputTrack::Action::WalkTo:
+                input.SetWalkTarget(e.value);
+                break;
+            case InputTrack::Action::Click:
+                input.Click(e.name);
+                break;
+            case InputTrack::Action::Move:
+            case InputTrack::Action::Look:
+                break;
+        }
+    }
+
+    // A span counts for the share of the frame it covers: whole frames inside it see its full
+    // value, and what it adds up to does not depend on the frame rate.
+    Vec2 move(0);
+    Vec2 look(0);
+    for (size_t i : spans_) {
+        const InputTrack::Event& e = events[i];
+        const double covered = std::min(now, e.to) - std::max(start, e.from);
+        const Vec2 value(e.value.x, e.value.y);
+        if (e.action == InputTrack::Action::Look) {
+            if (covered > 0) look += value * float(covered);
+        } else if (delta > 0) {
+            if (covered > 0) move += value * float(covered / delta);
+        } else if (e.from <= now && now < e.to) {
+            move += value;
+        }
+    }
+    input.SetMove(move);
+    if (look != Vec2(0)) input.AddLook(look);
+}
+
+bool InputTrackPlayer::Finished() const {
+    return next_ == moments_.size() && held_.empty() && now_ >= spansEnd_;
+}
+
+}  // namespace gw

@@ -1,0 +1,26 @@
+#pragma once
+
+#include "engine/files/scene_contents.h"
+#include "engine/files/scene_file_context.h"
+#include "engine/files/yaml_node.h"
+
+namespace gw {
+
+// The sections of a scene file beside its objects:
+//
+//   navMesh: {agentRadius: 0.4, agentHeight: 1.8, agentClimb: 0.4, agentSlope: 45, cellSize: 0.2, cellHeight:
+//   0.1} geometry:
+//     - {name: Floor, box: [40, 1, 40], position: [0, -0.5, 0], layer: Default}
+//     - {name: Ramp, rotation: [0, 90, 0], area: 2,
+//        mesh: {vertices: [[0, 0, 0], [1, 0, 0], [0, 1, 1]], triangles: [0, 1, 2]}}
+//   assets:
+//     sounds:
+//       step: {file: sounds/step.wav}          # relative to the game folder, and inside it
+//       hum: {tone: {frequency: 220, seconds: 1, volume: 0.5, wave: square}}
+//       hiss: {noise: {seconds: 0.5, volume: 0.3, seed: 7}}
+//       hush: {silence: 1}
+NavMeshSettings ReadNavMesh(const YamlNode& node, SceneFileContext& context);
+std::vector<LevelShape> ReadGeometry(const YamlNode& node, SceneFileContext& context);
+void ReadAssets(const YamlNode& node, SceneFileContext& context, SceneContents& contents);
+
+}  // namespace gw

@@ -1,0 +1,17 @@
+#include "engine/files/load_error.h"
+
+namespace gw {
+
+namespace {
+std::string Joined(const std::vector<std::string>& lines) {
+    std::string text;
+    for (const std::string& line : lines)
+        text += (text.empty() ? "" : "\n") + line;
+    return text;
+}
+}  // namespace
+
+LoadError::LoadError(std::vector<std::string> errors)
+    : std::runtime_error(Joined(errors)), errors_(std::move(errors)) {}
+
+}  // namespace gw

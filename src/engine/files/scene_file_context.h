@@ -1,0 +1,34 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/files/game_config.h"
+#include "engine/files/yaml_node.h"
+#include "platform/math.h"
+
+namespace gw {
+
+// What every reader of one scene file shares: the file's name, the game's layers, and the
+// list of errors, each positioned as FILE:LINE:COL.
+class SceneFileContext {
+  public:
+    SceneFileContext(std::string fileName, const GameConfig& game)
+        : file_(std::move(fileName)), game_(game) {}
+
+    void Error(const YamlNode& at, const std::string& message);
+    std::optional<Vec3> Vector3(const YamlNode& node) const;
+    std::optional<int> LayerOf(const YamlNode& node);  // a name of the game's or 0..31; errors otherwise
+
+    const std::string& File() const { return file_; }
+    const GameConfig& Game() const { return game_; }
+    std::vector<std::string>& Errors() { return errors_; }
+
+  private:
+    std::string file_;
+    const GameConfig& game_;
+    std::vector<std::string> errors_;
+};
+
+}  // namespace gw

@@ -1,0 +1,561 @@
+#include "engine/files/scene_loader.h"
+
+#include <fmt/format.h>
+
+#include <map>
+#include <optional>
+#include <set>
+
+#include "engine/files/level_sections.h"
+#include "engine/files/load_error.h"
+#include "engine/files/scene_file_context.h"
+#include "engine/files/yaml_text.h"
+#include "platform/action_list.h"
+#include "platform/box_collider.h"
+#include "platform/mesh_collider.h"
+
+namespace gw {
+
+namespace {
+
+constexpr const char* kObjectKeys =
+    "name, tag, layer, active, position, rotation, scale, components, children";
+
+// The level geometry as colliders too, so that physics stands on what the navigation mesh is built from.
+SceneObject& MakeGeometryObjects(World& world, const std::vector<LevelShape>& shapes, int sceneHandle) {
+    SceneObject& root = world.CreateObject("geometry");
+    root.SetSceneHandle(sceneHandle);
+    for (const LevelShape& shape : shapes) {
+        SceneObject& piece = world.CreateObject(shape.name, &root.GetTransform());
+        piece.SetLayer(shape.layer);
+        piece.GetTransform().SetLocalPosition(shape.position);
+        piece.GetTransform().SetLocalRotation(shape.rotation);
+        if (shape.kind == LevelShape::Kind::Box) {
+            piece.AddComponent<BoxCollider>().size = shape.size;
+        } else {
+            MeshCollider& mesh = piece.AddComponent<MeshCollider>();
+            mesh.vertices = shape.vertices;
+            mesh.triangles = shape.triangles;
+        }
+    }
+    return root;
+}
+
+// One load: pass one makes every object and component (inactive, so no hook runs),
+// pass two fills the fields, now that every path can be resolved.
+class SceneBuilder {
+  public:
+    SceneBuilder(World& world, const GameConfig& game, std::string fileName, int sceneHandle)
+        : world_(world), context_(std::move(fileName), game), handle_(sceneHandle) {}
+
+    SceneContents Build(const YamlNode& root);
+
+  private:
+    struct PendingField {
+        Component* component;
+        const FieldInfo* field;
+        YamlNode node;
+    };
+    struct Root {
+        SceneObject* object;
+        bool active;
+    };
+
+    void Error(const YamlNode& at, const std::string& message) { context_.Error(at, message); }
+    void Objects(const YamlNode& list, Transform* parent, bool templates);
+    void Object(const YamlNode& node, Transform* parent, bool templates);
+    void Components(const YamlNode& list, SceneObject& object);
+    Component& ComponentFor(SceneObject& object, const TypeInfo& type);
+    std::optional<Value> Convert(const YamlNode& node, const FieldType& type, SceneObject& owner,
+                                 const std::string& what);
+    std::optional<Value> ConvertActions(const YamlNode& node, SceneObject& owner, const std::string& what);
+    std::optional<Value> ConvertRecord(const YamlNode& node, const FieldType& type, SceneObject& owner,
+                                       const std::string& what);
+    SceneObject* Resolve(const YamlNode& node, SceneObject& owner, const std::string& what);
+    SceneObject* FindPath(std::string_view path, std::span<SceneObject* const> from, const YamlNode& at,
+                          const std::string& what, bool& ambiguous);
+    std::optional<Vec3> Vector3(const YamlNode& node) { return context_.Vector3(node); }
+    std::optional<int> LayerOf(const YamlNode& node) { return context_.LayerOf(node); }
+
+    World& world_;
+    SceneFileContext context_;
+    int handle_;
+    SceneContents contents_;
+    std::vector<Root> roots_;
+    SceneObject* templates_ = nullptr;
+    std::map<std::string, SceneObject*, std::less<>> templateByName_;
+    std::vector<PendingField> fields_;
+    std::set<const Component*> claimed_;  // components a file entry configures
+};
+
+SceneContents SceneBuilder::Build(const YamlNode& root) {
+    World::CreationBatch batch(world_);
+    if (!root.IsMap()) {
+        if (!root.IsNull())
+            Error(root, "a scene file is a mapping with objects, templates, geometry, navMesh, assets");
+    } else {
+        for (const auto& entry : root) {
+            const std::string key(entry.first.Scalar());
+            if (key == "objects") {
+                Objects(entry.second, nullptr, false);
+            } else if (key == "templates") {
+                templates_ = &world_.CreateObject("templates");
+                templates_->SetActive(false);
+                templates_->SetSceneHandle(handle_);
+                Objects(entry.second, &templates_->GetTransform(), true);
+            } else if (key == "geometry") {
+                contents_.geometry = ReadGeometry(entry.second, context_);
+            } else if (key == "navMesh") {
+                contents_.navMesh = ReadNavMesh(entry.second, context_);
+            } else if (key == "assets") {
+                ReadAssets(entry.second, context_, contents_);
+            } else {
+                Error(entry.first,
+                      fmt::format(
+                          "unknown section '{}' (expected objects, templates, geometry, navMesh, assets)",
+                          key));
+            }
+        }
+    }
+    for (const PendingField& pending : fields_) {
+        SceneObject& owner = pending.component->GetObject();
+        const std::string what =
+            fmt::format("{}: {}.{}", owner.Path(), pending.component->Type().name, pending.field->name);
+        if (std::optional<Value> value = Convert(pending.node, *pending.field->type, owner, what)) {
+            if (!pending.field->set(*pending.component, *value))
+                Error(pending.node, what + ": value not accepted");
+        }
+    }
+    if (!context_.Errors().empty()) {
+        for (const Root& r : roots_)
+            world_.DestroyNow(*r.object);
+        if (templates_ != nullptr) world_.DestroyNow(*templates_);
+        throw LoadError(std::move(context_.Errors()));
+    }
+    for (const Root& r : roots_) {
+        r.object->SetActive(r.active);  // hooks wait for the batch to end
+        contents_.roots.emplace_back(r.object);
+    }
+    if (!contents_.geometry.empty())
+        contents_.roots.emplace_back(&MakeGeometryObjects(world_, contents_.geometry, handle_));
+    if (templates_ != nullptr) contents_.roots.emplace_back(templates_);
+    return std::move(contents_);
+}
+
+void SceneBuilder::Objects(const YamlNode& list, Transform* parent, bool templates) {
+    if (!list.IsSequence()) {
+        Error(list, "expected a list of objects");
+        return;
+    }
+    for (const YamlNode& node : list)
+        Object(node, parent, templates);
+}
+
+void SceneBuilder::Object(const YamlNode& node, Transform* parent, bool templates) {
+    if (!node.IsMap()) {
+        Error(node, "expected an object: a mapping with " + std::string(kObjectKeys));
+        return;
+    }
+    const YamlNode nameNode = node["name"];
+    std::string name;
+    if (!nameNode || !ScalarAs(nameNode, name) || name.empty() || name.find('/') != std::string::npos) {
+        Error(nameNode ? nameNode : node, "an object needs a name without '/'");
+        name = "?";
+    }
+    SceneObject& object = world_.CreateObject(name, parent);
+    if (parent == nullptr) {
+        object.SetActive(false);  // until the whole file is read
+        object.SetSceneHandle(handle_);
+    }
+    const std::string path = object.Path();
+    bool active = true;
+    if (templates && parent == &templates_->GetTransform()) templateByName_[name] = &object;
+    for (const auto& entry : node) {
+        const std::string key(entry.first.Scalar());
+        const YamlNode& value = entry.second;
+        if (key == "name") continue;
+        if (key == "tag") {
+            std::string tag;
+            if (ScalarAs(value, tag)) {
+                object.SetTag(tag);
+            } else {
+                Error(value, path + ": tag: expected a string");
+            }
+        } else if (key == "layer") {
+            if (std::optional<int> layer = LayerOf(value)) object.SetLayer(*layer);
+        } else if (key == "active") {
+            if (!ScalarAs(value, active)) Error(value, path + ": active: expected true or false");
+        } else if (key == "position" || key == "rotation" || key == "scale") {
+            std::optional<Vec3> v = Vector3(value);
+            if (!v) {
+                Error(value, fmt::format("{}: {}: expected a list of 3 numbers", path, key));
+            } else if (key == "position") {
+                object.GetTransform().SetLocalPosition(*v);
+            } else if (key == "rotation") {
+                object.GetTransform().SetLocalEulerAngles(*v);
+            } else {
+                object.GetTransform().SetLocalScale(*v);
+            }
+        } else if (key == "components") {
+            Components(value, object);
+        } else if (key == "children") {
+            Objects(value, &object.GetTransform(), false);
+        } else {
+            Error(entry.first, fmt::format("{}: unknown key '{}' (expected {})", path, key, kObjectKeys));
+        }
+    }
+    if (parent == nullptr) {
+        roots_.push_back({&object, active});
+    } else {
+        object.SetActive(active);  // its root is inactive: nothing runs yet
+    }
+}
+
+// A type the file lists that is already on the object, put there as a required companion of an
+// earlier entry (or the transform), is that component: listing it configures it, not a second one.
+Component& SceneBuilder::ComponentFor(SceneObject& object, const TypeInfo& type) {
+    for (const auto& c : object.Components()) {
+        if (&c->Type() == &type && claimed_.insert(c.get()).second) return *c;
+    }
+    Component& added = object.AddComponent(type);
+    claimed_.insert(&added);
+    return added;
+}
+
+void SceneBuilder::Components(const YamlNode& list, SceneObject& object) {
+    if (!list.IsSequence()) {
+        Error(list, object.Path() + ": components: expected a list");
+        return;
+    }
+    for (const YamlNode& node : list) {
+        std::string typeName;
+        if (!node.IsMap() || !ScalarAs(node["type"], typeName)) {
+            Error(node, object.Path() + ": a component needs a type");
+            continue;
+        }
+        const TypeInfo* type = world_.Types().Find(typeName);
+        if (type == nullptr || type->create == nullptr) {
+            Error(node["type"], fmt::format("{}: unknown component type '{}'", object.Path(), typeName));
+            continue;
+        }
+        Component& component = ComponentFor(object, *type);
+        for (const auto& entry : node) {
+            const std::string key(entry.first.Scalar());
+            if (key == "type") continue;
+            if (key == "enabled") {
+                bool enabled = true;
+                if (ScalarAs(entry.second, enabled)) {
+                    component.SetEnabled(enabled);
+                } else {
+                    Error(entry.second,
+                          fmt::format("{}: {}.enabled: expected true or false", object.Path(), typeName));
+                }
+                continue;
+            }
+            const FieldInfo* field = type->FindField(key);
+            if (field == nullptr) {
+                Error(entry.first, fmt::format("{}: {} has no field '{}'", object.Path(), typeName, key));
+                continue;
+            }
+            fields_.push_back({&component, field, entry.second});
+        }
+    }
+}
+
+std::optional<Value> SceneBuilder::Convert(const YamlNode& node, const FieldType& type, SceneObject& owner,
+                                           const std::string& what) {
+    auto fail = [&](const std::string& expected) -> std::optional<Value> {
+        Error(node, fmt::format("{}: expected {}", what, expected));
+        return std::nullopt;
+    };
+    if (type.isActionList) return ConvertActions(node, owner, what);
+    if (type.isRecord) return ConvertRecord(node, type, owner, what);
+    if (type.isLayerMask) {
+        int bits = 0;
+        if (ScalarAs(node, bits)) return Value(bits);
+        if (!node.IsSequence() && !node.IsScalar())
+            return fail("a layer name, a list of layer names or a number");
+        uint32_t mask = 0;
+        const size_t count = node.IsSequence() ? node.size() : 1;  // one name, or a list of them
+        for (size_t i = 0; i < count; ++i) {
+            std::optional<int> layer = LayerOf(node.IsSequence() ? node[i] : node);
+            if (!layer) return std::nullopt;
+            mask |= 1u << *layer;
+        }
+        return Value(int(mask));
+    }
+    switch (type.kind) {
+        case ValueKind::Bool: {
+            bool b;
+            return ScalarAs(node, b) ? std::optional<Value>(b) : fail("true or false");
+        }
+        case ValueKind::Int: {
+            int i;
+            if (ScalarAs(node, i)) return Value(i);
+            if (!type.enumNames.empty()) {
+                for (const std::string& name : type.enumNames) {
+                    if (node.IsScalar() && node.Scalar() == name) return Value(name);
+                }
+                std::string names;
+                for (const std::string& name : type.enumNames)
+                    names += (names.empty() ? "" : ", ") + name;
+                return fail("one of " + names);
+            }
+            return fail("a whole number");
+        }
+        case ValueKind::Float: {
+            float f;
+            return ScalarAs(node, f) ? std::optional<Value>(f) : fail("a number");
+        }
+        case ValueKind::String:
+            return node.IsScalar() ? std::optional<Value>(node.Scalar()) : fail("a string");
+        case ValueKind::Vec2: {
+            Vec2 v;
+            if (node.IsSequence() && node.size() == 2 && ScalarAs(node[0], v.x) && ScalarAs(node[1], v.y))
+                return Value(v);
+            return fail("a list of 2 numbers");
+        }
+        case ValueKind::Vec3: {
+            std::optional<Vec3> v = Vector3(node);
+            return v ? std::optional<Value>(*v) : fail("a list of 3 numbers");
+        }
+        case ValueKind::Color: {
+            Color c;
+            float* parts[] = {&c.r, &c.g, &c.b, &c.a};
+            if (!node.IsSequence() || node.size() < 3 || node.size() > 4)
+                return fail("a list of 3 or 4 numbers");
+            for (size_t i = 0; i < node.size(); ++i) {
+                if (!ScalarAs(node[i], *parts[i])) return fail("a list of 3 or 4 numbers");
+            }
+            return Value(c);
+        }
+        case ValueKind::Ref: {
+            if (node.IsNull() || (node.IsScalar() && node.Scalar().empty())) return Value(RefValue{});
+            SceneObject* target = Resolve(node, owner, what);
+            if (target == nullptr) return std::nullopt;
+            if (type.wantsObject) return Value(RefValue{&world_.Objects(), target->Id()});
+            for (const auto& c : target->Components()) {
+                if (type.accepts == nullptr || type.accepts(*c))
+                    return Value(RefValue{&world_.Objects(), c->Id()});
+            }
+            Error(node, fmt::format("{}: object '{}' has no {}", what, target->Path(), type.name));
+            return std::nullopt;
+        }
+        case ValueKind::List: {
+            if (!node.IsSequence()) return fail("a list");
+            Value::List items;
+            bool ok = true;  // every bad item is reported, not only the first
+            for (size_t i = 0; i < node.size(); ++i) {
+                std::optional<Value> item =
+                    Convert(node[i], *type.element, owner, fmt::format("{}[{}]", what, i));
+                ok = ok && item.has_value();
+                if (item) items.push_back(std::move(*item));
+            }
+            if (!ok) return std::nullopt;
+            return Value(std::move(items));
+        }
+        case ValueKind::Asset: {
+            if (node.IsNull()) return Value();
+            std::string name;
+            ScalarAs(node, name);
+            if (auto it = contents_.sounds.find(name); it != contents_.sounds.end() &&
+                                                       type.assetType != nullptr &&
+                                                       *type.assetType == typeid(SoundClip)) {
+                return Value(AssetValue{it->second, &typeid(SoundClip), name});
+            }
+            std::string known;
+            for (const auto& [sound, clip] : contents_.sounds)
+                known += (known.empty() ? "" : ", ") + sound;
+            return fail(fmt::format("the name of a sound in the scene's assets (known: {})",
+                                    known.empty() ? "none" : known));
+        }
+        case ValueKind::None:
+            break;
+    }
+    return fail(type.name);
+}
+
+std::optional<Value> SceneBuilder::ConvertActions(const YamlNode& node, SceneObject& owner,
+                                                  const std::string& what) {
+    if (!node.IsSequence()) {
+        Error(node, what + ": expected a list of {target, op, args}");
+        return std::nullopt;
+    }
+    Value::List actions;
+    bool ok = true;
+    for (size_t i = 0; i < node.size(); ++i) {
+        const YamlNode& action = node[i];
+        const std::string at = fmt::format("{}[{}]", what, i);
+        std::string op;
+        if (!action.IsMap() || !action["target"] || !ScalarAs(action["op"], op)) {
+            Error(action, at + ": expected {target, op, args}");
+            ok = false;
+            continue;
+        }
+        SceneObject* target = Resolve(action["target"], owner, at);
+        if (target == nullptr) {
+            ok = false;
+            continue;
+        }
+        // The operation's owner: the first component that has it, else the object itself.
+        gw::Object* receiver = nullptr;
+        const OpInfo* info = nullptr;
+        for (const auto& c : target->Components()) {
+            if ((info = c->Type().FindOp(op)) != nullptr) {
+                receiver = c.get();
+                break;
+            }
+        }
+        if (info == nullptr && (info = target->Type().FindOp(op)) != nullptr) receiver = target;
+        if (info == nullptr) {
+            Error(action["op"], fmt::format("{}: object '{}' has no operation '{}'", at, target->Path(), op));
+            ok = false;
+            continue;
+        }
+        const YamlNode args = action["args"];
+        Value::List values;
+        if (args && !args.IsSequence()) {
+            Error(args, at + ": args: expected a list");
+            ok = false;
+            continue;
+        }
+        const size_t given = args ? args.size() : 0;
+        if (given > info->args.size()) {
+            Error(args, fmt::format("{}: {} takes {} arguments, not {}", at, op, info->args.size(), given));
+            ok = false;
+            continue;
+        }
+        for (size_t a = 0; a < info->args.size(); ++a) {
+            if (a < given) {
+                std::optional<Value> v =
+                    Convert(args[a], *info->args[a].type, owner, at + "." + info->args[a].name);
+                if (!v) {
+                    ok = false;
+                    break;
+                }
+                values.push_back(std::move(*v));
+            } else if (!info->args[a].defaultValue) {
+                Error(action, fmt::format("{}: {} needs argument '{}'", at, op, info->args[a].name));
+                ok = false;
+                break;
+            }
+        }
+        actions.push_back(Value::List{RefValue{&world_.Objects(), receiver->Id()}, op, std::move(values)});
+    }
+    if (!ok) return std::nullopt;
+    return Value(std::move(actions));
+}
+
+std::optional<Value> SceneBuilder::ConvertRecord(const YamlNode& node, const FieldType& type,
+                                                 SceneObject& owner, const std::string& what) {
+    std::string keys;
+    for (const RecordMember& member : type.members)
+        keys += (keys.empty() ? "" : ", ") + member.name;
+    if (!node.IsMap()) {
+        Error(node, fmt::format("{}: expected a {} with {}", what, type.name, keys));
+        return std::nullopt;
+    }
+    bool ok = true;
+    for (const auto& entry : node) {
+        const std::string_view key = entry.first.Scalar();
+        bool known = false;
+        for (const RecordMember& member : type.members)
+            known = known || member.name == key;
+        if (!known) {
+            Error(entry.first, fmt::format("{}: unknown key '{}' (expected {})", what, key, keys));
+            ok = false;
+        }
+    }
+    Value::List values;
+    for (const RecordMember& member : type.members) {
+        const YamlNode item = node[member.name];
+        if (!item) {
+            if (member.required) {
+                Error(node, fmt::format("{}: a {} needs '{}'", what, type.name, member.name));
+                ok = false;
+            }
+            values.emplace_back();
+            continue;
+        }
+        std::optional<Value> v = Convert(item, *member.type, owner, what + "." + member.name);
+        ok = ok && v.has_value();
+        values.push_back(v ? std::move(*v) : Value());
+    }
+    if (!ok) return std::nullopt;
+    if (type.check != nullptr) {
+        const std::string wrong = type.check(values);
+        if (!wrong.empty()) {
+            Error(node, fmt::format("{}: {}", what, wrong));
+            return std::nullopt;
+        }
+    }
+    return Value(std::move(values));
+}
+
+SceneObject* SceneBuilder::Resolve(const YamlNode& node, SceneObject& owner, const std::string& what) {
+    std::string path;
+    if (!ScalarAs(node, path)) {
+        Error(node, what + ": expected an object path");
+        return nullptr;
+    }
+    if (path.starts_with("@")) {
+        auto it = templateByName_.find(std::string_view(path).substr(1));
+        if (it != templateByName_.end()) return it->second;
+        Error(node, fmt::format("{}: no template named '{}'", what, path.substr(1)));
+        return nullptr;
+    }
+    std::vector<SceneObject*> roots;
+    for (const Root& r : roots_)
+        roots.push_back(r.object);
+    bool ambiguous = false;
+    SceneObject* found = nullptr;
+    if (!path.starts_with("/")) {
+        std::vector<SceneObject*> children;
+        for (Transform* child : owner.GetTransform().Children())
+            children.push_back(&child->GetObject());
+        found = FindPath(path, children, node, what, ambiguous);
+    }
+    if (found == nullptr && !ambiguous) {
+        found = FindPath(std::string_view(path).substr(path.starts_with("/") ? 1 : 0), roots, node, what,
+                         ambiguous);
+    }
+    if (found == nullptr && !ambiguous) Error(node, fmt::format("{}: no object at path '{}'", what, path));
+    return found;
+}
+
+SceneObject* SceneBuilder::FindPath(std::string_view path, std::span<SceneObject* const> from,
+                                    const YamlNode& at, const std::string& what, bool& ambiguous) {
+    const size_t slash = path.find('/');
+    const std::string_view name = path.substr(0, slash);
+    SceneObject* match = nullptr;
+    for (SceneObject* candidate : from) {
+        if (candidate->Name() != name) continue;
+        if (match != nullptr) {
+            Error(at, fmt::format("{}: path '{}' is not unique: more than one object is named '{}'", what,
+                                  path, name));
+            ambiguous = true;
+            return nullptr;
+        }
+        match = candidate;
+    }
+    if (match == nullptr || slash == std::string_view::npos) return match;
+    std::vector<SceneObject*> children;
+    for (Transform* child : match->GetTransform().Children())
+        children.push_back(&child->GetObject());
+    return FindPath(path.substr(slash + 1), children, at, what, ambiguous);
+}
+
+}  // namespace
+
+SceneContents SceneLoader::Load(std::string_view text, const std::string& fileName, int sceneHandle) {
+    std::vector<std::string> errors;
+    const YamlDocument doc = ParseYaml(text, fileName, errors);
+    if (!errors.empty()) throw LoadError(std::move(errors));
+    return SceneBuilder(world_, game_, fileName, sceneHandle).Build(doc.Root());
+}
+
+SceneContents SceneLoader::LoadFile(const std::filesystem::path& file, int sceneHandle) {
+    return Load(ReadTextFile(file), file.string(), sceneHandle);
+}
+
+}  // namespace gw

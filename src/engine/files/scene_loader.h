@@ -1,0 +1,51 @@
+#pragma once
+
+#include <filesystem>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/files/game_config.h"
+#include "engine/files/scene_contents.h"
+#include "platform/world.h"
+
+namespace gw {
+
+// Builds a scene file's objects into a world, all or nothing.
+//
+//   objects:                       # depth first; each: name, tag, layer, active, position,
+//     - name: Yard                 # rotation (Euler degrees), scale, components, children
+//       children:
+//         - name: W0
+//           position: [0, 0, 4]
+//     - name: NPC
+//       layer: Default
+//       components:
+//         - type: AINavigation     # any registered type; the other keys are its fields
+//           enabled: true
+//           rotateSpeed: 12
+//           navTarget: Yard/W0     # a path; from the holder's descendants, else from the scene's roots;
+//                                  # "/Yard/W0" only from the roots; "@Name" names a template
+//           OnArrive:              # action lists: target object, operation, arguments
+//             - {target: Yard/Door, op: SetActive, args: [false]}
+//   templates:                     # objects kept inactive, for copying
+//     - name: Marker
+//   geometry, navMesh, assets:     # see level_sections.h; sound fields name a sound of the assets
+//
+// Every error is reported as FILE:LINE:COL with the object path and field, and a file with
+// any error leaves the world as it was. The creation and enable steps of the new objects run
+// when loading ends, in file order.
+class SceneLoader {
+  public:
+    SceneLoader(World& world, const GameConfig& game) : world_(world), game_(game) {}
+
+    // Throws LoadError.
+    SceneContents Load(std::string_view text, const std::string& fileName, int sceneHandle);
+    SceneContents LoadFile(const std::filesystem::path& file, int sceneHandle);
+
+  private:
+    World& world_;
+    const GameConfig& game_;
+};
+
+}  // namespace gw

@@ -1,0 +1,566 @@
+#include "engine/navigation/detour_navigation.h"
+
+#include <DetourCommon.h>
+#include <DetourCrowd.h>
+#include <DetourNavMesh.h>
+#include <DetourNavMeshQuery.h>
+#include <fmt/format.h>
+
+#include <algorithm>
+#include <array>
+#include <limits>
+#include <vector>
+
+#include "engine/core/scene_system.h"
+#include "engine/navigation/nav_mesh_builder.h"
+#include "platform/nav_agent.h"
+#include "platform/world.h"
+
+namespace gw {
+
+namespace {
+
+constexpr float kInfinity = std::numeric_limits<float>::infinity();
+constexpr float kMovedTolerance = 1e-3f;    // a transform farther than this from where we left it was moved
+constexpr float kArrivalTolerance = 0.05f;  // the crowd slows down forever near the end; call it there
+constexpr float kBrakeCreep = 0.25f;   // m/s kept while braking, so the last centimetres do not take forever
+constexpr float kTurnMinSpeed = 0.1f;  // slower than this, a velocity has no useful direction
+constexpr float kDestinationReach[3] = {2, 4, 2};  // how far from a destination the mesh may be
+constexpr int kQueryNodes = 2048;
+constexpr int kMaxStraightPath = 256;
+constexpr int kFirstCrowdCapacity = 64;
+constexpr float kCrowdGridRadius = 2;
+
+struct DetourFree {
+    void operator()(dtNavMeshQuery* q) const { dtFreeNavMeshQuery(q); }
+    void operator()(dtCrowd* c) const { dtFreeCrowd(c); }
+};
+
+Vec3 ToVec(const float* v) {
+    return {v[0], v[1], v[2]};
+}
+
+}  // namespace
+
+struct DetourNavigation::Impl {
+    struct Slot {
+        uint32_t generation = 1;
+        bool live = false;
+        bool enabled = false;
+        bool walking = false;  // a destination not reached yet
+        int crowdIndex = -1;   // -1 while switched off or off the mesh
+        Ref<NavAgent> owner;
+        Vec3 destination{0};
+        Vec3 lastPosition{0};    // the transform as it was last seen or written
+        float restDistance = 0;  // the path left when the walk ended
+    };
+
+    explicit Impl(World& w) : world(w), scenes(w.GetService<SceneSystem>()) {}
+
+    World& world;
+    SceneSystem* scenes;
+    uint64_t builtVersion = 0;
+    NavMeshSettings meshSettings;
+    NavAreaFlags areas;
+    // Declared in this order so that the crowd and query go before the mesh they point into.
+    NavMeshPtr mesh;
+    std::unique_ptr<dtNavMeshQuery, DetourFree> query;
+    std::unique_ptr<dtCrowd, DetourFree> crowd;
+    int crowdCapacity = kFirstCrowdCapacity;
+    uint64_t crowdsMade = 0;
+    std::array<int, DT_CROWD_MAX_QUERY_FILTER_TYPE> filterMasks{};
+    int filterCount = 0;
+    bool warnedFilters = false;
+    std::vector<Slot> slots;
+    std::vector<uint32_t> freeSlots;
+    std::array<float, kMaxStraightPath * 3> straightPath{};
+    std::array<dtPolyRef, kMaxStraightPath> pathPolys{};
+
+    Slot* Find(NavAgentHandle handle) {
+        if (handle.index != 0 && handle.index <= slots.size()) {
+            Slot& slot = slots[handle.index - 1];
+            if (slot.live && slot.generation == handle.generation) return &slot;
+        }
+        world.GetLog().Error(
+            fmt::format("navigation: agent handle {}:{} is not live", handle.index, handle.generation));
+        return nullptr;
+    }
+
+    // --- the mesh -------------------------------------------------------------------------------
+
+    void SyncWithScenes() {
+        if (scenes == nullptr || scenes->ContentsVersion() == builtVersion) return;
+        builtVersion = scenes->ContentsVersion();
+        // The active scene's settings, or else the first loaded scene with geometry's.
+        const std::vector<int> loaded = scenes->LoadedScenes();
+        const SceneContents* lead = scenes->Contents(scenes->ActiveSceneBuildIndex());
+        if (lead == nullptr || lead->geometry.empty()) {
+            lead = nullptr;
+            for (int index : loaded) {
+                const SceneContents* c = scenes->Contents(index);
+                if (lead == nullptr && c != nullptr && !c->geometry.empty()) lead = c;
+            }
+        }
+        NavMeshBuilder builder(lead != nullptr ? lead->navMesh : NavMeshSettings{});
+        for (int index : loaded) {
+            if (const SceneContents* c = scenes->Contents(index)) builder.Add(c->geometry);
+        }
+        Install(builder.Build(), lead != nullptr ? lead->navMesh : NavMeshSettings{});
+    }
+
+    void Install(BuiltNavMesh built, const NavMeshSettings& settings) {
+        if (!built.error.empty()) world.GetLog().Warning("navigation mesh: " + built.error);
+        if (built.areas.shared) {
+            world.GetLog().Warning("navigation mesh: more than 16 areas, so some share a query flag");
+        }
+        crowd.reset();
+        query.reset();
+        mesh = std::move(built.mesh);
+        areas = built.areas;
+        meshSettings = settings;
+        for (Slot& slot : slots)
+            slot.crowdIndex = -1;
+        if (!mesh) return;
+        query.reset(dtAllocNavMeshQuery());
+        if (!query || dtStatusFailed(query->init(mesh.get(), kQueryNodes))) {
+            query.reset();
+            return;
+        }
+        MakeCrowd();
+    }
+
+    // --- the crowd ------------------------------------------------------------------------------
+
+    void MakeCrowd() {
+        crowd.reset(dtAllocCrowd());
+        // The radius also sizes the neighbour grid's cells (three times it): cells of a few metres
+        // take the fewest lookups in a crowd.
+        if (!crowd ||
+            !crowd->init(crowdCapacity, std::max(meshSettings.agentRadius, kCrowdGridRadius), mesh.get())) {
+            crowd.reset();
+            return;
+        }
+        // Medium-quality sampling: the better ones cost a crowd of a thousand a millisecond or two more
+        // a frame for little visible difference.
+        dtObstacleAvoidanceParams avoidance = *crowd->getObstacleAvoidanceParams(0);
+        avoidance.velBias = 0.5f;
+        avoidance.adaptiveDivs = 5;
+        avoidance.adaptiveRings = 2;
+        avoidance.adaptiveDepth = 2;
+        crowd->setObstacleAvoidanceParams(0, &avoidance);
+        for (int i = 0; i < filterCount; ++i)
+            crowd->getEditableFilter(i)->setIncludeFlags(areas.FromMask(filterMasks[size_t(i)]));
+        for (Slot& slot : slots)
+            slot.crowdIndex = -1;
+        const uint64_t made = ++crowdsMade;
+        for (Slot& slot : slots) {
+            if (crowdsMade != made) return;  // a larger crowd took over and placed everyone
+            if (slot.live && slot.enabled) Place(slot);
+        }
+    }
+
+    int FilterFor(int areaMask) {
+        for (int i = 0; i < filterCount; ++i) {
+            if (filterMasks[size_t(i)] == areaMask) return i;
+        }
+        if (filterCount == DT_CROWD_MAX_QUERY_FILTER_TYPE) {
+            if (!std::exchange(warnedFilters, true)) {
+                world.GetLog().Warning(fmt::format(
+                    "navigation: more than {} area masks; agents with the others walk on every area",
+                    DT_CROWD_MAX_QUERY_FILTER_TYPE));
+            }
+            return FilterFor(kAllAreas);
+        }
+        filterMasks[size_t(filterCount)] = areaMask;
+        if (crowd) crowd->getEditableFilter(filterCount)->setIncludeFlags(areas.FromMask(areaMask));
+        return filterCount++;
+    }
+
+    dtQueryFilter FilterOf(int areaMask) const {
+        dtQueryFilter filter;
+        filter.setIncludeFlags(areas.FromMask(areaMask));
+        return filter;
+    }
+
+    dtCrowdAgentParams Params(const NavAgent& agent) {
+        dtCrowdAgentParams p{};
+        p.radius = agent.Radius();
+        p.height = agent.Height();
+        p.maxAcceleration = agent.Acceleration();
+        p.maxSpeed = agent.Speed();
+        p.collisionQueryRange = p.radius * 8;  // neighbours and walls this near are steered around
+        p.pathOptimizationRange = p.radius * 30;
+        p.separationWeight = 2;
+        p.updateFlags = DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_OPTIMIZE_VIS | DT_CROWD_OPTIMIZE_TOPO |
+                        DT_CROWD_OBSTACLE_AVOIDANCE | DT_CROWD_SEPARATION;
+        p.obstacleAvoidanceType = 0;
+        p.queryFilterType = uint8_t(FilterFor(agent.AreaMask()));
+        return p;
+    }
+
+    // The mesh point an agent standing at `position` is on: within its radius across and half its
+    // height up or down.
+    std::optional<Vec3> Landing(const NavAgent& agent, Vec3 position) const {
+        if (!query) return std::nullopt;
+        const float extents[3] = {agent.Radius(), agent.Height() * 0.5f, agent.Radius()};
+        const dtQueryFilter filter = FilterOf(agent.AreaMask());
+        dtPolyRef ref = 0;
+        float nearest[3];
+        if (dtStatusFailed(query->findNearestPoly(&position.x, extents, &filter, &ref, nearest)) ||
+            ref == 0) {
+            return std::nullopt;
+        }
+        const Vec3 found = ToVec(nearest);
+        const Vec2 across(found.x - position.x, found.z - position.z);
+        if (Length(across) > agent.Radius()) return std::nullopt;
+        return found;
+    }
+
+    void Leave(Slot& slot) {
+        if (slot.crowdIndex >= 0 && crowd) crowd->removeAgent(slot.crowdIndex);
+        slot.crowdIndex = -1;
+    }
+
+    // Puts the agent into the crowd where its transform stands, or leaves it out when that is off the mesh.
+    void Place(Slot& slot) {
+        Leave(slot);
+        NavAgent* agent = slot.owner.Get();
+        if (agent == nullptr || !slot.enabled || !crowd) return;
+        const Vec3 position = agent->GetTransform().Position();
+        slot.lastPosition = position;
+        const std::optional<Vec3> landing = Landing(*agent, position);
+        if (!landing) return;
+        const dtCrowdAgentParams params = Params(*agent);
+        const int index = crowd->addAgent(&landing->x, &params);
+        if (index < 0) {
+            // Full: a crowd twice the size, into which every agent (this one too) is placed again.
+            crowdCapacity *= 2;
+            MakeCrowd();
+            return;
+        }
+        slot.crowdIndex = index;
+        if (slot.walking) RequestMove(slot);
+    }
+
+    bool RequestMove(Slot& slot) {
+        const NavAgent* agent = slot.owner.Get();
+        if (agent == nullptr || slot.crowdIndex < 0) return false;
+        const dtQueryFilter filter = FilterOf(agent->AreaMask());
+        const float* destination = &slot.destination.x;
+        dtPolyRef ref = 0;
+        float target[3];
+        query->findNearestPoly(destination, kDestinationReach, &filter, &ref, target);
+        if (ref == 0) {
+            // On an area the agent may not walk: it goes as near as its own areas reach.
+            const dtQueryFilter any = FilterOf(kAllAreas);
+            query->findNearestPoly(destination, kDestinationReach, &any, &ref, target);
+            const dtCrowdAgent& ag = *crowd->getAgent(slot.crowdIndex);
+            int count = 0;
+            if (ref != 0) {
+                query->findPath(ag.corridor.getFirstPoly(), ref, ag.npos, destination, &filter,
+                                pathPolys.data(), &count, kMaxStraightPath);
+            }
+            ref = count > 0 ? pathPolys[size_t(count) - 1] : 0;
+            if (ref != 0) query->closestPointOnPoly(ref, destination, target, nullptr);
+        }
+        if (ref == 0 || !crowd->requestMoveTarget(slot.crowdIndex, ref, target)) {
+            slot.walking = false;
+            return false;
+        }
+        slot.walking = true;
+        return true;
+    }
+
+    // The path length still ahead when the path's end is among the next corners.
+    static std::optional<float> NearEnd(const dtCrowdAgent& ag) {
+        if (ag.ncorners > 0 && (ag.cornerFlags[ag.ncorners - 1] & DT_STRAIGHTPATH_END) == 0)
+            return std::nullopt;
+        float left = 0;
+        const float* from = ag.npos;
+        for (int i = 0; i < ag.ncorners; ++i) {
+            left += dtVdist(from, &ag.cornerVerts[i * 3]);
+            from = &ag.cornerVerts[i * 3];
+        }
+        return left;
+    }
+
+    float PathLeft(const dtCrowdAgent& ag) {
+        if (std::optional<float> near = NearEnd(ag)) return *near;
+        int count = 0;
+        if (dtStatusFailed(query->findStraightPath(ag.npos, ag.corridor.getTarget(), ag.corridor.getPath(),
+                                                   ag.corridor.getPathCount(), straightPath.data(), nullptr,
+                                                   nullptr, &count, kMaxStraightPath))) {
+            return kInfinity;
+        }
+        float left = 0;
+        const float* from = ag.npos;
+        for (int i = 0; i < count; ++i) {
+            left += dtVdist(from, &straightPath[size_t(i) * 3]);
+            from = &straightPath[size_t(i) * 3];
+        }
+        return left;
+    }
+
+    // The crowd only slows down within two radii of the end, far too late for a fast agent with little
+    // acceleration: it would overshoot by v^2 / 2a. Cap the speed so that it can stop in time; within
+    // those two radii the crowd scales the cap down by distance / (2 radii) itself, so the cap is raised
+    // by as much, or the two slow-downs together would have it crawl the last centimetres.
+    void Brake(const Slot& slot, const NavAgent& agent) {
+        dtCrowdAgent& ag = *crowd->getEditableAgent(slot.crowdIndex);
+        float speed = agent.Speed();
+        if (slot.walking && ag.targetState == DT_CROWDAGENT_TARGET_VALID) {
+            if (const std::optional<float> left = NearEnd(ag)) {
+                const float braking = std::max(*left - agent.StoppingDistance(), 0.0f);
+                // Planned at half the agent's deceleration, so the velocity (which lags the cap by a
+                // frame) can follow the curve down.
+                const float stoppable = std::sqrt(agent.Acceleration() * braking) + kBrakeCreep;
+                const float crowdSlowDown = std::min(*left / (2 * ag.params.radius), 1.0f);
+                speed = std::min(speed, stoppable / std::max(crowdSlowDown, kArrivalTolerance));
+            }
+        }
+        ag.params.maxSpeed = speed;
+    }
+
+    void Follow(Slot& slot, NavAgent& agent, float delta) {
+        const dtCrowdAgent& ag = *crowd->getAgent(slot.crowdIndex);
+        Transform& transform = agent.GetTransform();
+        const Vec3 position = ToVec(ag.npos);
+        if (Distance(position, transform.Position()) > 1e-5f) transform.SetPosition(position);
+        slot.lastPosition = transform.Position();
+
+        const Vec3 flat(ag.vel[0], 0, ag.vel[2]);
+        if (agent.AngularSpeed() > 0 && Length(flat) > kTurnMinSpeed) {
+            transform.SetRotation(
+                RotateTowards(transform.Rotation(), LookRotation(flat), agent.AngularSpeed() * delta));
+        }
+
+        if (!slot.walking) return;
+        if (ag.targetState == DT_CROWDAGENT_TARGET_FAILED) {
+            slot.walking = false;
+            slot.restDistance = kInfinity;
+        } else if (ag.targetState == DT_CROWDAGENT_TARGET_VALID) {
+            const std::optional<float> left = NearEnd(ag);
+            if (left && *left <= std::max(agent.StoppingDistance(), kArrivalTolerance)) {
+                crowd->resetMoveTarget(slot.crowdIndex);
+                // Braked down to a walking pace by now: it stops there rather than coasting on.
+                dtCrowdAgent& stopped = *crowd->getEditableAgent(slot.crowdIndex);
+                dtVset(stopped.vel, 0, 0, 0);
+                dtVset(stopped.nvel, 0, 0, 0);
+                dtVset(stopped.dvel, 0, 0, 0);
+                slot.walking = false;
+                slot.restDistance = *left;
+            }
+        }
+    }
+};
+
+DetourNavigation::DetourNavigation(World& world) : impl_(std::make_unique<Impl>(world)) {}
+
+DetourNavigation::~DetourNavigation() {
+    const auto leaked =
+        std::count_if(impl_->slots.begin(), impl_->slots.end(), [](auto& s) { return s.live; });
+    if (leaked > 0) {
+        impl_->world.GetLog().Error(fmt::format("navigation: {} agent handle{} never freed", leaked,
+                                                leaked == 1 ? " was" : "s were"));
+    }
+}
+
+bool DetourNavigation::Build(std::span<const LevelShape> shapes, const NavMeshSettings& settings) {
+    if (impl_->scenes != nullptr) impl_->builtVersion = impl_->scenes->ContentsVersion();
+    NavMeshBuilder builder(settings);
+    builder.Add(shapes);
+    impl_->Install(builder.Build(), settings);
+    return impl_->mesh != nullptr;
+}
+
+std::optional<Vec3> DetourNavigation::SamplePosition(Vec3 point, float maxDistance, int areaMask) {
+    impl_->SyncWithScenes();
+    if (!impl_->query || !(maxDistance >= 0)) return std::nullopt;
+    const dtQueryFilter filter = impl_->FilterOf(areaMask);
+    if (filter.getIncludeFlags() == 0) return std::nullopt;
+    const dtMeshTile* tile = static_cast<const dtNavMesh*>(impl_->mesh.get())->getTile(0);
+    // No farther than the mesh's far corner, so that an unbounded distance stays a usable box.
+    const float farthest =
+        dtVdist(&point.x, tile->header->bmin) + dtVdist(tile->header->bmin, tile->header->bmax);
+    const float reach = std::min(maxDistance, farthest);
+    const float extents[3] = {reach, reach, reach};
+    dtPolyRef ref = 0;
+    float nearest[3];
+    if (dtStatusFailed(impl_->query->findNearestPoly(&point.x, extents, &filter, &ref, nearest)) ||
+        ref == 0) {
+        return std::nullopt;
+    }
+    // The query box reaches farther than the distance in its corners.
+    if (Distance(point, ToVec(nearest)) > maxDistance) return std::nullopt;
+    return ToVec(nearest);
+}
+
+bool DetourNavigation::HasMesh() {
+    impl_->SyncWithScenes();
+    return impl_->mesh != nullptr;
+}
+
+NavAgentHandle DetourNavigation::CreateAgent(NavAgent& agent) {
+    uint32_t index;
+    if (!impl_->freeSlots.empty()) {
+        index = impl_->freeSlots.back();
+        impl_->freeSlots.pop_back();
+    } else {
+        impl_->slots.emplace_back();
+        index = uint32_t(impl_->slots.size());
+    }
+    Impl::Slot& slot = impl_->slots[index - 1];
+    const uint32_t generation = slot.generation;
+    slot = Impl::Slot{};
+    slot.generation = generation;
+    slot.live = true;
+    slot.owner = Ref<NavAgent>(agent);
+    slot.lastPosition = agent.GetTransform().Position();
+    return {index, generation};
+}
+
+void DetourNavigation::FreeAgent(NavAgentHandle handle) {
+    if (Impl::Slot* slot = impl_->Find(handle)) {
+        impl_->Leave(*slot);
+        slot->live = false;
+        slot->owner = {};
+        ++slot->generation;
+        impl_->freeSlots.push_back(handle.index);
+    }
+}
+
+void DetourNavigation::UpdateAgent(NavAgentHandle handle) {
+    Impl::Slot* slot = impl_->Find(handle);
+    if (slot == nullptr || slot->crowdIndex < 0) return;
+    if (const NavAgent* agent = slot->owner.Get()) {
+        const dtCrowdAgentParams params = impl_->Params(*agent);
+        impl_->crowd->updateAgentParameters(slot->crowdIndex, &params);
+    }
+}
+
+void DetourNavigation::SetAgentEnabled(NavAgentHandle handle, bool enabled) {
+    Impl::Slot* slot = impl_->Find(handle);
+    if (slot == nullptr) return;
+    slot->enabled = enabled;
+    if (enabled) {
+        impl_->SyncWithScenes();
+        impl_->Place(*slot);
+    } else {
+        // Like a stopped engine agent: switching off drops the walk under way.
+        impl_->Leave(*slot);
+        slot->walking = false;
+    }
+}
+
+bool DetourNavigation::SetAgentDestination(NavAgentHandle handle, Vec3 destination) {
+    Impl::Slot* slot = impl_->Find(handle);
+    if (slot == nullptr) return false;
+    slot->destination = destination;
+    slot->walking = slot->enabled;  // off the mesh, the walk starts once the agent is placed
+    return slot->crowdIndex >= 0 && impl_->RequestMove(*slot);
+}
+
+bool DetourNavigation::WarpAgent(NavAgentHandle handle, Vec3 position) {
+    Impl::Slot* slot = impl_->Find(handle);
+    if (slot == nullptr || !slot->enabled) return false;
+    impl_->SyncWithScenes();
+    NavAgent* agent = slot->owner.Get();
+    const std::optional<Vec3> landing = agent != nullptr ? impl_->Landing(*agent, position) : std::nullopt;
+    if (!landing) return false;
+    agent->GetTransform().SetPosition(*landing);
+    slot->walking = false;
+    slot->restDistance = 0;
+    impl_->Place(*slot);
+    return slot->crowdIndex >= 0;
+}
+
+Vec3 DetourNavigation::AgentVelocity(NavAgentHandle handle) {
+    const Impl::Slot* slot = impl_->Find(handle);
+    if (slot == nullptr || slot->crowdIndex < 0) return Vec3(0);
+    return ToVec(impl_->crowd->getAgent(slot->crowdIndex)->vel);
+}
+
+float DetourNavigation::AgentRemainingDistance(NavAgentHandle handle) {
+    const Impl::Slot* slot = impl_->Find(handle);
+    if (slot == nullptr || slot->crowdIndex < 0) return kInfinity;
+    if (!slot->walking) return slot->restDistance;
+    const dtCrowdAgent& ag = *impl_->crowd->getAgent(slot->crowdIndex);
+    return ag.targetState == DT_CROWDAGENT_TARGET_VALID ? impl_->PathLeft(ag) : kInfinity;
+}
+
+bool DetourNavigation::AgentHasPath(NavAgentHandle handle) {
+    const Impl::Slot* slot = impl_->Find(handle);
+    return slot != nullptr && slot->walking && slot->crowdIndex >= 0 &&
+           impl_->crowd->getAgent(slot->crowdIndex)->targetState == DT_CROWDAGENT_TARGET_VALID;
+}
+
+bool DetourNavigation::AgentOnMesh(NavAgentHandle handle) {
+    impl_->SyncWithScenes();
+    const Impl::Slot* slot = impl_->Find(handle);
+    return slot != nullptr && slot->crowdIndex >= 0;
+}
+
+void DetourNavigation::BeginFrame() {
+    if (impl_->scenes == nullptr) impl_->scenes = impl_->world.GetService<SceneSystem>();
+    impl_->SyncWithScenes();  // a first scene loaded before the run
+}
+
+void DetourNavigation::MoveAgents(float delta) {
+    Impl& impl = *impl_;
+    impl.SyncWithScenes();
+    if (!impl.crowd) return;
+    // An object moved by something else (a teleport, a scene script) is placed again where it now is.
+    for (Impl::Slot& slot : impl.slots) {
+        if (!slot.live || !slot.enabled) continue;
+        const NavAgent* agent = slot.owner.Get();
+        if (agent != nullptr &&
+            Distance(agent->GetTransform().Position(), slot.lastPosition) > kMovedTolerance)
+            impl.Place(slot);
+    }
+    if (delta <= 0) return;
+    for (Impl::Slot& slot : impl.slots) {
+        if (!slot.live || slot.crowdIndex < 0) continue;
+        if (const NavAgent* agent = slot.owner.Get()) impl.Brake(slot, *agent);
+    }
+    impl.crowd->update(delta, nullptr);
+    for (Impl::Slot& slot : impl.slots) {
+        if (slot.live && slot.crowdIndex >= 0) {
+            if (NavAgent* agent = slot.owner.Get()) impl.Follow(slot, *agent, delta);
+        }
+    }
+}
+
+std::vector<std::array<Vec3, 3>> DetourNavigation::Triangles() {
+    impl_->SyncWithScenes();
+    std::vector<std::array<Vec3, 3>> triangles;
+    const dtNavMesh* mesh = impl_->mesh.get();
+    if (mesh == nullptr) return triangles;
+    for (int t = 0; t < mesh->getMaxTiles(); ++t) {
+        const dtMeshTile* tile = mesh->getTile(t);
+        if (tile == nullptr || tile->header == nullptr) continue;
+        for (int p = 0; p < tile->header->polyCount; ++p) {
+            const dtPoly& poly = tile->polys[p];
+            if (poly.getType() == DT_POLYTYPE_OFFMESH_CONNECTION) continue;
+            const dtPolyDetail& detail = tile->detailMeshes[p];
+            for (int i = 0; i < detail.triCount; ++i) {
+                const unsigned char* corner = &tile->detailTris[(detail.triBase + unsigned(i)) * 4];
+                std::array<Vec3, 3> triangle;
+                for (int k = 0; k < 3; ++k) {
+                    const float* v =
+                        corner[k] < poly.vertCount
+                            ? &tile->verts[poly.verts[corner[k]] * 3]
+                            : &tile->detailVerts[(detail.vertBase + corner[k] - poly.vertCount) * 3];
+                    triangle[size_t(k)] = ToVec(v);
+                }
+                triangles.push_back(triangle);
+            }
+        }
+    }
+    return triangles;
+}
+
+void DetourNavigation::EndFrame() {
+    impl_->SyncWithScenes();  // scenes loaded at this end of frame
+}
+
+}  // namespace gw

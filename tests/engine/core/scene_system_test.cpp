@@ -1,0 +1,102 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "engine/core/scene_system.h"
+#include "engine/files/load_error.h"
+#include "support/temp_folder.h"
+
+namespace gw {
+namespace {
+
+// Says its hooks in the world's log.
+struct Voice : Component {
+    void OnCreate() override { GetWorld().GetLog().Info(Name() + ":Create"); }
+    void OnFirstFrame() override { GetWorld().GetLog().Info(Name() + ":FirstFrame"); }
+    void OnDestroyed() override { GetWorld().GetLog().Info(Name() + ":Destroyed"); }
+};
+
+struct SceneSystemTest : ::testing::Test {
+    TempFolder temp;
+    std::filesystem::path folder = temp.Path();
+    World world;
+    SceneSystem* scenes = nullptr;
+    LogCapture log{world.GetLog()};
+
+    SceneSystemTest() {
+        std::filesystem::create_directories(folder / "scenes");
+        Write("game.yaml", "name: T\nscenes: [menu, yard, broken]\n");
+        Write("scenes/menu.scene.yaml", "objects:\n  - name: menuRoot\n    components: [{type: Voice}]\n");
+        Write("scenes/yard.scene.yaml", "objects:\n  - name: yardRoot\n    components: [{type: Voice}]\n");
+        Write("scenes/broken.scene.yaml", "objects:\n  - name: x\n    components: [{type: Nope}]\n");
+        world.Types().Add<Voice>();
+        scenes =
+            &world.AddService(std::make_unique<SceneSystem>(world, GameConfig::Load(folder / "game.yaml")));
+    }
+    void Write(const std::string& name, const std::string& text) { std::ofstream(folder / name) << text; }
+    std::vector<std::string> Frame() {
+        log.Clear();
+        world.Frame(0.1f);
+        return log.Lines();
+    }
+};
+
+using Lines = std::vector<std::string>;
+
+TEST_F(SceneSystemTest, ReplacingLoadSwapsScenesAtTheEndOfTheFrameAndKeepsWhatIsKept) {
+    scenes->LoadFirstScene("menu");
+    SceneObject& keeper = world.CreateObject("keeper");
+    keeper.AddComponent<Voice>();
+    scenes->KeepAcrossLoads(keeper);
+    Frame();
+    EXPECT_TRUE(scenes->LoadScene("yard"));
+    EXPECT_NE(world.Find("menuRoot"), nullptr);  // until the frame ends
+    EXPECT_EQ(Frame(), (Lines{"menuRoot:Destroyed", "yardRoot:Create"}));
+    EXPECT_EQ(Frame(), (Lines{"yardRoot:FirstFrame"}));
+    EXPECT_EQ(world.Find("menuRoot"), nullptr);
+    EXPECT_NE(world.Find("keeper"), nullptr);
+    EXPECT_EQ(scenes->ActiveSceneName(), "yard");
+    EXPECT_EQ(scenes->ActiveSceneBuildIndex(), 1);
+}
+
+TEST_F(SceneSystemTest, AdditiveLoadProgressesOverFramesThenUnloadByBuildIndex) {
+    scenes->LoadFirstScene("menu");
+    auto load = scenes->LoadSceneAsync("yard");
+    std::vector<float> progress{load->Progress()};
+    while (!load->IsDone()) {
+        Frame();
+        progress.push_back(load->Progress());
+    }
+    EXPECT_EQ(progress, (std::vector<float>{0, 0.5f, 1}));
+    EXPECT_NE(world.Find("menuRoot"), nullptr);
+    EXPECT_NE(world.Find("yardRoot"), nullptr);
+    EXPECT_EQ(scenes->ActiveSceneName(), "menu");  // an added scene does not become the active one
+
+    auto unload = scenes->UnloadSceneAsync(0);
+    EXPECT_EQ(Frame(), Lines{"yardRoot:FirstFrame"});
+    EXPECT_NE(world.Find("menuRoot"), nullptr);
+    EXPECT_EQ(Frame(), Lines{"menuRoot:Destroyed"});
+    EXPECT_TRUE(unload->IsDone());
+    EXPECT_EQ(scenes->LoadedScenes(), std::vector<int>{1});
+    EXPECT_EQ(scenes->ActiveSceneName(), "yard");
+}
+
+TEST_F(SceneSystemTest, NamesNotInTheListAndBrokenFilesChangeNothing) {
+    scenes->LoadFirstScene("menu");
+    EXPECT_FALSE(scenes->LoadScene("../scenes/menu"));
+    EXPECT_EQ(log.Lines(LogLevel::Error),
+              Lines{"scene '../scenes/menu' is not in the game's list of scenes (menu, yard, broken)"});
+    auto op = scenes->LoadSceneAsync("broken");
+    Frame();
+    Frame();
+    EXPECT_TRUE(op->IsDone());
+    EXPECT_TRUE(op->Failed());
+    EXPECT_EQ(world.Find("x"), nullptr);
+    EXPECT_NE(world.Find("menuRoot"), nullptr);
+    EXPECT_TRUE(scenes->UnloadSceneAsync(2)->Failed());  // never loaded
+    EXPECT_THROW(scenes->LoadFirstScene("nowhere"), LoadError);
+}
+
+}  // namespace
+}  // namespace gw
