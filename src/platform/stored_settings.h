@@ -29,7 +29,8 @@ class StoredSettings : public WorldService {
     bool HasKey(std::string_view key) const;
     void DeleteKey(std::string_view key);
 
-    // Replaces the whole file through a temporary one and a rename; false and a warning on failure.
+    // Replaces the whole file atomically and durably (a crash or a second saver leaves the old file or
+    // the new one, whole); false and a warning on failure, with the old file kept.
     bool Save();
     // Replaces the set with the file's; a missing file is empty, a bad one warns and leaves it empty.
     void Load();

@@ -12,6 +12,7 @@
 #include <system_error>
 #include <utility>
 
+#include "engine/files/atomic_file.h"
 #include "engine/files/yaml_node.h"
 
 namespace gw {
@@ -206,24 +207,7 @@ bool StoredSettings::Save() {
         text += fmt::format("{}: {}\n", *keyText, value);
     }
 
-    // Same folder as the target, so the rename cannot cross file systems and readers see
-    // either the old file or the new one, never a partial write.
-    fs::path temp = file_;
-    temp += ".tmp";
-    std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-    if (!out) return fail("cannot create " + temp.string());
-    out << text;
-    out.close();
-    if (!out) {
-        fs::remove(temp, ec);
-        return fail("cannot write " + temp.string());
-    }
-    fs::rename(temp, file_, ec);
-    if (ec) {
-        const std::string reason = "cannot replace it: " + ec.message();
-        fs::remove(temp, ec);
-        return fail(reason);
-    }
+    if (auto error = ReplaceFileAtomically(file_, text)) return fail(*error);
     return true;
 }
 
