@@ -1,0 +1,17 @@
+// Reads arbitrary text as a run's trace and, when it reads, draws its map: a bad line is an error with
+// its line number, never a crash, and any trace that reads can be drawn.
+#include <sstream>
+#include <string>
+
+#include "app/map_drawing.h"
+#include "app/run_trace.h"
+#include "fuzz_support.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    std::istringstream in{std::string(gw::FuzzText(data, size))};
+    gw::RunTrace trace;
+    std::string error;
+    if (!gw::ParseRunTrace(in, "fuzz.trace.jsonl", trace, error)) return 0;
+    if (!gw::DrawMap(trace, gw::FuzzFolder() / "map.svg", error)) std::abort();
+    return 0;
+}
