@@ -18,7 +18,7 @@ class AIBehaviour_Chase : public AIBehaviour {
     void OnTargetsAcquired() override;
 
   protected:
-    virtual void TargetSpotted();  // slot 6, before StopChasing
+    virtual void TargetSpotted();  // its virtual slot comes before StopChasing's
 
   public:
     virtual void StopChasing();

@@ -40,7 +40,10 @@ class Component : public Object {
     // Stop what the slot holds, start the routine, store its handle in the slot.
     void RunRoutine(RoutineHandle& slot, Routine routine);
 
-    // Calls the named operation of this component after `seconds` of scaled time.
+    // Calls the named operation of this component after `seconds` of scaled time. Like a routine,
+    // the call is refused (one warning) while the object is inactive and is dropped when the object
+    // is deactivated or the component destroyed before it is due; disabling the component alone
+    // keeps it.
     void Invoke(std::string_view op, float seconds);
 
     virtual void OnCreate() {}
@@ -75,6 +78,7 @@ class Component : public Object {
     uint8_t unusedHooks_ = 0;            // set by the empty base hooks so the world stops calling them
     uint32_t hookIndex_[3] = {0, 0, 0};  // place + 1 in the world's hook lists, 0 when absent
     uint32_t firstRoutine_ = 0;          // the scheduler's list of this component's routines
+    uint32_t deactivations_ = 0;         // delayed calls made before the last deactivation are dropped
 };
 
 }  // namespace gw

@@ -17,15 +17,19 @@ class SceneOperation {
     float Progress() const { return progress_; }
     bool IsDone() const { return done_; }
     bool Failed() const { return failed_; }
+    int LoadedScene() const { return loadedScene_; }  // a finished load's scene handle, else 0
 
   protected:  // scene systems, and stand-ins for them in tests, move it
     friend class SceneSystem;
     float progress_ = 0;
     bool done_ = false;
     bool failed_ = false;
+    int loadedScene_ = 0;
 };
 
-// The scenes of the game's list, loaded by the names they have there.
+// The scenes of the game's list, loaded by the names they have there. Each load makes a copy of
+// its scene with a handle of its own, which every object of that copy carries: a scene loaded
+// while it is loaded already is there twice, and each copy is unloaded by its handle.
 class Scenes : public WorldService {
   public:
     // Replaces every loaded scene at the end of the frame; objects kept across loads stay.
@@ -33,11 +37,12 @@ class Scenes : public WorldService {
     virtual bool LoadScene(std::string_view name) = 0;
     // Adds a scene; it is there once the operation is done, at least one frame later.
     virtual std::shared_ptr<const SceneOperation> LoadSceneAsync(std::string_view name) = 0;
-    // Removes a loaded scene's objects at the end of a later frame.
-    virtual std::shared_ptr<const SceneOperation> UnloadSceneAsync(int buildIndex) = 0;
+    // Removes the objects of the loaded copy with this handle at the end of a later frame.
+    virtual std::shared_ptr<const SceneOperation> UnloadSceneAsync(int sceneHandle) = 0;
+    virtual int ActiveSceneHandle() const = 0;      // 0 when none is loaded
     virtual int ActiveSceneBuildIndex() const = 0;  // -1 when none is loaded
     virtual std::string ActiveSceneName() const = 0;
-    virtual std::vector<int> LoadedScenes() const = 0;
+    virtual std::vector<int> LoadedScenes() const = 0;  // build indices, in load order
     // The object's root and everything under it survive scene loads.
     virtual void KeepAcrossLoads(SceneObject& object) = 0;
 };

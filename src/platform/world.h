@@ -33,9 +33,12 @@ class World {
     World(const World&) = delete;
     World& operator=(const World&) = delete;
 
+    // An object belongs to its parent's scene; without a parent, to the scene of the component whose
+    // step, routine or operation creates it, or to the active scene when no component does.
     SceneObject& CreateObject(std::string name, Transform* parent = nullptr);
     // Deep copy: children, components and their fields. References into the copied
-    // hierarchy point at the copies. Without a parent the copy keeps the original's world pose.
+    // hierarchy point at the copies. Without a parent the copy keeps the original's world pose
+    // and belongs to a scene as a created object does.
     SceneObject& Instantiate(const SceneObject& original, Transform* parent = nullptr);
     void Destroy(SceneObject& object);  // at the end of the frame
     void Destroy(Component& component);
@@ -56,7 +59,8 @@ class World {
     size_t ObjectCount() const;
 
     // Components added inside a batch get their creation and enable steps when the
-    // outermost batch ends, in the order they were added: fields can be set first.
+    // outermost batch ends, in the order they were added: fields can be set first. Outside a
+    // batch, and from inside those steps, a component is created as soon as it is added.
     class CreationBatch {
       public:
         explicit CreationBatch(World& world);
@@ -97,6 +101,20 @@ class World {
         return nullptr;
     }
 
+    // The engine runs every hook, routine step and called operation of a component inside one of
+    // these, so that what the component's code creates is filed under its object's scene.
+    class Acting {
+      public:
+        explicit Acting(const Component& component);
+        ~Acting();
+        Acting(const Acting&) = delete;
+        Acting& operator=(const Acting&) = delete;
+
+      private:
+        World& world_;
+        const Component* previous_;
+    };
+
     RoutineScheduler& Routines() { return *routines_; }
     void ScheduleCall(Component& target, const OpInfo& op, float seconds);
 
@@ -115,6 +133,7 @@ class World {
     template <class F>
     void ForEachService(F step);
     void Register(Object& object);
+    int SceneOfNewRoot() const;
     void AttachComponent(Component& component);
     void ActivationChanged(SceneObject& root);
     void BecameLive(Component& component);
@@ -144,6 +163,7 @@ class World {
     std::unique_ptr<RoutineScheduler> routines_;
     std::unique_ptr<Internals> internals_;
     std::vector<std::unique_ptr<WorldService>> services_;
+    const Component* acting_ = nullptr;
 };
 
 }  // namespace gw

@@ -66,7 +66,9 @@ Routine LoadSceneManager::FadeLoadingScreen(bool fadeIn) {
 void LoadSceneManager::LoadScene(std::string sceneName, LoadMode loadMode) {
     Scenes* scenes = GetWorld().GetService<Scenes>();
     if (scenes == nullptr) return;
-    previousScene = scenes->ActiveSceneBuildIndex();
+    // The active copy's handle, not its build index: a scene reloaded through the loader is briefly
+    // there twice, and only the old copy goes.
+    previousScene = scenes->ActiveSceneHandle();
     switch (loadMode) {
         case LoadMode::Single:
             scenes->LoadScene(sceneName);

@@ -43,7 +43,7 @@ class LoadSceneManager : public Component {
     Routine FadeLoadingScreen(bool fadeIn);
     Routine UnloadPreviousScene();
 
-    int previousScene = 0;
+    int previousScene = 0;  // handle of the scene copy that was active when the last load began
     std::shared_ptr<const SceneOperation> loadingOperation;
     RoutineHandle currentLoadingScreenFade;
     Ref<UIGroup> loadingScreenGroup;

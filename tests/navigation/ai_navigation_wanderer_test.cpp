@@ -9,10 +9,16 @@
 
 #include <fmt/format.h>
 
+#include "engine/core/scene_system.h"
 #include "engine/navigation/detour_navigation.h"
 #include "navigation/floor_world.h"
+#include "platform/nav_agent.h"
+#include "platform/rigid_body.h"
 #include "platform/scene_object.h"
+#include "platform/ui_group.h"
 #include "platform/world.h"
+#include "sceneflow/load_scene_manager.h"
+#include "support/temp_folder.h"
 
 namespace gw {
 namespace {
@@ -166,6 +172,77 @@ TEST_F(AINavigationWandererTest, AnUnreachablePointKeepsTheStepWaiting) {
     npc.moveTarget()->SetPosition({0, 0, 40});  // off the mesh, and no time limit
     EXPECT_EQ(RunUntil(" reached wander position.", 20), -1);
     EXPECT_TRUE(npc.IsRunning(npc.currentWander));
+}
+
+// A level with a wanderer, started directly or reached from a title scene (index 0) through the loader.
+struct WandererLevel {
+    TempFolder temp;
+    World world;
+    SceneSystem* scenes = nullptr;
+
+    WandererLevel() {
+        temp.Write("game.yaml", "name: T\nscenes: [title, level]\n");
+        temp.Write("scenes/title.scene.yaml",
+                   "objects:\n  - name: Loader\n"
+                   "    components: [{type: LoadSceneManager, loadingScreenFadeTime: 0.1}]\n"
+                   "    children: [{name: Screen, components: [{type: UIGroup}]}]\n");
+        temp.Write(
+            "scenes/level.scene.yaml",
+            "geometry:\n  - {name: Floor, box: [20, 1, 20], position: [0, -0.5, 0]}\n"
+            "objects:\n  - name: Grumlo\n    components:\n"
+            "      - {type: AINavigation_Wanderer, wanderRadiusMinMax: [3, 6], wanderDelayMinMax: [1, 2]}\n"
+            "      - {type: RigidBody, isKinematic: true}\n");
+        for (auto add : {&TypeRegistry::Add<LoadSceneManager>, &TypeRegistry::Add<UIGroup>,
+                         &TypeRegistry::Add<AINavigation_Wanderer>, &TypeRegistry::Add<NavAgent>,
+                         &TypeRegistry::Add<RigidBody>})
+            (world.Types().*add)();
+        scenes = &world.AddService(
+            std::make_unique<SceneSystem>(world, GameConfig::Load(temp.Path() / "game.yaml")));
+        world.AddService(std::make_unique<DetourNavigation>(world));
+    }
+    // From the title, frames until the level has come and the title has gone.
+    void ThroughTheLoader() {
+        scenes->LoadFirstScene("title");
+        LoadSceneManager::Instance(world)->LoadScene("level");
+        for (int i = 0; i < 10; ++i)
+            world.Frame(kDt);
+        ASSERT_EQ(scenes->LoadedScenes(), std::vector<int>{1});
+    }
+    // Metres the wanderer walks in ten seconds.
+    float Walked() {
+        Transform& npc = world.Find("Grumlo")->GetTransform();
+        float walked = 0;
+        for (int i = 0; i < int(10 / kDt); ++i) {
+            const Vec3 before = npc.Position();
+            world.Frame(kDt);
+            walked += Distance(npc.Position(), before);
+        }
+        return walked;
+    }
+};
+
+TEST(WandererLevelTest, AWandererReachedThroughTheLoaderWalksAsFarAsOneStartedDirectly) {
+    WandererLevel started;
+    started.scenes->LoadFirstScene("level");
+    const float direct = started.Walked();
+    WandererLevel reachedFromTitle;
+    reachedFromTitle.ThroughTheLoader();
+    const float reached = reachedFromTitle.Walked();
+    EXPECT_GT(direct, 3.0f);
+    EXPECT_NEAR(reached, direct, 0.1f * direct);
+}
+
+TEST(WandererLevelTest, TheMarkerGoesWithItsNpcsSceneAndNotWithTheFirstOne) {
+    WandererLevel level;
+    level.ThroughTheLoader();
+    SceneObject* marker = level.world.Find("Grumlo_Mover");
+    ASSERT_NE(marker, nullptr);
+    EXPECT_EQ(marker->SceneHandle(), level.world.Find("Grumlo")->SceneHandle());
+    level.scenes->UnloadSceneAsync(level.scenes->ActiveSceneHandle());
+    for (int i = 0; i < 3; ++i)
+        level.world.Frame(kDt);
+    EXPECT_EQ(level.world.Find("Grumlo"), nullptr);
+    EXPECT_EQ(level.world.Find("Grumlo_Mover"), nullptr);
 }
 
 }  // namespace

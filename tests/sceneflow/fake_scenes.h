@@ -31,16 +31,17 @@ class FakeScenes final : public Scenes {
         loads.push_back(std::make_shared<Operation>());
         return loads.back();
     }
-    std::shared_ptr<const SceneOperation> UnloadSceneAsync(int buildIndex) override {
-        unloaded.push_back(buildIndex);
+    std::shared_ptr<const SceneOperation> UnloadSceneAsync(int sceneHandle) override {
+        unloaded.push_back(sceneHandle);
         return std::make_shared<Operation>();
     }
-    int ActiveSceneBuildIndex() const override { return active; }
+    int ActiveSceneHandle() const override { return active; }
+    int ActiveSceneBuildIndex() const override { return 0; }
     std::string ActiveSceneName() const override { return {}; }
-    std::vector<int> LoadedScenes() const override { return {active}; }
+    std::vector<int> LoadedScenes() const override { return {0}; }
     void KeepAcrossLoads(SceneObject& object) override { kept.emplace_back(&object); }
 
-    int active = 0;
+    int active = 1;  // the active scene's handle
     std::vector<std::string> replaced;
     std::vector<std::string> added;
     std::vector<std::shared_ptr<Operation>> loads;

@@ -12,6 +12,7 @@
 #include "platform/world.h"
 #include "sceneflow/fake_scenes.h"
 #include "sceneflow/load_scene_spaghetti.h"
+#include "support/temp_folder.h"
 
 namespace gw {
 namespace {
@@ -130,7 +131,7 @@ TEST_F(LoadSceneManagerTest, WithoutLoadScreenTheScreenStaysClearAndStillFadesOu
     EXPECT_EQ(scenes.added, std::vector<std::string>{"yard"});
     scenes.loads[0]->Finish();
     Frames(1);
-    EXPECT_EQ(scenes.unloaded, std::vector<int>{0});
+    EXPECT_EQ(scenes.unloaded, std::vector<int>{1});
     EXPECT_TRUE(loader.IsRunning(loader.currentLoadingScreenFade));
     Frames(10);
     EXPECT_EQ(screen.Alpha(), 0);
@@ -164,7 +165,7 @@ TEST(LoadSceneManagerFadeTest, AFastLoadIsNeverFullyOpaqueAndASlowOneStaysOpaque
         const float before = screen.Alpha();
         rig.Frames(
             1);  // the unload routine sees the load done: the fade-out starts from where the fade-in is
-        EXPECT_EQ(rig.scenes.unloaded, std::vector<int>{0});
+        EXPECT_EQ(rig.scenes.unloaded, std::vector<int>{1});
         const float reached = screen.Alpha();
         EXPECT_GE(reached, before);
         rig.Frames(10);
@@ -192,9 +193,9 @@ TEST_F(LoadSceneManagerTest, ASecondLoadDuringALoadTakesOverAndBothRoutinesUnloa
         rig.Frames(5);
         const RoutineHandle firstFade = l.currentLoadingScreenFade;
         const float alpha = s.Alpha();
-        rig.scenes.active = 1;
+        rig.scenes.active = 2;
         l.LoadScene("cellar", second);
-        EXPECT_EQ(l.previousScene, 1);
+        EXPECT_EQ(l.previousScene, 2);
         EXPECT_EQ(l.loadingOperation, rig.scenes.loads[1]);
         EXPECT_EQ(s.Alpha(), alpha);  // a new fade-in starts from where the first one was
         if (second == LoadMode::AdditiveWithLoadScreen) {
@@ -210,7 +211,7 @@ TEST_F(LoadSceneManagerTest, ASecondLoadDuringALoadTakesOverAndBothRoutinesUnloa
         EXPECT_TRUE(rig.scenes.unloaded.empty());  // both routines watch the most recent load
         rig.scenes.loads[1]->Finish();
         rig.Frames(1);
-        EXPECT_EQ(rig.scenes.unloaded, (std::vector<int>{1, 1}));
+        EXPECT_EQ(rig.scenes.unloaded, (std::vector<int>{2, 2}));
     }
 }
 
@@ -222,7 +223,7 @@ TEST(LoadSceneManagerSafetyTest, WithoutAUIGroupItStillLoadsAndKeepsItself) {
     rig.scenes.loads[0]->Finish();
     rig.Frames(2);
     EXPECT_EQ(rig.scenes.added, std::vector<std::string>{"yard"});
-    EXPECT_EQ(rig.scenes.unloaded, std::vector<int>{0});
+    EXPECT_EQ(rig.scenes.unloaded, std::vector<int>{1});
     ASSERT_EQ(rig.scenes.kept.size(), 1u);
     EXPECT_EQ(rig.log.Lines().size(), 1u);  // the creation error, nothing more
 }
@@ -252,6 +253,51 @@ TEST(LoadSceneManagerSafetyTest, ASceneTheGameDoesNotListIsRefusedAndTheScreenFa
     EXPECT_LT(highest, 0.1f);
     EXPECT_EQ(screen->Alpha(), 0);
     EXPECT_EQ(log.Lines().size(), 1u);  // nothing unloaded, so no complaint about it
+}
+
+// A retry button: the level the player is in is loaded again through the loader.
+TEST(LoadSceneManagerReloadTest, ReloadingTheActiveSceneGivesAFreshCopyInPlaceOfTheOldOne) {
+    TempFolder temp;
+    temp.Write("game.yaml", "name: T\nscenes: [title, level]\n");
+    temp.Write(
+        "scenes/title.scene.yaml",
+        "objects:\n  - name: Loader\n    components: [{type: LoadSceneManager, loadingScreenFadeTime: 0.5}]\n"
+        "    children: [{name: Screen, components: [{type: UIGroup}]}]\n");
+    temp.Write("scenes/level.scene.yaml", "objects:\n  - name: Crate\n");
+    World world;
+    world.Types().Add<LoadSceneManager>();
+    world.Types().Add<UIGroup>();
+    auto& scenes =
+        world.AddService(std::make_unique<SceneSystem>(world, GameConfig::Load(temp.Path() / "game.yaml")));
+    scenes.LoadFirstScene("title");
+    LoadSceneManager& loader = *LoadSceneManager::Instance(world);
+    const UIGroup& screen = *world.Find("Screen")->Get<UIGroup>();
+    auto settle = [&] {
+        for (int i = 0; i < 20; ++i)
+            world.Frame(kDt);
+    };
+    auto crates = [&] {
+        std::vector<SceneObject*> found;
+        world.VisitObjects([&](SceneObject& o) {
+            if (o.Name() == "Crate") found.push_back(&o);
+        });
+        return found;
+    };
+
+    loader.LoadScene("level");
+    settle();
+    ASSERT_EQ(scenes.ActiveSceneName(), "level");
+    ASSERT_EQ(crates().size(), 1u);
+    crates()[0]->GetTransform().SetPosition({5, 0, 0});  // the player has changed the level
+
+    loader.LoadScene("level");
+    settle();
+    EXPECT_EQ(scenes.ActiveSceneName(), "level");
+    EXPECT_EQ(scenes.LoadedScenes(), std::vector<int>{1});
+    ASSERT_EQ(crates().size(), 1u);
+    EXPECT_EQ(crates()[0]->GetTransform().Position(), Vec3(0));  // a fresh copy
+    EXPECT_EQ(LoadSceneManager::Instance(world).Get(), &loader);
+    EXPECT_EQ(screen.Alpha(), 0);
 }
 
 TEST_F(LoadSceneManagerTest, VantrellePassesTheNameOnWithTheLoadingScreen) {

@@ -53,6 +53,11 @@ void Component::RunRoutine(RoutineHandle& slot, Routine routine) {
 }
 
 void Component::Invoke(std::string_view op, float seconds) {
+    if (destroyed_ || !object_->ActiveInHierarchy()) {
+        GetWorld().GetLog().Warning(fmt::format(
+            "{} on '{}': '{}' cannot be called later while the object is inactive", Type().name, Name(), op));
+        return;
+    }
     const OpInfo* info = Type().FindOp(op);
     if (info == nullptr) {
         GetWorld().GetLog().Warning(fmt::format("{} on '{}' has no operation '{}'", Type().name, Name(), op));

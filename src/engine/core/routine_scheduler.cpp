@@ -4,6 +4,7 @@
 #include <functional>
 
 #include "platform/component.h"
+#include "platform/world.h"
 
 namespace gw {
 
@@ -128,7 +129,10 @@ void RoutineScheduler::Finish(uint32_t index) {
 void RoutineScheduler::Resume(uint32_t index) {
     Routine::Handle handle = slots_[index].handle;
     slots_[index].running = true;
-    handle.resume();
+    {
+        const World::Acting acting(*slots_[index].owner);
+        handle.resume();
+    }
     Slot& slot = slots_[index];  // the slot table may have grown meanwhile
     slot.running = false;
     if (handle.done() || slot.stopRequested) Finish(index);

@@ -39,24 +39,47 @@ std::shared_ptr<const SceneOperation> SceneSystem::LoadSceneAsync(std::string_vi
     return operation;
 }
 
-std::shared_ptr<const SceneOperation> SceneSystem::UnloadSceneAsync(int buildIndex) {
+std::shared_ptr<const SceneOperation> SceneSystem::UnloadSceneAsync(int sceneHandle) {
     auto operation = std::make_shared<SceneOperation>();
-    if (std::find(loaded_.begin(), loaded_.end(), buildIndex) == loaded_.end()) {
-        world_.GetLog().Warning(fmt::format("scene {} is not loaded, so it cannot be unloaded", buildIndex));
+    if (Find(sceneHandle) == nullptr) {
+        world_.GetLog().Warning(
+            fmt::format("no loaded scene has the handle {}, so none is unloaded", sceneHandle));
         operation->done_ = operation->failed_ = true;
         return operation;
     }
-    requests_.push_back({Request::Remove, buildIndex, operation});
+    requests_.push_back({Request::Remove, sceneHandle, operation});
     return operation;
 }
 
-const SceneContents* SceneSystem::Contents(int buildIndex) const {
-    auto it = contents_.find(buildIndex);
-    return it == contents_.end() ? nullptr : &it->second;
+const SceneSystem::Loaded* SceneSystem::Find(int handle) const {
+    for (const Loaded& scene : loaded_) {
+        if (scene.handle == handle) return &scene;
+    }
+    return nullptr;
+}
+
+int SceneSystem::ActiveSceneBuildIndex() const {
+    const Loaded* active = Find(active_);
+    return active != nullptr ? active->buildIndex : -1;
 }
 
 std::string SceneSystem::ActiveSceneName() const {
-    return active_ >= 0 ? game_.scenes[size_t(active_)] : std::string();
+    const int index = ActiveSceneBuildIndex();
+    return index >= 0 ? game_.scenes[size_t(index)] : std::string();
+}
+
+std::vector<int> SceneSystem::LoadedScenes() const {
+    std::vector<int> indices;
+    for (const Loaded& scene : loaded_)
+        indices.push_back(scene.buildIndex);
+    return indices;
+}
+
+const SceneContents* SceneSystem::Contents(int buildIndex) const {
+    for (const Loaded& scene : loaded_) {
+        if (scene.buildIndex == buildIndex) return &scene.contents;
+    }
+    return nullptr;
 }
 
 void SceneSystem::KeepAcrossLoads(SceneObject& object) {
@@ -68,29 +91,41 @@ void SceneSystem::KeepAcrossLoads(SceneObject& object) {
 void SceneSystem::LoadFirstScene(std::string_view name) {
     std::optional<int> index = game_.BuildIndex(name);
     if (!index) throw LoadError({fmt::format("unknown scene '{}'", name)});
-    contents_[*index] = SceneLoader(world_, game_).LoadFile(game_.SceneFile(*index), *index);
-    loaded_ = {*index};
-    active_ = *index;
+    const int handle = ++lastHandle_;
+    SceneContents contents = SceneLoader(world_, game_).LoadFile(game_.SceneFile(*index), handle);
+    loaded_.clear();
+    loaded_.push_back({handle, *index, std::move(contents)});
+    active_ = handle;
     ++contentsVersion_;
 }
 
-bool SceneSystem::Instantiate(int buildIndex) {
+int SceneSystem::Instantiate(int buildIndex) {
+    const int handle = ++lastHandle_;
     try {
-        contents_[buildIndex] = SceneLoader(world_, game_).LoadFile(game_.SceneFile(buildIndex), buildIndex);
+        SceneContents contents = SceneLoader(world_, game_).LoadFile(game_.SceneFile(buildIndex), handle);
+        loaded_.push_back({handle, buildIndex, std::move(contents)});
     } catch (const LoadError& e) {
         for (const std::string& line : e.Errors())
             world_.GetLog().Error(line);
-        return false;
+        return 0;
     }
-    loaded_.push_back(buildIndex);
     ++contentsVersion_;
-    return true;
+    return handle;
 }
 
-void SceneSystem::RemoveObjects(bool (*doomed)(const SceneObject&, int), int buildIndex) {
+void SceneSystem::RemoveObjects(bool (*doomed)(const SceneObject&, int), int handle) {
     for (SceneObject* root : world_.RootObjects()) {
-        if (doomed(*root, buildIndex)) world_.DestroyNow(*root);
+        if (doomed(*root, handle)) world_.DestroyNow(*root);
     }
+}
+
+// A second unload of the same copy finds it gone already, which is what it asked for.
+void SceneSystem::Unload(int handle) {
+    if (Find(handle) == nullptr) return;
+    RemoveObjects([](const SceneObject& o, int h) { return o.SceneHandle() == h; }, handle);
+    std::erase_if(loaded_, [handle](const Loaded& scene) { return scene.handle == handle; });
+    ++contentsVersion_;
+    if (active_ == handle) active_ = loaded_.empty() ? 0 : loaded_.front().handle;
 }
 
 void SceneSystem::EndFrame() {
@@ -103,10 +138,8 @@ void SceneSystem::EndFrame() {
             case Request::Replace:
                 RemoveObjects([](const SceneObject& o, int) { return o.SceneHandle() != kKeptScene; }, 0);
                 loaded_.clear();
-                contents_.clear();
                 ++contentsVersion_;
-                active_ = -1;
-                if (Instantiate(request.buildIndex)) active_ = request.buildIndex;
+                active_ = op.loadedScene_ = Instantiate(request.scene);
                 op.progress_ = 1;
                 op.done_ = true;
                 break;
@@ -119,15 +152,11 @@ void SceneSystem::EndFrame() {
                     continue;
                 }
                 if (request.kind == Request::Add) {
-                    op.failed_ = !Instantiate(request.buildIndex);
-                    if (!op.failed_ && active_ < 0) active_ = request.buildIndex;
+                    const int handle = op.loadedScene_ = Instantiate(request.scene);
+                    op.failed_ = handle == 0;
+                    if (handle != 0 && active_ == 0) active_ = handle;
                 } else {
-                    RemoveObjects([](const SceneObject& o, int index) { return o.SceneHandle() == index; },
-                                  request.buildIndex);
-                    std::erase(loaded_, request.buildIndex);
-                    contents_.erase(request.buildIndex);
-                    ++contentsVersion_;
-                    if (active_ == request.buildIndex) active_ = loaded_.empty() ? -1 : loaded_.front();
+                    Unload(request.scene);
                 }
                 op.progress_ = 1;
                 op.done_ = true;

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <map>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -21,16 +20,18 @@ class SceneSystem final : public Scenes {
 
     bool LoadScene(std::string_view name) override;
     std::shared_ptr<const SceneOperation> LoadSceneAsync(std::string_view name) override;
-    std::shared_ptr<const SceneOperation> UnloadSceneAsync(int buildIndex) override;
-    int ActiveSceneBuildIndex() const override { return active_; }
+    std::shared_ptr<const SceneOperation> UnloadSceneAsync(int sceneHandle) override;
+    int ActiveSceneHandle() const override { return active_; }
+    int ActiveSceneBuildIndex() const override;
     std::string ActiveSceneName() const override;
-    std::vector<int> LoadedScenes() const override { return loaded_; }
+    std::vector<int> LoadedScenes() const override;
     void KeepAcrossLoads(SceneObject& object) override;
 
     // Loads at once, outside the frame: how a run starts. Throws LoadError.
     void LoadFirstScene(std::string_view name);
     const GameConfig& Game() const { return game_; }
-    // What a loaded scene's file held beside its objects (geometry, navigation settings, sounds).
+    // What a loaded scene's file held beside its objects (geometry, navigation settings, sounds);
+    // the first loaded copy's when the scene is loaded twice.
     const SceneContents* Contents(int buildIndex) const;
     // Changes whenever a scene is loaded or unloaded: backends built from the loaded scenes
     // (the navigation mesh) rebuild when it moves.
@@ -41,21 +42,29 @@ class SceneSystem final : public Scenes {
   private:
     struct Request {
         enum Kind { Replace, Add, Remove } kind;
-        int buildIndex;
+        int scene;  // the build index to load, or the handle to unload
         std::shared_ptr<SceneOperation> operation;
         int framesWaited = 0;
     };
+    struct Loaded {
+        int handle;
+        int buildIndex;
+        SceneContents contents;
+    };
 
     std::optional<int> Listed(std::string_view name);
-    bool Instantiate(int buildIndex);  // false (errors logged) when the file does not load
-    void RemoveObjects(bool (*doomed)(const SceneObject&, int), int buildIndex);
+    const Loaded* Find(int handle) const;
+    int Instantiate(
+        int buildIndex);  // the new copy's handle, or 0 (errors logged) when the file does not load
+    void Unload(int handle);
+    void RemoveObjects(bool (*doomed)(const SceneObject&, int), int handle);
 
     World& world_;
     GameConfig game_;
-    std::vector<int> loaded_;
-    std::map<int, SceneContents> contents_;
+    std::vector<Loaded> loaded_;  // in load order
     uint64_t contentsVersion_ = 0;
-    int active_ = -1;
+    int active_ = 0;
+    int lastHandle_ = 0;
     std::vector<Request> requests_;
 };
 

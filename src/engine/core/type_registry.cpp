@@ -118,6 +118,10 @@ std::optional<Value> CallOperation(Object& target, std::string_view opName, std:
             return std::nullopt;
         }
     }
+    if (const auto* component = dynamic_cast<const Component*>(&target)) {
+        const World::Acting acting(*component);
+        return op->call(target, complete);
+    }
     return op->call(target, complete);
 }
 

@@ -7,6 +7,7 @@
 
 #include "engine/core/routine_scheduler.h"
 #include "platform/collider.h"
+#include "platform/scenes.h"
 
 namespace gw {
 
@@ -15,6 +16,7 @@ struct World::Internals {
         double due;
         uint64_t sequence;
         Ref<Component> target;
+        uint32_t deactivations;  // the target's count when the call was made
         const OpInfo* op;
     };
 
@@ -73,6 +75,22 @@ void World::Register(Object& object) {
     object.id_ = table_.Add(&object);
 }
 
+World::Acting::Acting(const Component& component) : world_(component.GetWorld()), previous_(world_.acting_) {
+    world_.acting_ = &component;
+}
+
+World::Acting::~Acting() {
+    world_.acting_ = previous_;
+}
+
+// The scene a root is unloaded with: its creator's, whose root decides it (children may have been
+// moved in from elsewhere), or else the active one.
+int World::SceneOfNewRoot() const {
+    if (acting_ != nullptr) return acting_->GetTransform().Root()->GetObject().SceneHandle();
+    const Scenes* scenes = GetService<Scenes>();
+    return scenes != nullptr ? scenes->ActiveSceneHandle() : 0;
+}
+
 // --- objects and components -------------------------------------------------------------
 
 SceneObject& World::CreateObject(std::string name, Transform* parent) {
@@ -81,7 +99,7 @@ SceneObject& World::CreateObject(std::string name, Transform* parent) {
     Register(object);
     object.name_ = std::move(name);
     object.activeInHierarchy_ = parent == nullptr || parent->GetObject().ActiveInHierarchy();
-    if (parent != nullptr) object.sceneHandle_ = parent->GetObject().SceneHandle();
+    object.sceneHandle_ = parent != nullptr ? parent->GetObject().SceneHandle() : SceneOfNewRoot();
     internals_->objects.push_back(std::move(owned));
     object.transform_ = &object.AddComponent<Transform>();
     if (parent != nullptr) {
@@ -110,6 +128,7 @@ void World::BecameLive(Component& component) {
 
 void World::RunCreation(Component& component) {
     if (component.destroyed_ || !component.object_->ActiveInHierarchy()) return;
+    const Acting acting(component);
     if (!component.created_) {
         component.created_ = true;
         component.OnCreate();
@@ -122,6 +141,7 @@ void World::RunCreation(Component& component) {
 
 void World::EnabledChanged(Component& component) {
     if (!component.created_ || component.destroyed_ || !component.object_->ActiveInHierarchy()) return;
+    const Acting acting(component);
     if (component.enabled_) {
         component.OnEnabled();
         QueueFirstFrame(component);
@@ -145,7 +165,8 @@ World::CreationBatch::~CreationBatch() {
 }
 
 void World::EndBatch() {
-    // Creation steps may add components; those run too, after the ones before them.
+    // A component that a creation step adds is created at once, inside that step, as anywhere
+    // outside a batch: the step can use it as soon as it is added.
     std::vector<Ref<Component>> pending;
     pending.swap(internals_->batchPending);
     for (const Ref<Component>& ref : pending) {
@@ -178,7 +199,11 @@ void World::ActivationChanged(SceneObject& root) {
             if (active) {
                 BecameLive(c);
             } else {
-                if (c.created_ && c.enabled_) c.OnDisabled();
+                ++c.deactivations_;
+                if (c.created_ && c.enabled_) {
+                    const Acting acting(c);
+                    c.OnDisabled();
+                }
                 routines_->StopAll(c);
             }
         }
@@ -207,9 +232,11 @@ void World::DestroyNow(Component& component) {
         log_.Warning(fmt::format("'{}': a transform goes only with its object", component.Name()));
         return;
     }
-    if (component.created_ && component.enabled_ && component.object_->ActiveInHierarchy())
-        component.OnDisabled();
-    if (component.created_) component.OnDestroyed();
+    if (component.created_) {
+        const Acting acting(component);
+        if (component.enabled_ && component.object_->ActiveInHierarchy()) component.OnDisabled();
+        component.OnDestroyed();
+    }
     Release(component);
     internals_->lostComponents.emplace_back(component.object_);
 }
@@ -230,7 +257,10 @@ void World::DestroyTree(SceneObject& root) {
     for (SceneObject* object : tree) {
         for (size_t i = 0; i < object->components_.size(); ++i) {
             Component& c = *object->components_[i];
-            if (!c.destroyed_ && c.created_ && c.enabled_ && object->activeInHierarchy_) c.OnDisabled();
+            if (!c.destroyed_ && c.created_ && c.enabled_ && object->activeInHierarchy_) {
+                const Acting acting(c);
+                c.OnDisabled();
+            }
         }
     }
     for (SceneObject* object : tree)
@@ -238,7 +268,10 @@ void World::DestroyTree(SceneObject& root) {
     for (SceneObject* object : tree) {
         for (size_t i = 0; i < object->components_.size(); ++i) {
             Component& c = *object->components_[i];
-            if (!c.destroyed_ && c.created_) c.OnDestroyed();
+            if (!c.destroyed_ && c.created_) {
+                const Acting acting(c);
+                c.OnDestroyed();
+            }
         }
     }
     for (SceneObject* object : tree) {
@@ -273,7 +306,6 @@ SceneObject& World::Instantiate(const SceneObject& original, Transform* parent) 
         to.SetActive(from.ActiveSelf());
         to.tag_ = from.tag_;
         to.layer_ = from.layer_;
-        if (under == nullptr) to.sceneHandle_ = from.sceneHandle_;
         copies[from.Id().index] = RefValue{&table_, to.Id()};
         for (const auto& c : from.components_) {
             if (c->destroyed_) continue;
@@ -376,7 +408,8 @@ size_t World::ObjectCount() const {
 
 void World::ScheduleCall(Component& target, const OpInfo& op, float seconds) {
     auto& calls = internals_->dueCalls;
-    calls.push_back({time_.nowPrecise + seconds, internals_->callSequence++, Ref<Component>(target), &op});
+    calls.push_back({time_.nowPrecise + seconds, internals_->callSequence++, Ref<Component>(target),
+                     target.deactivations_, &op});
     std::push_heap(calls.begin(), calls.end(), CallLater<Internals::DueCall, Internals::DueCall>);
 }
 
@@ -386,7 +419,9 @@ void World::RunDueCalls() {
         std::pop_heap(calls.begin(), calls.end(), CallLater<Internals::DueCall, Internals::DueCall>);
         const Internals::DueCall call = calls.back();
         calls.pop_back();
-        if (Component* target = call.target.Get()) CallOperation(*target, call.op->name);
+        Component* target = call.target.Get();
+        if (target != nullptr && target->deactivations_ == call.deactivations)
+            CallOperation(*target, call.op->name);
     }
 }
 
@@ -398,14 +433,17 @@ void World::NotifyComponents(SceneObject& object, void (Component::*hook)(Collid
     for (size_t i = 0, n = object.components_.size(); i < n; ++i) {
         if (object.destroyed_ || !object.activeInHierarchy_ || otherComponent.destroyed_) return;
         Component& c = *object.components_[i];
-        if (!c.destroyed_ && c.created_ && c.enabled_) (c.*hook)(other);
+        if (!c.destroyed_ && c.created_ && c.enabled_) {
+            const Acting acting(c);
+            (c.*hook)(other);
+        }
     }
 }
 
 // --- the frame ----------------------------------------------------------------------------
 
 void World::Frame(float dt) {
-    // 0. clocks and input
+    // Clocks and this frame's input first: everything after reads them.
     ++time_.frameCount;
     time_.realDelta = dt;
     time_.realPrecise += dt;
@@ -417,18 +455,18 @@ void World::Frame(float dt) {
     input_.BeginFrame();
     ForEachService([](WorldService& s) { s.BeginFrame(); });
 
-    RunFirstFrames();        // 1
-    RunPhysics();            // 2
-    RunHooks<0>();           // 3
-    routines_->ResumeDue();  // 4
+    RunFirstFrames();
+    RunPhysics();
+    RunHooks<0>();  // per-frame hooks
+    routines_->ResumeDue();
     RunDueCalls();
-    ForEachService([this](WorldService& s) { s.MoveAgents(time_.delta); });  // 5
-    ForEachService([this](WorldService& s) { s.Animate(time_.delta); });     // 6
-    RunHooks<1>();                                                           // 7
-    ForEachService([](WorldService& s) { s.Record(); });                     // 8
-    routines_->ResumeEndOfFrame();                                           // 9
-    RunPendingDestructions();                                                // 10
-    ForEachService([](WorldService& s) { s.EndFrame(); });
+    ForEachService([this](WorldService& s) { s.MoveAgents(time_.delta); });
+    ForEachService([this](WorldService& s) { s.Animate(time_.delta); });  // animation, then sound mixing
+    RunHooks<1>();                                                        // late hooks
+    ForEachService([](WorldService& s) { s.Record(); });                  // the trace, and drawing
+    routines_->ResumeEndOfFrame();
+    RunPendingDestructions();
+    ForEachService([](WorldService& s) { s.EndFrame(); });  // scene loads and unloads
     RunPendingDestructions();
     Compact();
 }
@@ -442,6 +480,7 @@ void World::RunFirstFrames() {
         c->startQueued_ = false;
         if (!c->IsActiveAndEnabled()) continue;  // queued again when it is enabled
         c->started_ = true;
+        const Acting acting(*c);
         c->OnFirstFrame();
     }
     work.clear();
@@ -467,12 +506,15 @@ void World::RunHooks() {
     for (size_t i = 0, n = list.size(); i < n; ++i) {
         Component* c = list[i];
         if (c == nullptr || !c->started_ || !c->enabled_ || !c->object_->activeInHierarchy_) continue;
-        if constexpr (Which == 0) {
-            c->OnFrame();
-        } else if constexpr (Which == 1) {
-            c->OnLateFrame();
-        } else {
-            c->OnPhysicsStep();
+        {
+            const Acting acting(*c);
+            if constexpr (Which == 0) {
+                c->OnFrame();
+            } else if constexpr (Which == 1) {
+                c->OnLateFrame();
+            } else {
+                c->OnPhysicsStep();
+            }
         }
         if ((c->unusedHooks_ & bit) != 0 && list[i] == c) {
             list[i] = nullptr;

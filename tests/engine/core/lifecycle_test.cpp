@@ -89,6 +89,25 @@ TEST_F(LifecycleTest, ComponentAddedDuringAFrameStartsInTheNextFrame) {
                                                 "late:LateFrame"}));
 }
 
+TEST_F(LifecycleTest, AComponentAddedByACreationStepIsCreatedAtOnceInsideThatStep) {
+    struct Builder : Component {
+        LifecycleTest* test = nullptr;
+        void OnCreate() override {
+            test->journal.push_back("builder:Create");
+            test->Add(GetObject());
+            test->journal.push_back("builder:Added");
+        }
+    };
+    {
+        World::CreationBatch batch(world);
+        SceneObject& a = world.CreateObject("a");
+        a.AddComponent<Builder>().test = this;
+        Add(world.CreateObject("b"));
+    }
+    EXPECT_EQ(Take(), (std::vector<std::string>{"builder:Create", "a:Create", "a:Enabled", "builder:Added",
+                                                "b:Create", "b:Enabled"}));
+}
+
 TEST_F(LifecycleTest, InactiveObjectGetsItsCreationStepOnFirstActivation) {
     SceneObject& parent = world.CreateObject("parent");
     parent.SetActive(false);

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -205,6 +206,34 @@ TEST_F(RoutineTest, DelayedNamedCallRunsOnceAfterScaledSeconds) {
     const Lines lines = runner.Take();
     EXPECT_EQ(std::count(lines.begin(), lines.end(), "ping@3"), 1);
     EXPECT_EQ(std::count_if(lines.begin(), lines.end(), [](auto& l) { return l.starts_with("ping"); }), 1);
+}
+
+TEST_F(RoutineTest, DelayedCallsEndOnDeactivationAsRoutinesDoAndOutliveDisabling) {
+    LogCapture log(world.GetLog());
+    auto pings = [this](int frames) {
+        long count = 0;
+        for (int i = 0; i < frames; ++i) {
+            const Lines lines = Step();
+            count += std::count_if(lines.begin(), lines.end(), [](auto& l) { return l.starts_with("ping"); });
+        }
+        return count;
+    };
+    runner.Invoke("Ping", 0.15f);
+    runner.SetEnabled(false);
+    EXPECT_EQ(pings(3), 1);
+    runner.SetEnabled(true);
+
+    runner.Invoke("Ping", 0.15f);
+    object.SetActive(false);
+    object.SetActive(true);  // back before it was due: the call stays dropped
+    EXPECT_EQ(pings(3), 0);
+
+    object.SetActive(false);
+    runner.Invoke("Ping", 0.15f);
+    object.SetActive(true);
+    EXPECT_EQ(pings(3), 0);
+    EXPECT_EQ(log.Lines(LogLevel::Warning),
+              Lines{"Runner on 'npc': 'Ping' cannot be called later while the object is inactive"});
 }
 
 }  // namespace

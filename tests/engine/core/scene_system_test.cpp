@@ -17,6 +17,22 @@ struct Voice : Component {
     void OnDestroyed() override { GetWorld().GetLog().Info(Name() + ":Destroyed"); }
 };
 
+// Makes a root object in its creation step, a copy of it in a routine and another through a delayed call.
+struct Maker : Component {
+    static void Describe(TypeBuilder<Maker>& t) { t.Op("MakeLater", &Maker::MakeLater); }
+    void OnCreate() override {
+        made = Ref<SceneObject>(&GetWorld().CreateObject(Name() + "-made"));
+        StartRoutine(CopyNextFrame());
+        Invoke("MakeLater", 0.05f);
+    }
+    Routine CopyNextFrame() {
+        co_await Wait::NextFrame();
+        if (SceneObject* original = made.Get()) GetWorld().Instantiate(*original).SetName(Name() + "-copy");
+    }
+    void MakeLater() { GetWorld().CreateObject(Name() + "-later"); }
+    Ref<SceneObject> made;
+};
+
 struct SceneSystemTest : ::testing::Test {
     TempFolder temp;
     std::filesystem::path folder = temp.Path();
@@ -31,10 +47,16 @@ struct SceneSystemTest : ::testing::Test {
         Write("scenes/yard.scene.yaml", "objects:\n  - name: yardRoot\n    components: [{type: Voice}]\n");
         Write("scenes/broken.scene.yaml", "objects:\n  - name: x\n    components: [{type: Nope}]\n");
         world.Types().Add<Voice>();
+        world.Types().Add<Maker>();
         scenes =
             &world.AddService(std::make_unique<SceneSystem>(world, GameConfig::Load(folder / "game.yaml")));
     }
     void Write(const std::string& name, const std::string& text) { std::ofstream(folder / name) << text; }
+    int Count(const std::string& name) const {
+        int count = 0;
+        world.VisitObjects([&](SceneObject& o) { count += o.Name() == name ? 1 : 0; });
+        return count;
+    }
     std::vector<std::string> Frame() {
         log.Clear();
         world.Frame(0.1f);
@@ -60,7 +82,7 @@ TEST_F(SceneSystemTest, ReplacingLoadSwapsScenesAtTheEndOfTheFrameAndKeepsWhatIs
     EXPECT_EQ(scenes->ActiveSceneBuildIndex(), 1);
 }
 
-TEST_F(SceneSystemTest, AdditiveLoadProgressesOverFramesThenUnloadByBuildIndex) {
+TEST_F(SceneSystemTest, AdditiveLoadProgressesOverFramesThenUnloadByHandle) {
     scenes->LoadFirstScene("menu");
     auto load = scenes->LoadSceneAsync("yard");
     std::vector<float> progress{load->Progress()};
@@ -73,7 +95,7 @@ TEST_F(SceneSystemTest, AdditiveLoadProgressesOverFramesThenUnloadByBuildIndex) 
     EXPECT_NE(world.Find("yardRoot"), nullptr);
     EXPECT_EQ(scenes->ActiveSceneName(), "menu");  // an added scene does not become the active one
 
-    auto unload = scenes->UnloadSceneAsync(0);
+    auto unload = scenes->UnloadSceneAsync(scenes->ActiveSceneHandle());
     EXPECT_EQ(Frame(), Lines{"yardRoot:FirstFrame"});
     EXPECT_NE(world.Find("menuRoot"), nullptr);
     EXPECT_EQ(Frame(), Lines{"menuRoot:Destroyed"});
@@ -94,8 +116,57 @@ TEST_F(SceneSystemTest, NamesNotInTheListAndBrokenFilesChangeNothing) {
     EXPECT_TRUE(op->Failed());
     EXPECT_EQ(world.Find("x"), nullptr);
     EXPECT_NE(world.Find("menuRoot"), nullptr);
-    EXPECT_TRUE(scenes->UnloadSceneAsync(2)->Failed());  // never loaded
+    EXPECT_TRUE(scenes->UnloadSceneAsync(op->LoadedScene())->Failed());  // a failed load has no scene
     EXPECT_THROW(scenes->LoadFirstScene("nowhere"), LoadError);
+}
+
+TEST_F(SceneSystemTest, WhatAComponentMakesGoesWithItsSceneAndWhatNoneMakesWithTheActiveOne) {
+    Write("scenes/yard.scene.yaml", "objects:\n  - name: yardRoot\n    components: [{type: Maker}]\n");
+    scenes->LoadFirstScene("menu");
+    auto load = scenes->LoadSceneAsync("yard");
+    while (!load->IsDone())
+        Frame();
+    Frame();  // the routine's copy and the delayed call
+    world.CreateObject("loose");
+    const std::vector<std::string> made{"yardRoot-made", "yardRoot-copy", "yardRoot-later"};
+    for (const std::string& name : made)
+        ASSERT_EQ(Count(name), 1) << name;
+
+    scenes->UnloadSceneAsync(scenes->ActiveSceneHandle());  // the menu, at index 0
+    Frame();
+    Frame();
+    EXPECT_EQ(Count("loose"), 0);
+    for (const std::string& name : made)
+        EXPECT_EQ(Count(name), 1) << name;
+
+    scenes->UnloadSceneAsync(load->LoadedScene());
+    Frame();
+    Frame();
+    for (const std::string& name : made)
+        EXPECT_EQ(Count(name), 0) << name;
+}
+
+TEST_F(SceneSystemTest, ASceneLoadedTwiceIsTwoCopiesThatUnloadOneByOne) {
+    scenes->LoadFirstScene("yard");
+    const int first = scenes->ActiveSceneHandle();
+    auto again = scenes->LoadSceneAsync("yard");
+    Frame();
+    Frame();
+    ASSERT_TRUE(again->IsDone());
+    EXPECT_EQ(scenes->LoadedScenes(), (std::vector<int>{1, 1}));
+    EXPECT_EQ(Count("yardRoot"), 2);
+    EXPECT_NE(again->LoadedScene(), first);
+    EXPECT_EQ(scenes->ActiveSceneHandle(), first);
+
+    scenes->UnloadSceneAsync(first);
+    scenes->UnloadSceneAsync(first);  // asked twice: the second finds it gone
+    Frame();
+    EXPECT_EQ(Frame(), Lines{"yardRoot:Destroyed"});
+    EXPECT_EQ(Count("yardRoot"), 1);
+    EXPECT_EQ(world.Find("yardRoot")->SceneHandle(), again->LoadedScene());
+    EXPECT_EQ(scenes->ActiveSceneHandle(), again->LoadedScene());
+    EXPECT_EQ(scenes->ActiveSceneName(), "yard");
+    EXPECT_EQ(scenes->LoadedScenes(), std::vector<int>{1});
 }
 
 }  // namespace

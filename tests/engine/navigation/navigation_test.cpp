@@ -304,7 +304,7 @@ TEST(NavigationScenesTest, TheMeshFollowsTheLoadedScenesAndWalkingAgentsJoinEach
     frames(360);
     EXPECT_LT(Distance(Flat(walker.GetTransform().Position()), Vec2(20, 0)), 0.06f);
 
-    scenes.UnloadSceneAsync(scenes.LoadedScenes().back());
+    scenes.UnloadSceneAsync(load->LoadedScene());
     frames(3);
     EXPECT_FALSE(walker.IsOnNavMesh());
     EXPECT_FALSE(nav.SamplePosition({20, 0, 0}, 1, NavMesh::kAllAreas));
