@@ -8,7 +8,9 @@
 
 namespace gw {
 
-enum class LogLevel { Information, Warning, Error };
+// Debug comes last, so that the game's own log types (information, warning, error) convert by number.
+// Debug lines explain what the engine did not do, for scene authors.
+enum class LogLevel { Information, Warning, Error, Debug };
 
 std::string_view LogLevelName(LogLevel level);
 
@@ -26,6 +28,7 @@ class Log {
     void Info(std::string_view text) { Write(LogLevel::Information, text); }
     void Warning(std::string_view text) { Write(LogLevel::Warning, text); }
     void Error(std::string_view text) { Write(LogLevel::Error, text); }
+    void Debug(std::string_view text) { Write(LogLevel::Debug, text); }
     void Write(LogLevel level, std::string_view text);
     // The prefix and the parts joined: a line built only once it is known to be written, as switchable
     // logs want.

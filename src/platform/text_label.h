@@ -5,6 +5,7 @@
 #include "platform/component.h"
 #include "platform/math.h"
 #include "platform/type_info.h"
+#include "platform/ui_rect.h"
 
 namespace gw {
 
@@ -15,6 +16,7 @@ class TextLabel final : public Component {
     static void Describe(TypeBuilder<TextLabel>& t);
 
     Color color = Color::White();
+    UIRect rect;
 
     const std::string& Text() const { return text_; }
     void SetText(const std::string& text) { text_ = text; }

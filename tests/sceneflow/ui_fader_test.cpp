@@ -2,8 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/ui_button.h"
 #include "platform/world.h"
 #include "sceneflow/pause_2d.h"
+#include "support/input_feed.h"
 
 namespace gw {
 namespace {
@@ -109,6 +111,70 @@ TEST_F(UIFaderTest, ANonPositiveFadeTimeEndsOnTheNextFrame) {
     EXPECT_EQ(group.Alpha(), 0);
     Frames(1);
     EXPECT_EQ(group.Alpha(), 1);
+}
+
+class Counter : public Component {
+  public:
+    static void Describe(TypeBuilder<Counter>& t) { t.Op("Add", &Counter::Add); }
+    void Add() { ++count; }
+    int count = 0;
+};
+
+// A faded panel with a button of its own, drawn over a menu button.
+struct UIFaderClickTest : ::testing::Test {
+    World world;
+    InputFeed& feed = InputFeed::AddTo(world);
+    SceneObject& menu = world.CreateObject("Menu");
+    SceneObject& panel = world.CreateObject("Panel");
+    SceneObject& ok = world.CreateObject("OK", &panel.GetTransform());
+    UIFader* fader = nullptr;
+
+    void Make(bool startVisible) {
+        World::CreationBatch batch(world);
+        fader = &panel.AddComponent<UIFader>();
+        fader->startVisible = startVisible;
+        for (SceneObject* object : {&menu, &ok}) {
+            UIButton& button = object->AddComponent<UIButton>();
+            button.OnClick.Add(Ref<Object>(object->AddComponent<Counter>()), "Add");
+        }
+    }
+    struct Taken {
+        bool menu, ok;
+        bool operator==(const Taken&) const = default;
+    };
+    // Clicks both buttons in the next frame: which of them ran their OnClick.
+    Taken Click() {
+        const int menuBefore = menu.Get<Counter>()->count;
+        const int okBefore = ok.Get<Counter>()->count;
+        feed.Next([&](TouchInput& input) {
+            input.Click("Menu");
+            input.Click("Panel/OK");
+        });
+        world.Frame(kDt);
+        return {menu.Get<Counter>()->count > menuBefore, ok.Get<Counter>()->count > okBefore};
+    }
+    float Alpha() const { return panel.Get<UIGroup>()->Alpha(); }
+};
+
+TEST_F(UIFaderClickTest, AFadeOutLetsClicksThroughFromItsStartThoughThePanelStillShows) {
+    Make(true);
+    world.Frame(kDt);
+    EXPECT_EQ(Click(), (Taken{false, true}));  // the menu lies under the panel
+
+    fader->FadeIn(false);
+    EXPECT_EQ(Click(), (Taken{true, false}));
+    EXPECT_GT(Alpha(), 0.5f);
+}
+
+TEST_F(UIFaderClickTest, AFadeInTakesClicksFromItsStartAndCoversWhatLiesBeneathOnceItShows) {
+    Make(false);
+    world.Frame(kDt);
+    EXPECT_EQ(Click(), (Taken{true, false}));
+
+    fader->FadeIn(true);
+    EXPECT_EQ(Click(), (Taken{true, true}));  // still fully transparent when the clicks land
+    EXPECT_GT(Alpha(), 0);
+    EXPECT_EQ(Click(), (Taken{false, true}));
 }
 
 TEST(Pause2DTest, RestartTimeAlwaysSetsTheTimeScaleToOne) {

@@ -19,6 +19,8 @@ std::string_view LogLevelName(LogLevel level) {
             return "warning";
         case LogLevel::Error:
             return "error";
+        case LogLevel::Debug:
+            return "debug";
     }
     return "?";
 }

@@ -10,6 +10,7 @@
 #include <sstream>
 
 #include "engine/files/yaml_text.h"
+#include "engine/ui/ui_clicks.h"
 #include "platform/world.h"
 
 namespace gw {
@@ -262,6 +263,7 @@ InputTrack InputTrack::Parse(std::string_view text, std::string fileName) {
 
 InputTrackPlayer::InputTrackPlayer(World& world, InputTrack track) : world_(world), track_(std::move(track)) {
     size_t presses = 0;
+    size_t clicks = 0;
     for (size_t i = 0; i < track_.events.size(); ++i) {
         const InputTrack::Event& e = track_.events[i];
         if (e.action == InputTrack::Action::Move || e.action == InputTrack::Action::Look) {
@@ -272,11 +274,13 @@ InputTrackPlayer::InputTrackPlayer(World& world, InputTrack track) : world_(worl
             if (e.action == InputTrack::Action::Key || e.action == InputTrack::Action::Button ||
                 e.action == InputTrack::Action::Hold)
                 ++presses;
+            if (e.action == InputTrack::Action::Click) ++clicks;
         }
     }
     std::stable_sort(moments_.begin(), moments_.end(),
                      [&](size_t a, size_t b) { return track_.events[a].from < track_.events[b].from; });
     held_.reserve(presses);  // frames never allocate
+    clicked_.reserve(clicks);
 }
 
 void InputTrackPlayer::BeginFrame() {
@@ -308,6 +312,7 @@ void InputTrackPlayer::BeginFrame() {
         }
     }
     std::erase_if(held_, due);
+    clicked_.clear();
 
     for (; next_ < moments_.size() && events[moments_[next_]].from <= now; ++next_) {
         const InputTrack::Event& e = events[moments_[next_]];
@@ -326,6 +331,7 @@ void InputTrackPlayer::BeginFrame() {
                 break;
             case InputTrack::Action::Click:
                 input.Click(e.name);
+                clicked_.push_back(moments_[next_]);
                 break;
             case InputTrack::Action::Move:
             case InputTrack::Action::Look:
@@ -351,6 +357,12 @@ void InputTrackPlayer::BeginFrame() {
     }
     input.SetMove(move);
     if (look != Vec2(0)) input.AddLook(look);
+}
+
+// By now the buttons have heard their clicks (in the per-frame steps) and logged their refusals.
+void InputTrackPlayer::Record() {
+    for (size_t i : clicked_)
+        LogUnheardClick(world_, track_.events[i].name);
 }
 
 bool InputTrackPlayer::Finished() const {

@@ -10,10 +10,11 @@
 //     - {from: 0.0, to: 3.0, move: [0, 1]}   # movement axes (strafe, forward) over a span; 0 outside
 //     - {from: 3.0, to: 4.0, look: [30, 0]}  # look speed in degrees per second (yaw, pitch)
 //     - {at: 5.0, walkTo: [3, 0, 4]}         # walk the player to a point
-//     - {at: 6.0, click: Canvas/Menu/Start}  # click a UI button by object path
+//     - {at: 6.0, click: Canvas/Menu/Start}  # click a UI button by object path, in its middle
 //
 // Overlapping move spans add up (clamped to -1..1 per axis). Events at the same time fire in the
-// same frame, in file order.
+// same frame, in file order. A click goes through the rules of a pointer's click (see UIButton); one
+// that is refused or finds no button is written to the log at debug level with the reason.
 
 #include <filesystem>
 #include <limits>
@@ -55,7 +56,8 @@ class InputTrackPlayer : public WorldService {
     InputTrackPlayer(World& world, InputTrack track);
 
     void BeginFrame() override;
-    bool Finished() const;  // every event has fired and everything pressed is released
+    void Record() override;  // logs the frame's clicks that reached no button
+    bool Finished() const;   // every event has fired and everything pressed is released
 
   private:
     World& world_;
@@ -63,6 +65,7 @@ class InputTrackPlayer : public WorldService {
     std::vector<size_t> moments_;  // presses, holds, walks and clicks by start time, then file order
     std::vector<size_t> spans_;    // move and look
     std::vector<size_t> held_;     // pressed, awaiting release
+    std::vector<size_t> clicked_;  // clicks given in this frame
     size_t next_ = 0;              // first moment not yet fired
     double spansEnd_ = -std::numeric_limits<double>::infinity();
     double now_ = -std::numeric_limits<double>::infinity();

@@ -14,6 +14,7 @@ void TextLabel::Describe(TypeBuilder<TextLabel>& t) {
     t.Property("text", &TextLabel::Text, &TextLabel::SetText);
     t.Property("fontSize", &TextLabel::FontSize, &TextLabel::SetFontSize);
     t.Field("color", &TextLabel::color);
+    t.Field("rect", &TextLabel::rect);
     t.Op("SetText", &TextLabel::SetText, {Arg("text")});
 }
 

@@ -10,6 +10,7 @@ void UIGroup::Describe(TypeBuilder<UIGroup>& t) {
     t.Property("alpha", &UIGroup::Alpha, &UIGroup::SetAlpha);
     t.Field("interactable", &UIGroup::interactable);
     t.Field("blocksInput", &UIGroup::blocksInput);
+    t.Field("rect", &UIGroup::rect);
 }
 
 void UIGroup::SetAlpha(float alpha) {
