@@ -6,6 +6,7 @@
 
 #include "engine/files/load_error.h"
 #include "engine/files/scene_loader.h"
+#include "engine/navigation/detour_navigation.h"
 
 namespace gw {
 
@@ -71,7 +72,7 @@ void SceneSystem::LoadFirstScene(std::string_view name) {
     contents_[*index] = SceneLoader(world_, game_).LoadFile(game_.SceneFile(*index), *index);
     loaded_ = {*index};
     active_ = *index;
-    ++contentsVersion_;
+    SendLevel();
 }
 
 bool SceneSystem::Instantiate(int buildIndex) {
@@ -80,10 +81,10 @@ bool SceneSystem::Instantiate(int buildIndex) {
     } catch (const LoadError& e) {
         for (const std::string& line : e.Errors())
             world_.GetLog().Error(line);
+        ++failedLoads_;
         return false;
     }
     loaded_.push_back(buildIndex);
-    ++contentsVersion_;
     return true;
 }
 
@@ -91,6 +92,26 @@ void SceneSystem::RemoveObjects(bool (*doomed)(const SceneObject&, int), int bui
     for (SceneObject* root : world_.RootObjects()) {
         if (doomed(*root, buildIndex)) world_.DestroyNow(*root);
     }
+}
+
+void SceneSystem::SendLevel() {
+    auto* navigation = world_.GetService<DetourNavigation>();
+    if (navigation == nullptr) return;
+    // The active scene's settings, or else the first loaded scene with geometry's.
+    const SceneContents* lead = Contents(active_);
+    if (lead == nullptr || lead->geometry.empty()) {
+        lead = nullptr;
+        for (int index : loaded_) {
+            const SceneContents* c = Contents(index);
+            if (lead == nullptr && c != nullptr && !c->geometry.empty()) lead = c;
+        }
+    }
+    std::vector<LevelShape> shapes;
+    for (int index : loaded_) {
+        if (const SceneContents* c = Contents(index))
+            shapes.insert(shapes.end(), c->geometry.begin(), c->geometry.end());
+    }
+    navigation->Build(shapes, lead != nullptr ? lead->navMesh : NavMeshSettings{});
 }
 
 void SceneSystem::EndFrame() {
@@ -104,9 +125,12 @@ void SceneSystem::EndFrame() {
                 RemoveObjects([](const SceneObject& o, int) { return o.SceneHandle() != kKeptScene; }, 0);
                 loaded_.clear();
                 contents_.clear();
-                ++contentsVersion_;
                 active_ = -1;
-                if (Instantiate(request.buildIndex)) active_ = request.buildIndex;
+                SendLevel();  // no mesh of the old level while the new one loads
+                if (Instantiate(request.buildIndex)) {
+                    active_ = request.buildIndex;
+                    SendLevel();
+                }
                 op.progress_ = 1;
                 op.done_ = true;
                 break;
@@ -120,14 +144,17 @@ void SceneSystem::EndFrame() {
                 }
                 if (request.kind == Request::Add) {
                     op.failed_ = !Instantiate(request.buildIndex);
-                    if (!op.failed_ && active_ < 0) active_ = request.buildIndex;
+                    if (!op.failed_) {
+                        if (active_ < 0) active_ = request.buildIndex;
+                        SendLevel();
+                    }
                 } else {
                     RemoveObjects([](const SceneObject& o, int index) { return o.SceneHandle() == index; },
                                   request.buildIndex);
                     std::erase(loaded_, request.buildIndex);
                     contents_.erase(request.buildIndex);
-                    ++contentsVersion_;
                     if (active_ == request.buildIndex) active_ = loaded_.empty() ? -1 : loaded_.front();
+                    SendLevel();
                 }
                 op.progress_ = 1;
                 op.done_ = true;

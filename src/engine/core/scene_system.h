@@ -12,7 +12,9 @@
 
 namespace gw {
 
-// Scene changes happen at the end of the frame, after pending destructions.
+// Scene changes happen at the end of the frame, after pending destructions. Each change sends the level
+// (the loaded scenes' static geometry and navigation settings) to the navigation backend, which, like
+// every service a scene's components look up when created, is added before the first scene loads.
 class SceneSystem final : public Scenes {
   public:
     static constexpr int kKeptScene = -1;  // scene handle of objects kept across loads
@@ -32,9 +34,7 @@ class SceneSystem final : public Scenes {
     const GameConfig& Game() const { return game_; }
     // What a loaded scene's file held beside its objects (geometry, navigation settings, sounds).
     const SceneContents* Contents(int buildIndex) const;
-    // Changes whenever a scene is loaded or unloaded: backends built from the loaded scenes
-    // (the navigation mesh) rebuild when it moves.
-    uint64_t ContentsVersion() const { return contentsVersion_; }
+    int FailedLoads() const { return failedLoads_; }  // scene files that did not load during the run
 
     void EndFrame() override;
 
@@ -49,12 +49,13 @@ class SceneSystem final : public Scenes {
     std::optional<int> Listed(std::string_view name);
     bool Instantiate(int buildIndex);  // false (errors logged) when the file does not load
     void RemoveObjects(bool (*doomed)(const SceneObject&, int), int buildIndex);
+    void SendLevel();
 
     World& world_;
     GameConfig game_;
     std::vector<int> loaded_;
     std::map<int, SceneContents> contents_;
-    uint64_t contentsVersion_ = 0;
+    int failedLoads_ = 0;
     int active_ = -1;
     std::vector<Request> requests_;
 };
