@@ -111,7 +111,11 @@ void SceneSystem::SendLevel() {
         if (const SceneContents* c = Contents(index))
             shapes.insert(shapes.end(), c->geometry.begin(), c->geometry.end());
     }
-    navigation->Build(shapes, lead != nullptr ? lead->navMesh : NavMeshSettings{});
+    if (lead == nullptr) {
+        navigation->Build(shapes, NavMeshSettings{});
+    } else {
+        navigation->Build(shapes, lead->navMesh, lead->geometryWhere);
+    }
 }
 
 void SceneSystem::EndFrame() {

@@ -91,9 +91,10 @@ struct DetourNavigation::Impl {
 
     // --- the mesh -------------------------------------------------------------------------------
 
-    void Install(BuiltNavMesh built, const NavMeshSettings& settings) {
+    void Install(BuiltNavMesh built, const NavMeshSettings& settings, std::string_view where) {
         if (!built.error.empty()) {
-            world.GetLog().Error("navigation mesh: " + built.error);
+            world.GetLog().Error(
+                fmt::format("{}{}navigation mesh: {}", where, where.empty() ? "" : ": ", built.error));
             ++failedBuilds;
         }
         if (built.areas.shared) {
@@ -414,10 +415,11 @@ DetourNavigation::~DetourNavigation() {
     }
 }
 
-bool DetourNavigation::Build(std::span<const LevelShape> shapes, const NavMeshSettings& settings) {
+bool DetourNavigation::Build(std::span<const LevelShape> shapes, const NavMeshSettings& settings,
+                             std::string_view where) {
     NavMeshBuilder builder(settings);
     builder.Add(shapes);
-    impl_->Install(builder.Build(), settings);
+    impl_->Install(builder.Build(), settings, where);
     return impl_->mesh != nullptr;
 }
 

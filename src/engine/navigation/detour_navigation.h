@@ -3,6 +3,7 @@
 #include <array>
 #include <memory>
 #include <span>
+#include <string_view>
 #include <vector>
 
 #include "engine/files/scene_contents.h"
@@ -23,8 +24,9 @@ class DetourNavigation final : public NavMesh {
     DetourNavigation& operator=(const DetourNavigation&) = delete;
 
     // Replaces the level with these shapes. False when nothing walkable came out; a failed build is also
-    // logged as an error and counted.
-    bool Build(std::span<const LevelShape> shapes, const NavMeshSettings& settings);
+    // logged as an error (after `where`, the FILE:LINE:COL of the level's geometry if given) and counted.
+    bool Build(std::span<const LevelShape> shapes, const NavMeshSettings& settings,
+               std::string_view where = {});
     int FailedBuilds() const;
 
     std::optional<Vec3> SamplePosition(Vec3 point, float maxDistance, int areaMask) const override;
