@@ -7,6 +7,7 @@
 #include "engine/files/game_config.h"
 #include "engine/files/load_error.h"
 #include "engine/files/scene_loader.h"
+#include "engine/navigation/nav_mesh_builder.h"
 #include "engine/physics/bullet_physics.h"
 
 namespace gw {
@@ -38,8 +39,13 @@ bool CheckFile(const std::string& file, const GameConfig& game, std::ostream& er
     RegisterAllTypes(world.Types());
     world.AddService(std::make_unique<BulletPhysics>(world));  // as in a run: colliders get their shapes
     try {
-        SceneLoader(world, game).LoadFile(file, 0);
-        return true;
+        const SceneContents contents = SceneLoader(world, game).LoadFile(file, 0);
+        // As a run would build it: a level that loads may still make no mesh.
+        NavMeshBuilder builder(contents.navMesh);
+        builder.Add(contents.geometry);
+        const BuiltNavMesh built = builder.Build();
+        if (built.error.empty()) return true;
+        err << contents.geometryWhere << ": navigation mesh: " << built.error << '\n';
     } catch (const LoadError& e) {
         for (const std::string& line : e.Errors())
             err << line << '\n';

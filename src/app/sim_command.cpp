@@ -198,7 +198,16 @@ int RunSim(const SimOptions& options, std::ostream& out, std::ostream& err) {
     err << fmt::format("simulated {:g} s in {:.3f} s real ({:.0f} times faster than real time)\n", simulated,
                        real, simulated / std::max(real, 1e-6));
     err << StoryLine(recorder.Story()) << '\n';
-    return options.map.empty() ? 0 : DrawTheMap(options, traceFile, memoryTrace, err);
+    // Their errors are in the log; a run without its level or its next scene played something else.
+    const int failedMeshes = navigation.FailedBuilds(), failedLoads = scenes.FailedLoads();
+    const bool failed = failedMeshes > 0 || failedLoads > 0;
+    if (failed) {
+        err << fmt::format("grimwalk: the run failed: {}, {}\n",
+                           Counted(failedMeshes, "navigation mesh not built", "navigation meshes not built"),
+                           Counted(failedLoads, "scene not loaded", "scenes not loaded"));
+    }
+    const int mapped = options.map.empty() ? 0 : DrawTheMap(options, traceFile, memoryTrace, err);
+    return failed ? 1 : mapped;
 }
 
 }  // namespace gw

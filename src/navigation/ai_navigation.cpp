@@ -178,7 +178,8 @@ Routine AINavigation::UpdatePath() {
             Vec3 lifted = self.Position();
             lifted.y = originalPosition.y;
             self.SetPosition(lifted);
-            a->Warp(RandomNavSphere(self.Position(), 0.2f, true, 1));
+            // The teleport searches the rule's own distance, not the agent's footprint.
+            a->WarpWithin(RandomNavSphere(self.Position(), kOffMeshReach, true, 1), kOffMeshReach);
             if (!a->IsOnNavMesh()) {
                 ShowDebugLog(Name() + " is not on a WalkGrid and will now get rekt.", LogType::Warning);
                 a->SetEnabled(false);

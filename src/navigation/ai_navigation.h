@@ -81,6 +81,7 @@ class AINavigation : public Component {
     float cachedAngularSpeed = 0;
     static constexpr float pathRefreshTime = 0.2f;
     static constexpr float rotateErrorMargin = 1.0f;
+    static constexpr float kOffMeshReach = 0.2f;  // how far the off-mesh rescue looks for the mesh
     RoutineHandle currentUpdatePath;
     RoutineHandle currentSmoothRotate;
     RoutineHandle currentWaitForSeconds;

@@ -9,33 +9,38 @@ namespace gw {
 
 // Walks its object over the navigation mesh toward a destination, moving the transform each frame and
 // turning it toward its velocity. Its enabled flag is the agent's: a switched-off agent moves nothing.
+// Its settings go to the backend as one NavAgentParams each time one of them changes.
 // Units: metres, seconds, degrees.
 class NavAgent final : public Component {
   public:
     static void Describe(TypeBuilder<NavAgent>& t);
 
-    // False when the agent is switched off, off the mesh, or no mesh lies near the point.
-    bool SetDestination(Vec3 target);
+    NavPathStatus SetDestination(Vec3 target);
     Vec3 Destination() const { return destination_; }
     Vec3 Velocity() const;
     float RemainingDistance() const;  // along the path; infinity while unknown
     bool HasPath() const;
     bool IsOnNavMesh() const;
-    bool Warp(Vec3 position);  // teleport; true when it landed on the mesh
+    // Teleports to where an agent standing at `position` would be on the mesh (within its radius across
+    // and half its height up or down); true when it landed on the mesh.
+    bool Warp(Vec3 position);
+    // Teleports to the mesh point nearest to `position`, no farther than `maxDistance` from it.
+    bool WarpWithin(Vec3 position, float maxDistance);
 
-    float Speed() const { return speed_; }
+    const NavAgentParams& Params() const { return params_; }
+    float Speed() const { return params_.speed; }
     void SetSpeed(float speed);
-    float Acceleration() const { return acceleration_; }
+    float Acceleration() const { return params_.acceleration; }
     void SetAcceleration(float acceleration);
-    float AngularSpeed() const { return angularSpeed_; }  // 0 leaves the rotation alone
+    float AngularSpeed() const { return params_.angularSpeed; }  // 0 leaves the rotation alone
     void SetAngularSpeed(float degreesPerSecond);
-    float StoppingDistance() const { return stoppingDistance_; }
+    float StoppingDistance() const { return params_.stoppingDistance; }
     void SetStoppingDistance(float distance);
-    float Radius() const { return radius_; }
+    float Radius() const { return params_.radius; }
     void SetRadius(float radius);
-    float Height() const { return height_; }
+    float Height() const { return params_.height; }
     void SetHeight(float height);
-    int AreaMask() const { return areaMask_; }
+    int AreaMask() const { return params_.areaMask; }
     void SetAreaMask(int mask);
 
     void OnCreate() override;
@@ -49,13 +54,7 @@ class NavAgent final : public Component {
     NavMesh* backend_ = nullptr;  // the world's service, which outlives every component
     NavAgentHandle handle_;
     Vec3 destination_{0};
-    float speed_ = 3.5f;
-    float acceleration_ = 8;
-    float angularSpeed_ = 120;
-    float stoppingDistance_ = 0;
-    float radius_ = 0.5f;
-    float height_ = 2;
-    int areaMask_ = NavMesh::kAllAreas;
+    NavAgentParams params_;
 };
 
 }  // namespace gw

@@ -70,6 +70,39 @@ TEST_F(CheckCommandTest, BadGameFiles) {
     }
 }
 
+TEST_F(CheckCommandTest, ALevelThatMakesNoMeshOrAMeshNamingMissingVerticesIsAnError) {
+    struct Case {
+        std::string scene;
+        std::string error;  // after FILE:
+    };
+    const Case cases[] = {
+        {"geometry:\n  - {name: Far, box: [20, 1, 20], position: [3e38, 0, 0]}\n",
+         "2:3: navigation mesh: the level is too far out for its size to be measured in cells"},
+        {"geometry:\n  - {name: Floor, box: [20, 1, 20]}\n  - {name: Far, box: [1, 1, 1], position: [3e38, "
+         "0, "
+         "0]}\n",
+         "2:3: geometry: the level spans more than 4194304 navigation cells of 0.2 m (2048 by 2048); make it "
+         "smaller or the cells larger"},
+        {"navMesh: {cellSize: 0.01}\ngeometry:\n  - {name: Floor, box: [30, 1, 30]}\n",
+         "3:3: geometry: the level spans more than 4194304 navigation cells of 0.01 m (2048 by 2048); make "
+         "it "
+         "smaller or the cells larger"},
+        {"objects:\n  - name: M\n    components:\n      - type: MeshCollider\n        triangles: [0, 1, 3]\n"
+         "        vertices: [[0, 0, 0], [1, 0, 0], [0, 0, 1]]\n",
+         "5:20: M: MeshCollider.triangles: index 3 names no vertex (the mesh has 3)"},
+        {"objects:\n  - name: M\n    components:\n      - type: MeshCollider\n        triangles: [0, 1]\n",
+         "5:20: M: MeshCollider.triangles: three vertex indices each"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.scene);
+        const std::string file = folder.Write("level.scene.yaml", c.scene);
+        std::ostringstream caseOut, caseErr;
+        options.files = {file};
+        EXPECT_EQ(RunCheck(options, caseOut, caseErr), 2);
+        EXPECT_EQ(caseErr.str(), file + ":" + c.error + "\n");
+    }
+}
+
 TEST_F(CheckCommandTest, UnreadableSceneFiles) {
     const std::string absent = (folder.Path() / "absent.scene.yaml").string();
     options.files = {absent, folder.Path().string()};

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "app/sim_command.h"
+#include "platform/scenes.h"
 #include "platform/world.h"
 #include "support/temp_folder.h"
 
@@ -32,6 +33,12 @@ class FrameCounter : public Component {
     void OnDestroyed() override { GetWorld().GetLog().Warning(fmt::format("frames: {}", frames)); }
 };
 
+// Replaces the scene with the game's scene "y" on its first frame.
+class LoadsY : public Component {
+  public:
+    void OnFirstFrame() override { GetWorld().GetService<Scenes>()->LoadScene("y"); }
+};
+
 struct SimCommandTest : ::testing::Test {
     TempFolder folder;
     std::ostringstream out, err;
@@ -46,6 +53,7 @@ struct SimCommandTest : ::testing::Test {
         options.registerTypes = [](TypeRegistry& types) {
             types.Add<FrameCounter>();
             types.Add<Marked>();
+            types.Add<LoadsY>();
         };
     }
 };
@@ -57,8 +65,9 @@ TEST_F(SimCommandTest, RunsTheSceneForSecondsTimesFps) {
     EXPECT_EQ(RunSim(options, out, err), 0);
     EXPECT_EQ(out.str(), "first frame at 1\nframes: 30\n");
     EXPECT_TRUE(err.str().starts_with("simulated 1 s in ")) << err.str();
-    EXPECT_TRUE(err.str().ends_with(" times faster than real time)\n"
-                                    "0 sightings, 0 flights, 0 hides, 0 police calls; the police did not arrive\n"))
+    EXPECT_TRUE(
+        err.str().ends_with(" times faster than real time)\n"
+                            "0 sightings, 0 flights, 0 hides, 0 police calls; the police did not arrive\n"))
         << err.str();
     std::ifstream log(options.log);
     std::stringstream logText;
@@ -177,6 +186,32 @@ TEST_F(SimCommandTest, SceneFileErrorsAreReported) {
     options.scene = "y";
     EXPECT_EQ(RunSim(options, out, err), 2);
     EXPECT_EQ(err.str(), (folder.Path() / "scenes" / "y.scene.yaml").string() + ": cannot read the file\n");
+}
+
+TEST_F(SimCommandTest, ARunWhoseMeshOrNextSceneFailsFails) {
+    struct Case {
+        std::string scene;
+        std::string logLine;
+        std::string verdict;
+    };
+    const std::string x = (folder.Path() / "scenes" / "x.scene.yaml").string();
+    const Case cases[] = {
+        {"geometry:\n  - {name: Far, box: [20, 1, 20], position: [3e38, 0, 0]}\n",
+         x + ":2:3: navigation mesh: the level is too far out for its size to be measured in cells",
+         "1 navigation mesh not built, 0 scenes not loaded"},
+        {"objects:\n  - name: A\n    components: [{type: LoadsY}]\n",
+         (folder.Path() / "scenes" / "y.scene.yaml").string() + ": cannot read the file",
+         "0 navigation meshes not built, 1 scene not loaded"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.scene);
+        folder.Write("scenes/x.scene.yaml", c.scene);
+        std::ostringstream caseOut, caseErr;
+        EXPECT_EQ(RunSim(options, caseOut, caseErr), 1);
+        EXPECT_NE(caseOut.str().find(c.logLine + "\n"), std::string::npos) << caseOut.str();
+        EXPECT_TRUE(caseErr.str().ends_with("grimwalk: the run failed: " + c.verdict + "\n"))
+            << caseErr.str();
+    }
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -312,6 +313,28 @@ TEST_F(AINavigationTest, AnNpcThrownOffTheMeshIsPutBackAtItsCreationHeight) {
     EXPECT_TRUE(npc.agent()->IsOnNavMesh());
     EXPECT_LT(Distance(npc.GetTransform().Position(), Vec3(2, 0, 2)), 0.3f);
     EXPECT_EQ(log.Lines(LogLevel::Warning), std::vector<std::string>{});
+}
+
+// Within the agent's radius of the mesh the agent stands on it; farther out, the rule's own teleport
+// reaches only 0.2 beyond a random point within 0.2, so no seed brings back an NPC 0.6 m out.
+TEST_F(AINavigationTest, AnNpcPastTheMeshEdgeIsRescuedOnlyWithinTheRulesReach) {
+    const std::optional<Vec3> edge = nav.SamplePosition({15, 0, 0}, 10, NavMesh::kAllAreas);
+    ASSERT_TRUE(edge);
+    struct Case {
+        float past;
+        bool staysOnTheMesh;
+    };
+    for (const Case& c : {Case{0.1f, true}, Case{0.3f, true}, Case{0.6f, false}}) {
+        SCOPED_TRACE(c.past);
+        for (uint32_t seed = 1; seed <= 60; ++seed) {
+            world.GetRandom().Seed(seed);
+            Probe& npc = Npc(*edge + Vec3(c.past, 0, 0));
+            world.Frame(kDt);
+            EXPECT_EQ(npc.agent()->Enabled(), c.staysOnTheMesh) << "seed " << seed;
+            EXPECT_EQ(npc.agent()->IsOnNavMesh(), c.staysOnTheMesh) << "seed " << seed;
+            world.DestroyNow(npc.GetObject());
+        }
+    }
 }
 
 TEST_F(AINavigationTest, NavPositionsComeFromTheMeshOrStayPut) {

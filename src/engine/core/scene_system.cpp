@@ -6,6 +6,7 @@
 
 #include "engine/files/load_error.h"
 #include "engine/files/scene_loader.h"
+#include "engine/navigation/detour_navigation.h"
 
 namespace gw {
 
@@ -96,7 +97,7 @@ void SceneSystem::LoadFirstScene(std::string_view name) {
     loaded_.clear();
     loaded_.push_back({handle, *index, std::move(contents)});
     active_ = handle;
-    ++contentsVersion_;
+    SendLevel();
 }
 
 int SceneSystem::Instantiate(int buildIndex) {
@@ -107,9 +108,9 @@ int SceneSystem::Instantiate(int buildIndex) {
     } catch (const LoadError& e) {
         for (const std::string& line : e.Errors())
             world_.GetLog().Error(line);
+        ++failedLoads_;
         return 0;
     }
-    ++contentsVersion_;
     return handle;
 }
 
@@ -124,8 +125,28 @@ void SceneSystem::Unload(int handle) {
     if (Find(handle) == nullptr) return;
     RemoveObjects([](const SceneObject& o, int h) { return o.SceneHandle() == h; }, handle);
     std::erase_if(loaded_, [handle](const Loaded& scene) { return scene.handle == handle; });
-    ++contentsVersion_;
     if (active_ == handle) active_ = loaded_.empty() ? 0 : loaded_.front().handle;
+    SendLevel();
+}
+
+void SceneSystem::SendLevel() {
+    auto* navigation = world_.GetService<DetourNavigation>();
+    if (navigation == nullptr) return;
+    // The active scene's settings, or else the first loaded scene with geometry's.
+    const Loaded* active = Find(active_);
+    const SceneContents* lead =
+        active != nullptr && !active->contents.geometry.empty() ? &active->contents : nullptr;
+    for (const Loaded& scene : loaded_) {
+        if (lead == nullptr && !scene.contents.geometry.empty()) lead = &scene.contents;
+    }
+    std::vector<LevelShape> shapes;
+    for (const Loaded& scene : loaded_)
+        shapes.insert(shapes.end(), scene.contents.geometry.begin(), scene.contents.geometry.end());
+    if (lead == nullptr) {
+        navigation->Build(shapes, NavMeshSettings{});
+    } else {
+        navigation->Build(shapes, lead->navMesh, lead->geometryWhere);
+    }
 }
 
 void SceneSystem::EndFrame() {
@@ -138,8 +159,10 @@ void SceneSystem::EndFrame() {
             case Request::Replace:
                 RemoveObjects([](const SceneObject& o, int) { return o.SceneHandle() != kKeptScene; }, 0);
                 loaded_.clear();
-                ++contentsVersion_;
+                active_ = 0;
+                SendLevel();  // no mesh of the old level while the new one loads
                 active_ = op.loadedScene_ = Instantiate(request.scene);
+                if (active_ != 0) SendLevel();
                 op.progress_ = 1;
                 op.done_ = true;
                 break;
@@ -154,7 +177,10 @@ void SceneSystem::EndFrame() {
                 if (request.kind == Request::Add) {
                     const int handle = op.loadedScene_ = Instantiate(request.scene);
                     op.failed_ = handle == 0;
-                    if (handle != 0 && active_ == 0) active_ = handle;
+                    if (handle != 0) {
+                        if (active_ == 0) active_ = handle;
+                        SendLevel();
+                    }
                 } else {
                     Unload(request.scene);
                 }

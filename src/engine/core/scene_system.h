@@ -11,7 +11,9 @@
 
 namespace gw {
 
-// Scene changes happen at the end of the frame, after pending destructions.
+// Scene changes happen at the end of the frame, after pending destructions. Each change sends the level
+// (the loaded scenes' static geometry and navigation settings) to the navigation backend, which, like
+// every service a scene's components look up when created, is added before the first scene loads.
 class SceneSystem final : public Scenes {
   public:
     static constexpr int kKeptScene = -1;  // scene handle of objects kept across loads
@@ -33,9 +35,7 @@ class SceneSystem final : public Scenes {
     // What a loaded scene's file held beside its objects (geometry, navigation settings, sounds);
     // the first loaded copy's when the scene is loaded twice.
     const SceneContents* Contents(int buildIndex) const;
-    // Changes whenever a scene is loaded or unloaded: backends built from the loaded scenes
-    // (the navigation mesh) rebuild when it moves.
-    uint64_t ContentsVersion() const { return contentsVersion_; }
+    int FailedLoads() const { return failedLoads_; }  // scene files that did not load during the run
 
     void EndFrame() override;
 
@@ -58,11 +58,12 @@ class SceneSystem final : public Scenes {
         int buildIndex);  // the new copy's handle, or 0 (errors logged) when the file does not load
     void Unload(int handle);
     void RemoveObjects(bool (*doomed)(const SceneObject&, int), int handle);
+    void SendLevel();
 
     World& world_;
     GameConfig game_;
     std::vector<Loaded> loaded_;  // in load order
-    uint64_t contentsVersion_ = 0;
+    int failedLoads_ = 0;
     int active_ = 0;
     int lastHandle_ = 0;
     std::vector<Request> requests_;

@@ -41,6 +41,7 @@ struct SceneContents {
     std::vector<Ref<SceneObject>> roots;  // in file order; the templates' holder last
     NavMeshSettings navMesh;
     std::vector<LevelShape> geometry;
+    std::string geometryWhere;  // FILE:LINE:COL of the geometry section, for faults found in the whole level
     std::map<std::string, std::shared_ptr<const SoundClip>, std::less<>> sounds;
 };
 

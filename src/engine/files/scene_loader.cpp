@@ -10,6 +10,7 @@
 #include "engine/files/load_error.h"
 #include "engine/files/scene_file_context.h"
 #include "engine/files/yaml_text.h"
+#include "engine/navigation/nav_mesh_builder.h"
 #include "platform/action_list.h"
 #include "platform/box_collider.h"
 #include "platform/mesh_collider.h"
@@ -62,6 +63,8 @@ class SceneBuilder {
     };
 
     void Error(const YamlNode& at, const std::string& message) { context_.Error(at, message); }
+    void CheckGeometrySize(const YamlNode& section);
+    void CheckMeshTriangles();
     void Objects(const YamlNode& list, Transform* parent, bool templates);
     void Object(const YamlNode& node, Transform* parent, bool templates);
     void Components(const YamlNode& list, SceneObject& object);
@@ -90,6 +93,7 @@ class SceneBuilder {
 
 SceneContents SceneBuilder::Build(const YamlNode& root) {
     World::CreationBatch batch(world_);
+    YamlNode geometry;
     if (!root.IsMap()) {
         if (!root.IsNull())
             Error(root, "a scene file is a mapping with objects, templates, geometry, navMesh, assets");
@@ -105,6 +109,7 @@ SceneContents SceneBuilder::Build(const YamlNode& root) {
                 Objects(entry.second, &templates_->GetTransform(), true);
             } else if (key == "geometry") {
                 contents_.geometry = ReadGeometry(entry.second, context_);
+                geometry = entry.second;
             } else if (key == "navMesh") {
                 contents_.navMesh = ReadNavMesh(entry.second, context_);
             } else if (key == "assets") {
@@ -126,6 +131,8 @@ SceneContents SceneBuilder::Build(const YamlNode& root) {
                 Error(pending.node, what + ": value not accepted");
         }
     }
+    if (geometry) CheckGeometrySize(geometry);
+    CheckMeshTriangles();
     if (!context_.Errors().empty()) {
         for (const Root& r : roots_)
             world_.DestroyNow(*r.object);
@@ -140,6 +147,38 @@ SceneContents SceneBuilder::Build(const YamlNode& root) {
         contents_.roots.emplace_back(&MakeGeometryObjects(world_, contents_.geometry, handle_));
     if (templates_ != nullptr) contents_.roots.emplace_back(templates_);
     return std::move(contents_);
+}
+
+// Checked once both the geometry and the navigation settings (its cell size) are read.
+void SceneBuilder::CheckGeometrySize(const YamlNode& section) {
+    contents_.geometryWhere = Where(context_.File(), section);
+    NavMeshBuilder builder(contents_.navMesh);
+    builder.Add(contents_.geometry);
+    if (builder.Cells() > NavMeshBuilder::kMaxCells) {
+        Error(section, fmt::format("geometry: the level spans more than {:.0f} navigation cells of {} m "
+                                   "(2048 by 2048); make it smaller or the cells larger",
+                                   NavMeshBuilder::kMaxCells, contents_.navMesh.cellSize));
+    }
+}
+
+// A mesh collider's triangles name its own vertices, whichever of the two fields the file gave first.
+void SceneBuilder::CheckMeshTriangles() {
+    for (const PendingField& pending : fields_) {
+        const auto* mesh = dynamic_cast<const MeshCollider*>(pending.component);
+        if (mesh == nullptr || pending.field->name != "triangles") continue;
+        const std::string what = mesh->GetObject().Path() + ": MeshCollider.triangles";
+        if (mesh->triangles.size() % 3 != 0) {
+            Error(pending.node, what + ": three vertex indices each");
+            continue;
+        }
+        for (int index : mesh->triangles) {
+            if (index < 0 || size_t(index) >= mesh->vertices.size()) {
+                Error(pending.node, fmt::format("{}: index {} names no vertex (the mesh has {})", what, index,
+                                                mesh->vertices.size()));
+                break;
+            }
+        }
+    }
 }
 
 void SceneBuilder::Objects(const YamlNode& list, Transform* parent, bool templates) {

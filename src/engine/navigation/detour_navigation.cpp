@@ -9,11 +9,11 @@
 #include <algorithm>
 #include <array>
 #include <limits>
+#include <utility>
 #include <vector>
 
-#include "engine/core/scene_system.h"
 #include "engine/navigation/nav_mesh_builder.h"
-#include "platform/nav_agent.h"
+#include "platform/transform.h"
 #include "platform/world.h"
 
 namespace gw {
@@ -49,18 +49,18 @@ struct DetourNavigation::Impl {
         bool enabled = false;
         bool walking = false;  // a destination not reached yet
         int crowdIndex = -1;   // -1 while switched off or off the mesh
-        Ref<NavAgent> owner;
+        Ref<Transform> body;
+        NavAgentParams params;
         Vec3 destination{0};
         Vec3 lastPosition{0};    // the transform as it was last seen or written
         float restDistance = 0;  // the path left when the walk ended
     };
 
-    explicit Impl(World& w) : world(w), scenes(w.GetService<SceneSystem>()) {}
+    explicit Impl(World& w) : world(w) {}
 
     World& world;
-    SceneSystem* scenes;
-    uint64_t builtVersion = 0;
     NavMeshSettings meshSettings;
+    int failedBuilds = 0;
     NavAreaFlags areas;
     // Declared in this order so that the crowd and query go before the mesh they point into.
     NavMeshPtr mesh;
@@ -71,14 +71,17 @@ struct DetourNavigation::Impl {
     std::array<int, DT_CROWD_MAX_QUERY_FILTER_TYPE> filterMasks{};
     int filterCount = 0;
     bool warnedFilters = false;
+    // Per set of query flags in use, a number per polygon: polygons that reach one another over those
+    // flags share one (0 for polygons the flags leave out). Found when first asked for, per mesh.
+    std::vector<std::pair<uint16_t, std::vector<uint32_t>>> islands;
     std::vector<Slot> slots;
     std::vector<uint32_t> freeSlots;
-    std::array<float, kMaxStraightPath * 3> straightPath{};
     std::array<dtPolyRef, kMaxStraightPath> pathPolys{};
 
-    Slot* Find(NavAgentHandle handle) {
+    Slot* Find(NavAgentHandle handle) { return const_cast<Slot*>(std::as_const(*this).Find(handle)); }
+    const Slot* Find(NavAgentHandle handle) const {
         if (handle.index != 0 && handle.index <= slots.size()) {
-            Slot& slot = slots[handle.index - 1];
+            const Slot& slot = slots[handle.index - 1];
             if (slot.live && slot.generation == handle.generation) return &slot;
         }
         world.GetLog().Error(
@@ -88,28 +91,12 @@ struct DetourNavigation::Impl {
 
     // --- the mesh -------------------------------------------------------------------------------
 
-    void SyncWithScenes() {
-        if (scenes == nullptr || scenes->ContentsVersion() == builtVersion) return;
-        builtVersion = scenes->ContentsVersion();
-        // The active scene's settings, or else the first loaded scene with geometry's.
-        const std::vector<int> loaded = scenes->LoadedScenes();
-        const SceneContents* lead = scenes->Contents(scenes->ActiveSceneBuildIndex());
-        if (lead == nullptr || lead->geometry.empty()) {
-            lead = nullptr;
-            for (int index : loaded) {
-                const SceneContents* c = scenes->Contents(index);
-                if (lead == nullptr && c != nullptr && !c->geometry.empty()) lead = c;
-            }
+    void Install(BuiltNavMesh built, const NavMeshSettings& settings, std::string_view where) {
+        if (!built.error.empty()) {
+            world.GetLog().Error(
+                fmt::format("{}{}navigation mesh: {}", where, where.empty() ? "" : ": ", built.error));
+            ++failedBuilds;
         }
-        NavMeshBuilder builder(lead != nullptr ? lead->navMesh : NavMeshSettings{});
-        for (int index : loaded) {
-            if (const SceneContents* c = scenes->Contents(index)) builder.Add(c->geometry);
-        }
-        Install(builder.Build(), lead != nullptr ? lead->navMesh : NavMeshSettings{});
-    }
-
-    void Install(BuiltNavMesh built, const NavMeshSettings& settings) {
-        if (!built.error.empty()) world.GetLog().Warning("navigation mesh: " + built.error);
         if (built.areas.shared) {
             world.GetLog().Warning("navigation mesh: more than 16 areas, so some share a query flag");
         }
@@ -117,6 +104,7 @@ struct DetourNavigation::Impl {
         query.reset();
         mesh = std::move(built.mesh);
         areas = built.areas;
+        islands.clear();
         meshSettings = settings;
         for (Slot& slot : slots)
             slot.crowdIndex = -1;
@@ -182,28 +170,28 @@ struct DetourNavigation::Impl {
         return filter;
     }
 
-    dtCrowdAgentParams Params(const NavAgent& agent) {
+    dtCrowdAgentParams CrowdParams(const NavAgentParams& agent) {
         dtCrowdAgentParams p{};
-        p.radius = agent.Radius();
-        p.height = agent.Height();
-        p.maxAcceleration = agent.Acceleration();
-        p.maxSpeed = agent.Speed();
+        p.radius = agent.radius;
+        p.height = agent.height;
+        p.maxAcceleration = agent.acceleration;
+        p.maxSpeed = agent.speed;
         p.collisionQueryRange = p.radius * 8;  // neighbours and walls this near are steered around
         p.pathOptimizationRange = p.radius * 30;
         p.separationWeight = 2;
         p.updateFlags = DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_OPTIMIZE_VIS | DT_CROWD_OPTIMIZE_TOPO |
                         DT_CROWD_OBSTACLE_AVOIDANCE | DT_CROWD_SEPARATION;
         p.obstacleAvoidanceType = 0;
-        p.queryFilterType = uint8_t(FilterFor(agent.AreaMask()));
+        p.queryFilterType = uint8_t(FilterFor(agent.areaMask));
         return p;
     }
 
     // The mesh point an agent standing at `position` is on: within its radius across and half its
     // height up or down.
-    std::optional<Vec3> Landing(const NavAgent& agent, Vec3 position) const {
+    std::optional<Vec3> Landing(const NavAgentParams& agent, Vec3 position) const {
         if (!query) return std::nullopt;
-        const float extents[3] = {agent.Radius(), agent.Height() * 0.5f, agent.Radius()};
-        const dtQueryFilter filter = FilterOf(agent.AreaMask());
+        const float extents[3] = {agent.radius, agent.height * 0.5f, agent.radius};
+        const dtQueryFilter filter = FilterOf(agent.areaMask);
         dtPolyRef ref = 0;
         float nearest[3];
         if (dtStatusFailed(query->findNearestPoly(&position.x, extents, &filter, &ref, nearest)) ||
@@ -212,8 +200,64 @@ struct DetourNavigation::Impl {
         }
         const Vec3 found = ToVec(nearest);
         const Vec2 across(found.x - position.x, found.z - position.z);
-        if (Length(across) > agent.Radius()) return std::nullopt;
+        if (Length(across) > agent.radius) return std::nullopt;
         return found;
+    }
+
+    std::optional<Vec3> Nearest(Vec3 point, float maxDistance, int areaMask) const {
+        if (!query || !(maxDistance >= 0)) return std::nullopt;
+        const dtQueryFilter filter = FilterOf(areaMask);
+        if (filter.getIncludeFlags() == 0) return std::nullopt;
+        const dtMeshTile* tile = static_cast<const dtNavMesh*>(mesh.get())->getTile(0);
+        // No farther than the mesh's far corner, so that an unbounded distance stays a usable box.
+        const float farthest =
+            dtVdist(&point.x, tile->header->bmin) + dtVdist(tile->header->bmin, tile->header->bmax);
+        const float reach = std::min(maxDistance, farthest);
+        const float extents[3] = {reach, reach, reach};
+        dtPolyRef ref = 0;
+        float nearest[3];
+        if (dtStatusFailed(query->findNearestPoly(&point.x, extents, &filter, &ref, nearest)) || ref == 0)
+            return std::nullopt;
+        // The query box reaches farther than the distance in its corners.
+        if (Distance(point, ToVec(nearest)) > maxDistance) return std::nullopt;
+        return ToVec(nearest);
+    }
+
+    // The island number of every polygon of the single-tile mesh under these query flags.
+    const std::vector<uint32_t>& IslandsOf(uint16_t includeFlags) {
+        for (const auto& [flags, numbers] : islands) {
+            if (flags == includeFlags) return numbers;
+        }
+        const dtNavMesh& navMesh = *mesh;
+        const dtMeshTile& tile = *navMesh.getTile(0);
+        std::vector<uint32_t> numbers(size_t(tile.header->polyCount), 0);
+        std::vector<int> open;
+        uint32_t next = 0;
+        for (int first = 0; first < tile.header->polyCount; ++first) {
+            if (numbers[size_t(first)] != 0 || (tile.polys[first].flags & includeFlags) == 0) continue;
+            numbers[size_t(first)] = ++next;
+            open.assign(1, first);
+            while (!open.empty()) {
+                const dtPoly& poly = tile.polys[open.back()];
+                open.pop_back();
+                for (unsigned k = poly.firstLink; k != DT_NULL_LINK; k = tile.links[k].next) {
+                    const auto neighbour = int(navMesh.decodePolyIdPoly(tile.links[k].ref));
+                    if (numbers[size_t(neighbour)] != 0 || (tile.polys[neighbour].flags & includeFlags) == 0)
+                        continue;
+                    numbers[size_t(neighbour)] = next;
+                    open.push_back(neighbour);
+                }
+            }
+        }
+        islands.emplace_back(includeFlags, std::move(numbers));
+        return islands.back().second;
+    }
+
+    bool SameIsland(dtPolyRef a, dtPolyRef b, uint16_t includeFlags) {
+        const std::vector<uint32_t>& numbers = IslandsOf(includeFlags);
+        const uint32_t ia = mesh->decodePolyIdPoly(a), ib = mesh->decodePolyIdPoly(b);
+        return a != 0 && b != 0 && ia < numbers.size() && ib < numbers.size() && numbers[ia] != 0 &&
+               numbers[ia] == numbers[ib];
     }
 
     void Leave(Slot& slot) {
@@ -224,13 +268,13 @@ struct DetourNavigation::Impl {
     // Puts the agent into the crowd where its transform stands, or leaves it out when that is off the mesh.
     void Place(Slot& slot) {
         Leave(slot);
-        NavAgent* agent = slot.owner.Get();
-        if (agent == nullptr || !slot.enabled || !crowd) return;
-        const Vec3 position = agent->GetTransform().Position();
+        const Transform* body = slot.body.Get();
+        if (body == nullptr || !slot.enabled || !crowd) return;
+        const Vec3 position = body->Position();
         slot.lastPosition = position;
-        const std::optional<Vec3> landing = Landing(*agent, position);
+        const std::optional<Vec3> landing = Landing(slot.params, position);
         if (!landing) return;
-        const dtCrowdAgentParams params = Params(*agent);
+        const dtCrowdAgentParams params = CrowdParams(slot.params);
         const int index = crowd->addAgent(&landing->x, &params);
         if (index < 0) {
             // Full: a crowd twice the size, into which every agent (this one too) is placed again.
@@ -242,15 +286,19 @@ struct DetourNavigation::Impl {
         if (slot.walking) RequestMove(slot);
     }
 
-    bool RequestMove(Slot& slot) {
-        const NavAgent* agent = slot.owner.Get();
-        if (agent == nullptr || slot.crowdIndex < 0) return false;
-        const dtQueryFilter filter = FilterOf(agent->AreaMask());
+    NavPathStatus RequestMove(Slot& slot) {
+        if (slot.crowdIndex < 0) return NavPathStatus::None;
+        const dtQueryFilter filter = FilterOf(slot.params.areaMask);
         const float* destination = &slot.destination.x;
         dtPolyRef ref = 0;
         float target[3];
         query->findNearestPoly(destination, kDestinationReach, &filter, &ref, target);
-        if (ref == 0) {
+        NavPathStatus status = NavPathStatus::Reached;
+        if (ref != 0) {
+            // On an island: the crowd's planner walks it as near as it can get.
+            const dtPolyRef from = crowd->getAgent(slot.crowdIndex)->corridor.getFirstPoly();
+            if (!SameIsland(from, ref, filter.getIncludeFlags())) status = NavPathStatus::Partial;
+        } else {
             // On an area the agent may not walk: it goes as near as its own areas reach.
             const dtQueryFilter any = FilterOf(kAllAreas);
             query->findNearestPoly(destination, kDestinationReach, &any, &ref, target);
@@ -262,13 +310,14 @@ struct DetourNavigation::Impl {
             }
             ref = count > 0 ? pathPolys[size_t(count) - 1] : 0;
             if (ref != 0) query->closestPointOnPoly(ref, destination, target, nullptr);
+            status = NavPathStatus::Partial;
         }
         if (ref == 0 || !crowd->requestMoveTarget(slot.crowdIndex, ref, target)) {
             slot.walking = false;
-            return false;
+            return NavPathStatus::None;
         }
         slot.walking = true;
-        return true;
+        return status;
     }
 
     // The path length still ahead when the path's end is among the next corners.
@@ -284,8 +333,9 @@ struct DetourNavigation::Impl {
         return left;
     }
 
-    float PathLeft(const dtCrowdAgent& ag) {
+    float PathLeft(const dtCrowdAgent& ag) const {
         if (std::optional<float> near = NearEnd(ag)) return *near;
+        std::array<float, kMaxStraightPath * 3> straightPath;
         int count = 0;
         if (dtStatusFailed(query->findStraightPath(ag.npos, ag.corridor.getTarget(), ag.corridor.getPath(),
                                                    ag.corridor.getPathCount(), straightPath.data(), nullptr,
@@ -305,15 +355,15 @@ struct DetourNavigation::Impl {
     // acceleration: it would overshoot by v^2 / 2a. Cap the speed so that it can stop in time; within
     // those two radii the crowd scales the cap down by distance / (2 radii) itself, so the cap is raised
     // by as much, or the two slow-downs together would have it crawl the last centimetres.
-    void Brake(const Slot& slot, const NavAgent& agent) {
+    void Brake(const Slot& slot) {
         dtCrowdAgent& ag = *crowd->getEditableAgent(slot.crowdIndex);
-        float speed = agent.Speed();
+        float speed = slot.params.speed;
         if (slot.walking && ag.targetState == DT_CROWDAGENT_TARGET_VALID) {
             if (const std::optional<float> left = NearEnd(ag)) {
-                const float braking = std::max(*left - agent.StoppingDistance(), 0.0f);
+                const float braking = std::max(*left - slot.params.stoppingDistance, 0.0f);
                 // Planned at half the agent's deceleration, so the velocity (which lags the cap by a
                 // frame) can follow the curve down.
-                const float stoppable = std::sqrt(agent.Acceleration() * braking) + kBrakeCreep;
+                const float stoppable = std::sqrt(slot.params.acceleration * braking) + kBrakeCreep;
                 const float crowdSlowDown = std::min(*left / (2 * ag.params.radius), 1.0f);
                 speed = std::min(speed, stoppable / std::max(crowdSlowDown, kArrivalTolerance));
             }
@@ -321,17 +371,17 @@ struct DetourNavigation::Impl {
         ag.params.maxSpeed = speed;
     }
 
-    void Follow(Slot& slot, NavAgent& agent, float delta) {
+    void Follow(Slot& slot, Transform& transform, float delta) {
         const dtCrowdAgent& ag = *crowd->getAgent(slot.crowdIndex);
-        Transform& transform = agent.GetTransform();
+        const float angularSpeed = slot.params.angularSpeed;
         const Vec3 position = ToVec(ag.npos);
         if (Distance(position, transform.Position()) > 1e-5f) transform.SetPosition(position);
         slot.lastPosition = transform.Position();
 
         const Vec3 flat(ag.vel[0], 0, ag.vel[2]);
-        if (agent.AngularSpeed() > 0 && Length(flat) > kTurnMinSpeed) {
+        if (angularSpeed > 0 && Length(flat) > kTurnMinSpeed) {
             transform.SetRotation(
-                RotateTowards(transform.Rotation(), LookRotation(flat), agent.AngularSpeed() * delta));
+                RotateTowards(transform.Rotation(), LookRotation(flat), angularSpeed * delta));
         }
 
         if (!slot.walking) return;
@@ -340,7 +390,7 @@ struct DetourNavigation::Impl {
             slot.restDistance = kInfinity;
         } else if (ag.targetState == DT_CROWDAGENT_TARGET_VALID) {
             const std::optional<float> left = NearEnd(ag);
-            if (left && *left <= std::max(agent.StoppingDistance(), kArrivalTolerance)) {
+            if (left && *left <= std::max(slot.params.stoppingDistance, kArrivalTolerance)) {
                 crowd->resetMoveTarget(slot.crowdIndex);
                 // Braked down to a walking pace by now: it stops there rather than coasting on.
                 dtCrowdAgent& stopped = *crowd->getEditableAgent(slot.crowdIndex);
@@ -365,42 +415,27 @@ DetourNavigation::~DetourNavigation() {
     }
 }
 
-bool DetourNavigation::Build(std::span<const LevelShape> shapes, const NavMeshSettings& settings) {
-    if (impl_->scenes != nullptr) impl_->builtVersion = impl_->scenes->ContentsVersion();
+bool DetourNavigation::Build(std::span<const LevelShape> shapes, const NavMeshSettings& settings,
+                             std::string_view where) {
     NavMeshBuilder builder(settings);
     builder.Add(shapes);
-    impl_->Install(builder.Build(), settings);
+    impl_->Install(builder.Build(), settings, where);
     return impl_->mesh != nullptr;
 }
 
-std::optional<Vec3> DetourNavigation::SamplePosition(Vec3 point, float maxDistance, int areaMask) {
-    impl_->SyncWithScenes();
-    if (!impl_->query || !(maxDistance >= 0)) return std::nullopt;
-    const dtQueryFilter filter = impl_->FilterOf(areaMask);
-    if (filter.getIncludeFlags() == 0) return std::nullopt;
-    const dtMeshTile* tile = static_cast<const dtNavMesh*>(impl_->mesh.get())->getTile(0);
-    // No farther than the mesh's far corner, so that an unbounded distance stays a usable box.
-    const float farthest =
-        dtVdist(&point.x, tile->header->bmin) + dtVdist(tile->header->bmin, tile->header->bmax);
-    const float reach = std::min(maxDistance, farthest);
-    const float extents[3] = {reach, reach, reach};
-    dtPolyRef ref = 0;
-    float nearest[3];
-    if (dtStatusFailed(impl_->query->findNearestPoly(&point.x, extents, &filter, &ref, nearest)) ||
-        ref == 0) {
-        return std::nullopt;
-    }
-    // The query box reaches farther than the distance in its corners.
-    if (Distance(point, ToVec(nearest)) > maxDistance) return std::nullopt;
-    return ToVec(nearest);
+int DetourNavigation::FailedBuilds() const {
+    return impl_->failedBuilds;
 }
 
-bool DetourNavigation::HasMesh() {
-    impl_->SyncWithScenes();
+std::optional<Vec3> DetourNavigation::SamplePosition(Vec3 point, float maxDistance, int areaMask) const {
+    return impl_->Nearest(point, maxDistance, areaMask);
+}
+
+bool DetourNavigation::HasMesh() const {
     return impl_->mesh != nullptr;
 }
 
-NavAgentHandle DetourNavigation::CreateAgent(NavAgent& agent) {
+NavAgentHandle DetourNavigation::CreateAgent(Transform& body, const NavAgentParams& params) {
     uint32_t index;
     if (!impl_->freeSlots.empty()) {
         index = impl_->freeSlots.back();
@@ -414,8 +449,9 @@ NavAgentHandle DetourNavigation::CreateAgent(NavAgent& agent) {
     slot = Impl::Slot{};
     slot.generation = generation;
     slot.live = true;
-    slot.owner = Ref<NavAgent>(agent);
-    slot.lastPosition = agent.GetTransform().Position();
+    slot.body = Ref<Transform>(body);
+    slot.params = params;
+    slot.lastPosition = body.Position();
     return {index, generation};
 }
 
@@ -423,19 +459,19 @@ void DetourNavigation::FreeAgent(NavAgentHandle handle) {
     if (Impl::Slot* slot = impl_->Find(handle)) {
         impl_->Leave(*slot);
         slot->live = false;
-        slot->owner = {};
+        slot->body = {};
         ++slot->generation;
         impl_->freeSlots.push_back(handle.index);
     }
 }
 
-void DetourNavigation::UpdateAgent(NavAgentHandle handle) {
+void DetourNavigation::SetAgentParams(NavAgentHandle handle, const NavAgentParams& params) {
     Impl::Slot* slot = impl_->Find(handle);
-    if (slot == nullptr || slot->crowdIndex < 0) return;
-    if (const NavAgent* agent = slot->owner.Get()) {
-        const dtCrowdAgentParams params = impl_->Params(*agent);
-        impl_->crowd->updateAgentParameters(slot->crowdIndex, &params);
-    }
+    if (slot == nullptr) return;
+    slot->params = params;
+    if (slot->crowdIndex < 0) return;
+    const dtCrowdAgentParams crowdParams = impl_->CrowdParams(params);
+    impl_->crowd->updateAgentParameters(slot->crowdIndex, &crowdParams);
 }
 
 void DetourNavigation::SetAgentEnabled(NavAgentHandle handle, bool enabled) {
@@ -443,7 +479,6 @@ void DetourNavigation::SetAgentEnabled(NavAgentHandle handle, bool enabled) {
     if (slot == nullptr) return;
     slot->enabled = enabled;
     if (enabled) {
-        impl_->SyncWithScenes();
         impl_->Place(*slot);
     } else {
         // Like a stopped engine agent: switching off drops the walk under way.
@@ -452,35 +487,37 @@ void DetourNavigation::SetAgentEnabled(NavAgentHandle handle, bool enabled) {
     }
 }
 
-bool DetourNavigation::SetAgentDestination(NavAgentHandle handle, Vec3 destination) {
+NavPathStatus DetourNavigation::SetAgentDestination(NavAgentHandle handle, Vec3 destination) {
     Impl::Slot* slot = impl_->Find(handle);
-    if (slot == nullptr) return false;
+    if (slot == nullptr) return NavPathStatus::None;
     slot->destination = destination;
     slot->walking = slot->enabled;  // off the mesh, the walk starts once the agent is placed
-    return slot->crowdIndex >= 0 && impl_->RequestMove(*slot);
+    return slot->crowdIndex >= 0 ? impl_->RequestMove(*slot) : NavPathStatus::None;
 }
 
-bool DetourNavigation::WarpAgent(NavAgentHandle handle, Vec3 position) {
+bool DetourNavigation::WarpAgent(NavAgentHandle handle, Vec3 position, std::optional<float> maxDistance) {
     Impl::Slot* slot = impl_->Find(handle);
     if (slot == nullptr || !slot->enabled) return false;
-    impl_->SyncWithScenes();
-    NavAgent* agent = slot->owner.Get();
-    const std::optional<Vec3> landing = agent != nullptr ? impl_->Landing(*agent, position) : std::nullopt;
+    Transform* body = slot->body.Get();
+    if (body == nullptr) return false;
+    const std::optional<Vec3> landing = maxDistance
+                                            ? impl_->Nearest(position, *maxDistance, slot->params.areaMask)
+                                            : impl_->Landing(slot->params, position);
     if (!landing) return false;
-    agent->GetTransform().SetPosition(*landing);
+    body->SetPosition(*landing);
     slot->walking = false;
     slot->restDistance = 0;
     impl_->Place(*slot);
     return slot->crowdIndex >= 0;
 }
 
-Vec3 DetourNavigation::AgentVelocity(NavAgentHandle handle) {
+Vec3 DetourNavigation::AgentVelocity(NavAgentHandle handle) const {
     const Impl::Slot* slot = impl_->Find(handle);
     if (slot == nullptr || slot->crowdIndex < 0) return Vec3(0);
     return ToVec(impl_->crowd->getAgent(slot->crowdIndex)->vel);
 }
 
-float DetourNavigation::AgentRemainingDistance(NavAgentHandle handle) {
+float DetourNavigation::AgentRemainingDistance(NavAgentHandle handle) const {
     const Impl::Slot* slot = impl_->Find(handle);
     if (slot == nullptr || slot->crowdIndex < 0) return kInfinity;
     if (!slot->walking) return slot->restDistance;
@@ -488,50 +525,40 @@ float DetourNavigation::AgentRemainingDistance(NavAgentHandle handle) {
     return ag.targetState == DT_CROWDAGENT_TARGET_VALID ? impl_->PathLeft(ag) : kInfinity;
 }
 
-bool DetourNavigation::AgentHasPath(NavAgentHandle handle) {
+bool DetourNavigation::AgentHasPath(NavAgentHandle handle) const {
     const Impl::Slot* slot = impl_->Find(handle);
     return slot != nullptr && slot->walking && slot->crowdIndex >= 0 &&
            impl_->crowd->getAgent(slot->crowdIndex)->targetState == DT_CROWDAGENT_TARGET_VALID;
 }
 
-bool DetourNavigation::AgentOnMesh(NavAgentHandle handle) {
-    impl_->SyncWithScenes();
+bool DetourNavigation::AgentOnMesh(NavAgentHandle handle) const {
     const Impl::Slot* slot = impl_->Find(handle);
     return slot != nullptr && slot->crowdIndex >= 0;
 }
 
-void DetourNavigation::BeginFrame() {
-    if (impl_->scenes == nullptr) impl_->scenes = impl_->world.GetService<SceneSystem>();
-    impl_->SyncWithScenes();  // a first scene loaded before the run
-}
-
 void DetourNavigation::MoveAgents(float delta) {
     Impl& impl = *impl_;
-    impl.SyncWithScenes();
     if (!impl.crowd) return;
     // An object moved by something else (a teleport, a scene script) is placed again where it now is.
     for (Impl::Slot& slot : impl.slots) {
         if (!slot.live || !slot.enabled) continue;
-        const NavAgent* agent = slot.owner.Get();
-        if (agent != nullptr &&
-            Distance(agent->GetTransform().Position(), slot.lastPosition) > kMovedTolerance)
+        const Transform* body = slot.body.Get();
+        if (body != nullptr && Distance(body->Position(), slot.lastPosition) > kMovedTolerance)
             impl.Place(slot);
     }
     if (delta <= 0) return;
     for (Impl::Slot& slot : impl.slots) {
-        if (!slot.live || slot.crowdIndex < 0) continue;
-        if (const NavAgent* agent = slot.owner.Get()) impl.Brake(slot, *agent);
+        if (slot.live && slot.crowdIndex >= 0) impl.Brake(slot);
     }
     impl.crowd->update(delta, nullptr);
     for (Impl::Slot& slot : impl.slots) {
         if (slot.live && slot.crowdIndex >= 0) {
-            if (NavAgent* agent = slot.owner.Get()) impl.Follow(slot, *agent, delta);
+            if (Transform* body = slot.body.Get()) impl.Follow(slot, *body, delta);
         }
     }
 }
 
-std::vector<std::array<Vec3, 3>> DetourNavigation::Triangles() {
-    impl_->SyncWithScenes();
+std::vector<std::array<Vec3, 3>> DetourNavigation::Triangles() const {
     std::vector<std::array<Vec3, 3>> triangles;
     const dtNavMesh* mesh = impl_->mesh.get();
     if (mesh == nullptr) return triangles;
@@ -557,10 +584,6 @@ std::vector<std::array<Vec3, 3>> DetourNavigation::Triangles() {
         }
     }
     return triangles;
-}
-
-void DetourNavigation::EndFrame() {
-    impl_->SyncWithScenes();  // scenes loaded at this end of frame
 }
 
 }  // namespace gw

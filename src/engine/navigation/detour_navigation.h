@@ -1,10 +1,10 @@
 #pragma once
 
 #include <array>
-#include <vector>
-
 #include <memory>
 #include <span>
+#include <string_view>
+#include <vector>
 
 #include "engine/files/scene_contents.h"
 #include "platform/nav_mesh.h"
@@ -13,8 +13,8 @@ namespace gw {
 
 class World;
 
-// The navigation backend: a Detour mesh built with Recast from the static geometry of the loaded scenes
-// (rebuilt whenever the scene system's contents change) and a DetourCrowd that walks the agents.
+// The navigation backend: a Detour mesh built with Recast from the level it is given (the scene system
+// sends the loaded scenes' static geometry whenever they change) and a DetourCrowd that walks the agents.
 // Agents join the crowd while switched on and on the mesh; after a rebuild they join the new one.
 class DetourNavigation final : public NavMesh {
   public:
@@ -23,29 +23,29 @@ class DetourNavigation final : public NavMesh {
     DetourNavigation(const DetourNavigation&) = delete;
     DetourNavigation& operator=(const DetourNavigation&) = delete;
 
-    // Builds from these shapes instead of the scenes' (until the scenes next change). False when
-    // nothing walkable came out; a failed build is also logged.
-    bool Build(std::span<const LevelShape> shapes, const NavMeshSettings& settings);
+    // Replaces the level with these shapes. False when nothing walkable came out; a failed build is also
+    // logged as an error (after `where`, the FILE:LINE:COL of the level's geometry if given) and counted.
+    bool Build(std::span<const LevelShape> shapes, const NavMeshSettings& settings,
+               std::string_view where = {});
+    int FailedBuilds() const;
 
-    std::optional<Vec3> SamplePosition(Vec3 point, float maxDistance, int areaMask) override;
-    bool HasMesh() override;
+    std::optional<Vec3> SamplePosition(Vec3 point, float maxDistance, int areaMask) const override;
+    bool HasMesh() const override;
     // The walkable surface as triangles (the detail mesh of every polygon), for maps and debugging.
-    std::vector<std::array<Vec3, 3>> Triangles();
+    std::vector<std::array<Vec3, 3>> Triangles() const;
 
-    NavAgentHandle CreateAgent(NavAgent& agent) override;
+    NavAgentHandle CreateAgent(Transform& body, const NavAgentParams& params) override;
     void FreeAgent(NavAgentHandle handle) override;
-    void UpdateAgent(NavAgentHandle handle) override;
+    void SetAgentParams(NavAgentHandle handle, const NavAgentParams& params) override;
     void SetAgentEnabled(NavAgentHandle handle, bool enabled) override;
-    bool SetAgentDestination(NavAgentHandle handle, Vec3 destination) override;
-    bool WarpAgent(NavAgentHandle handle, Vec3 position) override;
-    Vec3 AgentVelocity(NavAgentHandle handle) override;
-    float AgentRemainingDistance(NavAgentHandle handle) override;
-    bool AgentHasPath(NavAgentHandle handle) override;
-    bool AgentOnMesh(NavAgentHandle handle) override;
+    NavPathStatus SetAgentDestination(NavAgentHandle handle, Vec3 destination) override;
+    bool WarpAgent(NavAgentHandle handle, Vec3 position, std::optional<float> maxDistance) override;
+    Vec3 AgentVelocity(NavAgentHandle handle) const override;
+    float AgentRemainingDistance(NavAgentHandle handle) const override;
+    bool AgentHasPath(NavAgentHandle handle) const override;
+    bool AgentOnMesh(NavAgentHandle handle) const override;
 
-    void BeginFrame() override;
     void MoveAgents(float delta) override;
-    void EndFrame() override;
 
   private:
     struct Impl;

@@ -17,12 +17,13 @@ void NavAgent::Describe(TypeBuilder<NavAgent>& t) {
     t.Property("areaMask", &NavAgent::AreaMask, &NavAgent::SetAreaMask);
     t.Op("SetDestination", &NavAgent::SetDestination, {Arg("target")});
     t.Op("Warp", &NavAgent::Warp, {Arg("position")});
+    t.Op("WarpWithin", &NavAgent::WarpWithin, {Arg("position"), Arg("maxDistance")});
     t.Traced();
 }
 
 void NavAgent::OnCreate() {
     backend_ = GetWorld().GetService<NavMesh>();
-    if (backend_ != nullptr) handle_ = backend_->CreateAgent(*this);
+    if (backend_ != nullptr) handle_ = backend_->CreateAgent(GetTransform(), params_);
 }
 
 void NavAgent::OnEnabled() {
@@ -38,9 +39,9 @@ void NavAgent::OnDestroyed() {
     handle_ = {};
 }
 
-bool NavAgent::SetDestination(Vec3 target) {
+NavPathStatus NavAgent::SetDestination(Vec3 target) {
     destination_ = target;
-    return handle_ && backend_->SetAgentDestination(handle_, target);
+    return handle_ ? backend_->SetAgentDestination(handle_, target) : NavPathStatus::None;
 }
 
 Vec3 NavAgent::Velocity() const {
@@ -60,45 +61,51 @@ bool NavAgent::IsOnNavMesh() const {
 }
 
 bool NavAgent::Warp(Vec3 position) {
-    return handle_ && backend_->WarpAgent(handle_, position);
+    return handle_ && backend_->WarpAgent(handle_, position, std::nullopt);
+}
+
+bool NavAgent::WarpWithin(Vec3 position, float maxDistance) {
+    return handle_ && backend_->WarpAgent(handle_, position, maxDistance);
 }
 
 // Negative settings mean nothing to the crowd; a body needs some size.
 void NavAgent::SetSpeed(float speed) {
-    speed_ = std::max(speed, 0.0f);
+    params_.speed = std::max(speed, 0.0f);
     Changed();
 }
 
 void NavAgent::SetAcceleration(float acceleration) {
-    acceleration_ = std::max(acceleration, 0.0f);
+    params_.acceleration = std::max(acceleration, 0.0f);
     Changed();
 }
 
 void NavAgent::SetAngularSpeed(float degreesPerSecond) {
-    angularSpeed_ = std::max(degreesPerSecond, 0.0f);
+    params_.angularSpeed = std::max(degreesPerSecond, 0.0f);
+    Changed();
 }
 
 void NavAgent::SetStoppingDistance(float distance) {
-    stoppingDistance_ = std::max(distance, 0.0f);
+    params_.stoppingDistance = std::max(distance, 0.0f);
+    Changed();
 }
 
 void NavAgent::SetRadius(float radius) {
-    radius_ = std::max(radius, 0.01f);
+    params_.radius = std::max(radius, 0.01f);
     Changed();
 }
 
 void NavAgent::SetHeight(float height) {
-    height_ = std::max(height, 0.01f);
+    params_.height = std::max(height, 0.01f);
     Changed();
 }
 
 void NavAgent::SetAreaMask(int mask) {
-    areaMask_ = mask;
+    params_.areaMask = mask;
     Changed();
 }
 
 void NavAgent::Changed() {
-    if (handle_) backend_->UpdateAgent(handle_);
+    if (handle_) backend_->SetAgentParams(handle_, params_);
 }
 
 }  // namespace gw

@@ -5,7 +5,9 @@
 #include <Recast.h>
 #include <fmt/format.h>
 
+#include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace gw {
 
@@ -24,9 +26,6 @@ using RecastPtr = std::unique_ptr<T, RecastFree>;
 // A box's corners by sign bits (x = 1, y = 2, z = 4) and its faces as two triangles each.
 constexpr int kBoxTriangles[12][3] = {{0, 1, 3}, {0, 3, 2}, {4, 6, 7}, {4, 7, 5}, {0, 4, 5}, {0, 5, 1},
                                       {2, 3, 7}, {2, 7, 6}, {0, 2, 6}, {0, 6, 4}, {1, 5, 7}, {1, 7, 3}};
-
-// Voxel limits beyond which one tile would take gigabytes; such a level needs tiles.
-constexpr long long kMaxCells = 4096LL * 4096LL;
 
 }  // namespace
 
@@ -82,10 +81,30 @@ void NavMeshBuilder::AddTriangle(int a, int b, int c, int area) {
     recastAreas_.push_back(walkable ? uint8_t(area + 1) : uint8_t(RC_NULL_AREA));
 }
 
+double NavMeshBuilder::Cells() const {
+    if (vertices_.empty()) return 0;
+    double low[3], high[3];
+    for (int axis = 0; axis < 3; ++axis)
+        low[axis] = high[axis] = vertices_[size_t(axis)];
+    for (size_t i = 0; i < vertices_.size(); ++i) {
+        const double v = vertices_[i];
+        if (!std::isfinite(v)) return std::numeric_limits<double>::infinity();
+        low[i % 3] = std::min(low[i % 3], v);
+        high[i % 3] = std::max(high[i % 3], v);
+    }
+    const double cell = settings_.cellSize;
+    return std::ceil((high[0] - low[0]) / cell) * std::ceil((high[2] - low[2]) / cell);
+}
+
 BuiltNavMesh NavMeshBuilder::Build() const {
     BuiltNavMesh built;
     if (triangles_.empty()) return built;
     const NavMeshSettings& s = settings_;
+    // Before Recast sizes its grid in ints.
+    if (Cells() > kMaxCells) {
+        built.error = fmt::format("the level spans more than {:.0f} cells of {} m", kMaxCells, s.cellSize);
+        return built;
+    }
     rcContext context(false);
 
     rcConfig cfg{};
@@ -111,9 +130,8 @@ BuiltNavMesh NavMeshBuilder::Build() const {
     cfg.bmin[1] -= cfg.ch;
     cfg.bmax[1] += s.agentHeight;
     rcCalcGridSize(cfg.bmin, cfg.bmax, cfg.cs, &cfg.width, &cfg.height);
-    if (cfg.width <= 0 || cfg.height <= 0 || (long long)cfg.width * cfg.height > kMaxCells) {
-        built.error =
-            fmt::format("the level is {} by {} cells, more than one mesh can hold", cfg.width, cfg.height);
+    if (cfg.width <= 0 || cfg.height <= 0) {
+        built.error = "the level is too far out for its size to be measured in cells";
         return built;
     }
 

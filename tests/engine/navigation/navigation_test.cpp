@@ -65,7 +65,7 @@ TEST_F(NavigationTest, AnAgentWalksAroundAWallAndStopsWithinItsStoppingDistance)
     for (float stoppingDistance : {0.0f, 2.0f}) {
         SCOPED_TRACE(stoppingDistance);
         NavAgent& agent = Agent(start, stoppingDistance);
-        ASSERT_TRUE(agent.SetDestination(goal));
+        ASSERT_EQ(agent.SetDestination(goal), NavPathStatus::Reached);
         const std::vector<Vec3> track = Walk(agent, 20);
 
         float travelled = 0;
@@ -95,7 +95,7 @@ TEST_F(NavigationTest, AFastAgentBrakesInTimeInsteadOfOvershootingItsGoal) {
     ASSERT_TRUE(nav.Build(level, {}));
     NavAgent& agent = Agent({-15, 0, 0});
     agent.SetSpeed(10);  // stopping from 10 m/s at 8 m/s^2 takes 6 m
-    ASSERT_TRUE(agent.SetDestination({5, 0, 0}));
+    ASSERT_EQ(agent.SetDestination({5, 0, 0}), NavPathStatus::Reached);
     float farthest = -15;
     for (const Vec3& p : Walk(agent, 10))
         farthest = std::max(farthest, p.x);
@@ -146,10 +146,63 @@ TEST_F(NavigationTest, AnAgentKeepsToTheAreasOfItsMask) {
     ASSERT_TRUE(nav.Build(level, {}));
     NavAgent& agent = Agent({-4, 0, 0});
     agent.SetAreaMask(1 << 0);
-    ASSERT_TRUE(agent.SetDestination({4, 0, 0}));
+    ASSERT_EQ(agent.SetDestination({4, 0, 0}), NavPathStatus::Partial);
     for (Vec3 p : Walk(agent, 10))
         EXPECT_LT(p.x, 0.05f);
     EXPECT_GT(agent.GetTransform().Position().x, -0.6f);  // as near as its areas and its radius let it
+}
+
+TEST_F(NavigationTest, ADestinationSaysWhetherThePathReachesItOrOnlyApproachesIt) {
+    // Area 0 around the agent, area 3 beside it, and an island of area 0 two metres off.
+    const LevelShape level[] = {Floor({-5, 0, 0}, 10, 10), Floor({5, 0, 0}, 10, 10, 3),
+                                Floor({0, 0, 12}, 10, 10)};
+    ASSERT_TRUE(nav.Build(level, {}));
+    struct Case {
+        const char* what;
+        int areaMask;
+        Vec3 destination;
+        NavPathStatus status;
+    };
+    const Case cases[] = {
+        {"on its own area", 1 << 0, {-2, 0, 2}, NavPathStatus::Reached},
+        {"on an area it may not walk", 1 << 0, {4, 0, 0}, NavPathStatus::Partial},
+        {"on an island", 1 << 0, {0, 0, 12}, NavPathStatus::Partial},
+        {"on the other area, which it may walk", (1 << 0) | (1 << 3), {4, 0, 0}, NavPathStatus::Reached},
+        {"far from any mesh", 1 << 0, {0, 0, 40}, NavPathStatus::None},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        NavAgent& agent = Agent({-4, 0, 0});
+        agent.SetAreaMask(c.areaMask);
+        EXPECT_EQ(agent.SetDestination(c.destination), c.status);
+        world.DestroyNow(agent.GetObject());
+    }
+}
+
+// An agent standing `past` metres beyond the mesh's edge, teleported to where it stands.
+struct TeleportCase {
+    float past;
+    bool landsWithinItsFootprint;  // Warp: the agent's radius (0.5) across
+    bool landsWithinAFifth;        // WarpWithin 0.2
+};
+
+TEST_F(NavigationTest, ATeleportSearchesTheAgentsFootprintOrExactlyTheDistanceAsked) {
+    const LevelShape level[] = {Floor({0, 0, 0}, 10, 10)};
+    ASSERT_TRUE(nav.Build(level, {}));
+    const std::optional<Vec3> edge = nav.SamplePosition({10, 0, 0}, 10, NavMesh::kAllAreas);
+    ASSERT_TRUE(edge);
+    const TeleportCase cases[] = {{0.1f, true, true}, {0.3f, true, false}, {0.6f, false, false}};
+    for (const TeleportCase& c : cases) {
+        SCOPED_TRACE(c.past);
+        const Vec3 off = *edge + Vec3(c.past, 0, 0);
+        NavAgent& agent = Agent({0, 0, 0});
+        EXPECT_EQ(agent.Warp(off), c.landsWithinItsFootprint);
+        EXPECT_EQ(agent.WarpWithin(off, 0.2f), c.landsWithinAFifth);
+        if (c.landsWithinAFifth) {
+            EXPECT_NEAR(agent.GetTransform().Position().x, edge->x, 0.01f);
+        }
+        world.DestroyNow(agent.GetObject());
+    }
 }
 
 TEST_F(NavigationTest, AnAgentOffTheMeshIsNotOnItUntilWarpedOntoIt) {
@@ -157,7 +210,7 @@ TEST_F(NavigationTest, AnAgentOffTheMeshIsNotOnItUntilWarpedOntoIt) {
     ASSERT_TRUE(nav.Build(level, {}));
     NavAgent& agent = Agent({40, 0, 40});
     EXPECT_FALSE(agent.IsOnNavMesh());
-    EXPECT_FALSE(agent.SetDestination({0, 0, 0}));
+    EXPECT_EQ(agent.SetDestination({0, 0, 0}), NavPathStatus::None);
     EXPECT_FALSE(agent.Warp({40, 0, 41}));
     EXPECT_EQ(agent.GetTransform().Position(), Vec3(40, 0, 40));
 
@@ -180,7 +233,8 @@ TEST_F(NavigationTest, AgentsWaitingForAMeshAllJoinItsCrowdHoweverManyThereAre) 
     for (int i = 0; i < 150; ++i) {
         starts.emplace_back(float(i % 15) * 2 - 14, 0, float(i / 15) * 2 - 9);
         agents.push_back(&Agent(starts.back()));
-        EXPECT_FALSE(agents.back()->SetDestination({0, 0, 0}));  // no mesh yet: kept for later
+        EXPECT_EQ(agents.back()->SetDestination({0, 0, 0}),
+                  NavPathStatus::None);  // no mesh yet: kept for later
     }
     const LevelShape level[] = {Floor({0, 0, 0}, 40, 40)};
     ASSERT_TRUE(nav.Build(level, {}));
@@ -198,14 +252,14 @@ TEST_F(NavigationTest, ASwitchedOffAgentStaysPutAndLeavesTheCrowd) {
     const LevelShape level[] = {Floor({0, 0, 0}, 20, 20)};
     ASSERT_TRUE(nav.Build(level, {}));
     NavAgent& agent = Agent({-5, 0, 0});
-    ASSERT_TRUE(agent.SetDestination({5, 0, 0}));
+    ASSERT_EQ(agent.SetDestination({5, 0, 0}), NavPathStatus::Reached);
     for (int i = 0; i < 30; ++i)
         world.Frame(kDt);
     agent.SetEnabled(false);
     const Vec3 stopped = agent.GetTransform().Position();
     EXPECT_GT(stopped.x, -4.5f);  // it was walking
     EXPECT_FALSE(agent.IsOnNavMesh());
-    EXPECT_FALSE(agent.SetDestination({5, 0, 5}));
+    EXPECT_EQ(agent.SetDestination({5, 0, 5}), NavPathStatus::None);
     EXPECT_FALSE(agent.Warp({0, 0, 0}));
     for (int i = 0; i < 60; ++i)
         world.Frame(kDt);
@@ -229,7 +283,7 @@ TEST_F(NavigationTest, AgentsTurnTowardTheirVelocityAtTheirAngularSpeedUnlessItI
         NavAgent& agent = Agent({-10, 0, 0});
         agent.SetAngularSpeed(angularSpeed);
         agent.GetTransform().SetRotation(Identity());  // facing +z; the walk goes along +x
-        ASSERT_TRUE(agent.SetDestination({10, 0, 0}));
+        ASSERT_EQ(agent.SetDestination({10, 0, 0}), NavPathStatus::Reached);
         float lastAngle = 0;
         for (int i = 0; i < 90; ++i) {
             world.Frame(kDt);
@@ -251,11 +305,12 @@ TEST_F(NavigationTest, TheBackendRefusesStaleHandlesAndReportsLeakedOnesWhenItCl
     NavAgent& agent = Agent({0, 0, 0});
     {
         DetourNavigation backend(world);
-        const NavAgentHandle freed = backend.CreateAgent(agent);
+        const NavAgentHandle freed = backend.CreateAgent(agent.GetTransform(), agent.Params());
         backend.FreeAgent(freed);
-        const NavAgentHandle reused = backend.CreateAgent(agent);  // the same slot, a new generation
+        const NavAgentHandle reused =
+            backend.CreateAgent(agent.GetTransform(), agent.Params());  // the same slot, a new generation
         EXPECT_EQ(reused.index, freed.index);
-        EXPECT_FALSE(backend.SetAgentDestination(freed, {1, 0, 0}));
+        EXPECT_EQ(backend.SetAgentDestination(freed, {1, 0, 0}), NavPathStatus::None);
         EXPECT_EQ(log.Lines(LogLevel::Error),
                   std::vector<std::string>{"navigation: agent handle 1:1 is not live"});
         log.Clear();
@@ -288,7 +343,7 @@ TEST(NavigationScenesTest, TheMeshFollowsTheLoadedScenesAndWalkingAgentsJoinEach
             world.Frame(kDt);
     };
 
-    ASSERT_TRUE(walker.SetDestination({5, 0, 0}));
+    ASSERT_EQ(walker.SetDestination({5, 0, 0}), NavPathStatus::Reached);
     frames(30);
     auto load = scenes.LoadSceneAsync("annex");
     while (!load->IsDone())
@@ -300,7 +355,7 @@ TEST(NavigationScenesTest, TheMeshFollowsTheLoadedScenesAndWalkingAgentsJoinEach
     frames(300);
     EXPECT_LT(Distance(Flat(walker.GetTransform().Position()), Vec2(5, 0)), 0.06f);
 
-    ASSERT_TRUE(walker.SetDestination({20, 0, 0}));  // reachable only through the annex
+    ASSERT_EQ(walker.SetDestination({20, 0, 0}), NavPathStatus::Reached);  // reachable only through the annex
     frames(360);
     EXPECT_LT(Distance(Flat(walker.GetTransform().Position()), Vec2(20, 0)), 0.06f);
 
@@ -309,6 +364,34 @@ TEST(NavigationScenesTest, TheMeshFollowsTheLoadedScenesAndWalkingAgentsJoinEach
     EXPECT_FALSE(walker.IsOnNavMesh());
     EXPECT_FALSE(nav.SamplePosition({20, 0, 0}, 1, NavMesh::kAllAreas));
     EXPECT_TRUE(nav.HasMesh());
+}
+
+// The scene system sends the level whatever order the two services were added in.
+TEST(NavigationScenesTest, TheLevelReachesNavigationAddedBeforeOrAfterTheScenes) {
+    TempFolder temp;
+    temp.Write("game.yaml", "name: T\nscenes: [yard, annex]\n");
+    temp.Write("scenes/yard.scene.yaml",
+               "geometry:\n  - {name: Floor, box: [20, 1, 20], position: [0, -0.5, 0]}\n"
+               "objects:\n  - name: Walker\n    components: [{type: NavAgent}]\n");
+    temp.Write("scenes/annex.scene.yaml",
+               "geometry:\n  - {name: Floor, box: [20, 1, 20], position: [20, -0.5, 0]}\n");
+    const GameConfig game = GameConfig::Load(temp.Path() / "game.yaml");
+    for (bool navigationFirst : {true, false}) {
+        SCOPED_TRACE(navigationFirst);
+        World world;
+        world.Types().Add<NavAgent>();
+        DetourNavigation* nav = nullptr;
+        if (navigationFirst) nav = &world.AddService(std::make_unique<DetourNavigation>(world));
+        SceneSystem& scenes = world.AddService(std::make_unique<SceneSystem>(world, game));
+        if (!navigationFirst) nav = &world.AddService(std::make_unique<DetourNavigation>(world));
+        scenes.LoadFirstScene("yard");
+        EXPECT_TRUE(nav->HasMesh());
+        EXPECT_TRUE(world.Find("Walker")->Get<NavAgent>()->IsOnNavMesh());
+        auto load = scenes.LoadSceneAsync("annex");
+        while (!load->IsDone())
+            world.Frame(kDt);
+        EXPECT_TRUE(nav->SamplePosition({20, 0, 0}, 1, NavMesh::kAllAreas));
+    }
 }
 
 }  // namespace
