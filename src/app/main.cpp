@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <iostream>
+#include <new>
 
 #include "app/check_command.h"
 #include "app/map_command.h"
@@ -11,7 +12,9 @@
 #include "app/type_catalog.h"
 #include "platform/world.h"
 
-int main(int argc, char** argv) {
+namespace {
+
+int Run(int argc, char** argv) {
     using namespace gw;
     CLI::App app{
         "Grimwalk, headless: run a scene, check scene files, draw a run's map, print the scene file schema.",
@@ -31,11 +34,15 @@ int main(int argc, char** argv) {
     simCommand->add_option("--map", sim.map, "Draw a map of the run (PNG, or SVG when FILE ends in .svg)");
     simCommand->add_option("--settings", sim.settings, "The stored settings file (default: the user's)");
     simCommand->add_flag("--timestamps", sim.timestamps, "Print the game time before each log line");
-    simCommand->add_flag("--fold-repeats", sim.foldRepeats, "Print a run of one log line once, with its count");
+    simCommand->add_flag("--fold-repeats", sim.foldRepeats,
+                         "Print a run of one log line once, with its count");
 
     CheckOptions check;
-    CLI::App* checkCommand = app.add_subcommand("check", "Load scene files and report every error");
-    checkCommand->add_option("FILE", check.files, "Scene files")->required();
+    CLI::App* checkCommand = app.add_subcommand(
+        "check",
+        "Load files and report every error: NAME.input.yaml as an input track, game.yaml or the --game "
+        "file as a game file, any other as a scene file");
+    checkCommand->add_option("FILE", check.files, "Scene files, input tracks and game files")->required();
     checkCommand->add_option("--game", check.game, "The game file, for its layers")->capture_default_str();
 
     MapOptions map;
@@ -70,4 +77,16 @@ int main(int argc, char** argv) {
         std::cout << SceneSchema(world.Types());
     }
     return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    try {
+        return Run(argc, argv);
+    } catch (const std::bad_alloc&) {
+        // No message built here: there may be no memory for one.
+        std::cerr << "grimwalk: out of memory\n";
+        return 1;
+    }
 }

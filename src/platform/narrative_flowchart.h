@@ -50,6 +50,7 @@ class NarrativeFlowchart final : public Component {
     template <class T>
     const T* Read(std::string_view name) const;
     void Warn(const std::string& message) const;
+    bool StartBlock(const std::string& blockName);  // false when refused
     Routine RunBlock(std::vector<NarrativeCommand> commands);
 
     std::vector<std::pair<std::string, RoutineHandle>> running_;

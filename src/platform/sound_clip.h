@@ -18,10 +18,12 @@ class SoundClip {
     const std::string& Name() const { return name_; }
     int SampleRate() const { return sampleRate_; }
     int Channels() const { return channels_; }
-    size_t FrameCount() const { return samples_.size() / size_t(channels_); }
+    size_t FrameCount() const { return samples_->size() / size_t(channels_); }
     float Length() const { return float(double(FrameCount()) / double(sampleRate_)); }
     // Interleaved by channel, each in -1..1.
-    std::span<const float> Samples() const { return samples_; }
+    std::span<const float> Samples() const { return *samples_; }
+    // The same samples under another name, without a copy of them.
+    std::shared_ptr<const SoundClip> SharedAs(std::string name) const;
 
     // Anything libsndfile reads (WAV, FLAC, Ogg, ...), keeping its channels and sample rate.
     // nullptr and a one-line reason in `error` when the file cannot be opened or decoded.
@@ -44,11 +46,12 @@ class SoundClip {
 
   private:
     SoundClip(std::string name, int sampleRate, int channels, std::vector<float> samples);
+    SoundClip(std::string name, const SoundClip& samplesOf);
 
     std::string name_;
     int sampleRate_;
     int channels_;
-    std::vector<float> samples_;
+    std::shared_ptr<const std::vector<float>> samples_;
 };
 
 }  // namespace gw

@@ -93,8 +93,11 @@ class TypeBuilder {
         field.get = [member](const Object& o) {
             return FieldTraits<M>::ToValue(static_cast<const T&>(o).*member);
         };
-        field.set = [member](Object& o, const Value& v) {
-            return FieldTraits<M>::FromValue(v, static_cast<T&>(o).*member);
+        field.set = [member, name = field.name](Object& o, const Value& v) {
+            M& value = static_cast<T&>(o).*member;
+            if (!FieldTraits<M>::FromValue(v, value)) return false;
+            if constexpr (requires { value.Place(o, name); }) value.Place(o, name);  // action lists
+            return true;
         };
         if (defaults_ != nullptr) field.defaultValue = FieldTraits<M>::ToValue(defaults_->*member);
         info_.fields.push_back(std::move(field));

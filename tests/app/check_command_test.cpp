@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
+#include <filesystem>
 #include <sstream>
 #include <string>
 
@@ -53,10 +56,12 @@ TEST_F(CheckCommandTest, BadGameFiles) {
     const std::string absent = (folder.Path() / "absent.yaml").string();
     const Case cases[] = {
         {absent, false, 0, ""},  // nothing asked for: the bare Default layer will do
-        {absent, true, 2, absent + ": cannot read the file\n"},
+        {absent, true, 2, absent + ": cannot read the file: it does not exist\n"},
         {folder.Write("bad.yaml", "layers: [1]\n"), true, 2,
          (folder.Path() / "bad.yaml").string() +
              ":1:9: layers: expected a mapping of layer name to number 0..31\n"},
+        {folder.Write("twice.yaml", "name: T\nlayers: {Default: 0, NPC: 9, NPC: 10}\n"), true, 2,
+         (folder.Path() / "twice.yaml").string() + ":2:30: duplicate key 'NPC' (first at 2:22)\n"},
     };
     const std::string scene = folder.Write("s.scene.yaml", "objects:\n  - name: A\n    layer: Default\n");
     for (const Case& c : cases) {
@@ -103,12 +108,57 @@ TEST_F(CheckCommandTest, ALevelThatMakesNoMeshOrAMeshNamingMissingVerticesIsAnEr
     }
 }
 
-TEST_F(CheckCommandTest, UnreadableSceneFiles) {
+TEST_F(CheckCommandTest, EachFileIsCheckedAsWhatItsNameSays) {
+    struct Case {
+        const char* name;
+        std::string text;
+        std::string err;  // after the file's path; empty: ok
+    };
+    const Case cases[] = {
+        {"walk.input.yaml", "events:\n  - {at: 1, key: E}\n", ""},
+        {"bad.input.yaml", "events:\n  - {at: 1, key: Nope}\n", ":2:18: key: unknown key name 'Nope'"},
+        {"twice.input.yaml", "events:\n  - {at: 1, at: 2, key: E}\n",
+         ":2:13: duplicate key 'at' (first at 2:6)"},
+        {"game.yaml", "name: G\nlayers: {Default: 0}\nscenes: [a]\n", ""},
+        {"game.yaml", "name: G\nscenes: [a, a]\n", ":2:13: scenes: 'a' is listed twice"},
+        {"a.scene.yaml", "objects:\n  - name: A\n", ""},
+        {"a.scene.yaml", "objects:\n  - name: A\n    name: B\n    components: []\n    components: []\n",
+         ":3:5: duplicate key 'name' (first at 2:5)\n{}:5:5: duplicate key 'components' (first at 4:5)"},
+        {"events.scene.yaml", "events: []\n", ":1:1: unknown section 'events'"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name + (": " + c.text));
+        TempFolder caseFolder;
+        const std::string file = caseFolder.Write(c.name, c.text);
+        std::ostringstream caseOut, caseErr;
+        options.files = {file};
+        std::string expected = c.err;
+        for (size_t at = expected.find("{}"); at != std::string::npos; at = expected.find("{}"))
+            expected.replace(at, 2, file);
+        const bool ok = c.err.empty();
+        EXPECT_EQ(RunCheck(options, caseOut, caseErr), ok ? 0 : 2);
+        EXPECT_EQ(caseOut.str(), ok ? file + ": ok\n" : "");
+        if (ok) {
+            EXPECT_EQ(caseErr.str(), "");
+        } else {
+            EXPECT_TRUE(caseErr.str().starts_with(file + expected)) << caseErr.str();
+        }
+    }
+}
+
+TEST_F(CheckCommandTest, UnreadableFilesSayWhy) {
     const std::string absent = (folder.Path() / "absent.scene.yaml").string();
-    options.files = {absent, folder.Path().string()};
+    const std::string locked = folder.Write("locked.scene.yaml", "objects: []\n");
+    std::filesystem::permissions(locked, std::filesystem::perms::none);
+    const std::string pipe = (folder.Path() / "pipe.input.yaml").string();
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);  // no writer: an open that waits would hang the check
+    const bool root = ::geteuid() == 0;          // root reads any file
+    options.files = {absent, folder.Path().string(), pipe, locked};
     EXPECT_EQ(RunCheck(options, out, err), 2);
-    EXPECT_EQ(err.str(), absent + ": cannot read the file\n" + folder.Path().string() +
-                             ": is a folder, not a scene file\n");
+    EXPECT_EQ(err.str(), absent + ": cannot read the file: it does not exist\n" + folder.Path().string() +
+                             ": cannot read the file: it is a folder\n" + pipe +
+                             ": cannot read the file: it is not a regular file\n" +
+                             (root ? "" : locked + ": cannot read the file: no permission to read it\n"));
 }
 
 }  // namespace

@@ -149,7 +149,7 @@ TEST_F(SimCommandTest, RefusesBadOptionsAndFiles) {
         {"no fps", [](SimOptions& o) { o.fps = 0.5; }, "grimwalk: --fps must be from 1 to 1000"},
         {"too many fps", [](SimOptions& o) { o.fps = 1001; }, "grimwalk: --fps must be from 1 to 1000"},
         {"missing input track", [](SimOptions& o) { o.input = "/nonexistent/t.yaml"; },
-         "/nonexistent/t.yaml: cannot read input track"},
+         "/nonexistent/t.yaml: cannot read the file: it does not exist"},
         {"unwritable trace", [](SimOptions& o) { o.trace = "/dev/null/t.jsonl"; },
          "grimwalk: cannot write to the trace file '/dev/null/t.jsonl'"},
     };
@@ -185,7 +185,8 @@ TEST_F(SimCommandTest, AMapIsDrawnAfterTheRunAndOneThatCannotBeWrittenFailsIt) {
 TEST_F(SimCommandTest, SceneFileErrorsAreReported) {
     options.scene = "y";
     EXPECT_EQ(RunSim(options, out, err), 2);
-    EXPECT_EQ(err.str(), (folder.Path() / "scenes" / "y.scene.yaml").string() + ": cannot read the file\n");
+    EXPECT_EQ(err.str(), (folder.Path() / "scenes" / "y.scene.yaml").string() +
+                             ": cannot read the file: it does not exist\n");
 }
 
 TEST_F(SimCommandTest, ARunWhoseMeshOrNextSceneFailsFails) {
@@ -200,7 +201,7 @@ TEST_F(SimCommandTest, ARunWhoseMeshOrNextSceneFailsFails) {
          x + ":2:3: navigation mesh: the level is too far out for its size to be measured in cells",
          "1 navigation mesh not built, 0 scenes not loaded"},
         {"objects:\n  - name: A\n    components: [{type: LoadsY}]\n",
-         (folder.Path() / "scenes" / "y.scene.yaml").string() + ": cannot read the file",
+         (folder.Path() / "scenes" / "y.scene.yaml").string() + ": cannot read the file: it does not exist",
          "0 navigation meshes not built, 1 scene not loaded"},
     };
     for (const Case& c : cases) {

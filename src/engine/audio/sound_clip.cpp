@@ -80,11 +80,25 @@ float ValidVolume(float volume) {
 }  // namespace
 
 SoundClip::SoundClip(std::string name, int sampleRate, int channels, std::vector<float> samples)
-    : name_(std::move(name)), sampleRate_(sampleRate), channels_(channels), samples_(std::move(samples)) {}
+    : name_(std::move(name)),
+      sampleRate_(sampleRate),
+      channels_(channels),
+      samples_(std::make_shared<const std::vector<float>>(std::move(samples))) {}
+
+SoundClip::SoundClip(std::string name, const SoundClip& samplesOf)
+    : name_(std::move(name)),
+      sampleRate_(samplesOf.sampleRate_),
+      channels_(samplesOf.channels_),
+      samples_(samplesOf.samples_) {}
+
+std::shared_ptr<const SoundClip> SoundClip::SharedAs(std::string name) const {
+    return std::shared_ptr<const SoundClip>(new SoundClip(std::move(name), *this));
+}
 
 std::shared_ptr<const SoundClip> SoundClip::FromFile(const std::filesystem::path& file, std::string name,
                                                      std::string& error) {
-    const FileDescriptor fd(::open(file.c_str(), O_RDONLY | O_CLOEXEC));
+    // Not blocking: opening a FIFO would otherwise wait for a writer for ever.
+    const FileDescriptor fd(::open(file.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
     if (fd.Get() < 0) {
         error = Failure("open", file, std::error_code(errno, std::generic_category()).message());
         return nullptr;

@@ -1,14 +1,69 @@
 #include "platform/action_list.h"
 
+#include <fmt/format.h>
+
+#include <algorithm>
+
+#include "platform/component.h"
+#include "platform/scene_object.h"
 #include "platform/type_registry.h"
+#include "platform/world.h"
 
 namespace gw {
+
+namespace {
+
+// The lists being invoked, outermost first. Kept apart from the lists themselves, so that an
+// action that copies or destroys its own list leaves no stale mark behind.
+std::vector<const ActionList*>& Invoking() {
+    static std::vector<const ActionList*> lists;
+    return lists;
+}
+
+struct InvokingMark {
+    explicit InvokingMark(const ActionList* list) { Invoking().push_back(list); }
+    ~InvokingMark() { Invoking().pop_back(); }
+    InvokingMark(const InvokingMark&) = delete;
+    InvokingMark& operator=(const InvokingMark&) = delete;
+};
+
+}  // namespace
 
 void ActionList::Add(Ref<Object> target, std::string op, std::vector<Value> args) {
     actions.push_back({target, std::move(op), std::move(args)});
 }
 
+void ActionList::Place(const Object& owner, std::string field) {
+    owner_ = Ref<Object>(const_cast<Object&>(owner));
+    field_ = std::move(field);
+}
+
+std::string ActionList::Describe() const {
+    const Object* owner = owner_.Get();
+    if (const auto* component = dynamic_cast<const Component*>(owner)) {
+        return fmt::format("{}: {}.{}", component->GetObject().Path(), component->Type().name, field_);
+    }
+    if (const auto* object = dynamic_cast<const SceneObject*>(owner)) {
+        return fmt::format("{}: {}", object->Path(), field_);
+    }
+    const Action& first = actions.front();
+    const Object* target = first.target.Get();
+    return fmt::format("the list that starts with {}.{}", target != nullptr ? target->Name() : "(gone)",
+                       first.op);
+}
+
 void ActionList::Invoke() const {
+    const std::vector<const ActionList*>& invoking = Invoking();
+    if (std::find(invoking.begin(), invoking.end(), this) != invoking.end()) {
+        const Object* owner = owner_.Get();
+        const Object* target = owner != nullptr ? owner : actions.front().target.Get();
+        if (target != nullptr) {
+            target->GetWorld().GetLog().Warning(fmt::format(
+                "action list {} is already being invoked, so it is not invoked again", Describe()));
+        }
+        return;
+    }
+    const InvokingMark mark(this);
     // By index: an action may add to the list it belongs to.
     for (size_t i = 0; i < actions.size(); ++i) {
         const Action& action = actions[i];

@@ -34,7 +34,7 @@ GameConfig GameConfig::Parse(std::string_view text, const std::string& fileName)
     std::vector<std::string> errors;
     const YamlDocument doc = ParseYaml(text, fileName, errors);
     const YamlNode root = doc.Root();
-    if (!errors.empty()) throw LoadError(std::move(errors));
+    if (!root.IsDefined() && !errors.empty()) throw LoadError(std::move(errors));  // bad syntax
     auto error = [&](const YamlNode& at, const std::string& message) {
         errors.push_back(fmt::format("{}: {}", Where(fileName, at), message));
     };

@@ -5,9 +5,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
-#include <fstream>
 #include <optional>
-#include <sstream>
 
 #include "engine/files/yaml_text.h"
 #include "engine/ui/ui_clicks.h"
@@ -39,13 +37,12 @@ class Parser {
 
     InputTrack Run(std::string_view text) {
         InputTrack track;
-        std::optional<YamlError> error;
-        const YamlDocument doc = YamlDocument::Parse(text, error);
-        if (error) {
-            Error(error->mark, error->message);
-            throw LoadError(std::move(errors_));
-        }
+        std::vector<YamlError> read;
+        const YamlDocument doc = YamlDocument::Parse(text, read);
+        for (const YamlError& error : read)
+            Error(error.mark, error.message);
         const YamlNode root = doc.Root();
+        if (!root.IsDefined() && !errors_.empty()) throw LoadError(std::move(errors_));  // bad syntax
         if (!root.IsMap()) {
             Error(root.Mark(), "an input track must be a mapping with an 'events' list");
             throw LoadError(std::move(errors_));
@@ -102,14 +99,12 @@ class Parser {
             const auto time = std::find(kTimes.begin(), kTimes.end(), key);
             const auto act = std::find_if(kActions.begin(), kActions.end(),
                                           [&](const ActionName& a) { return a.name == key; });
+            // A key given twice is the YAML reader's error already; the first one stands here.
             if (time != kTimes.end()) {
                 const size_t t = size_t(time - kTimes.begin());
-                if (timeEntries[t]) {
-                    Error(entry.first.Mark(), fmt::format("'{}' is given twice", key));
-                } else {
-                    timeEntries[t].emplace(Entry{entry.first, entry.second});
-                }
+                if (!timeEntries[t]) timeEntries[t].emplace(Entry{entry.first, entry.second});
             } else if (act != kActions.end()) {
+                if (action && actionEntry->key.Scalar() == key) continue;
                 if (action) {
                     Error(entry.first.Mark(), fmt::format("an event has one action, not both '{}' and '{}'",
                                                           actionEntry->key.Scalar(), key));
@@ -245,14 +240,7 @@ class Parser {
 }  // namespace
 
 InputTrack InputTrack::Load(const std::filesystem::path& file) {
-    std::error_code error;
-    std::ifstream in(file, std::ios::binary);
-    if (!in.is_open() || std::filesystem::is_directory(file, error)) {
-        throw LoadError({fmt::format("{}: cannot read input track", file.string())});
-    }
-    std::ostringstream text;
-    text << in.rdbuf();
-    return Parse(text.str(), file.string());
+    return Parse(ReadTextFile(file), file.string());
 }
 
 InputTrack InputTrack::Parse(std::string_view text, std::string fileName) {

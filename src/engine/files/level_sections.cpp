@@ -2,7 +2,10 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
 #include <cmath>
+#include <map>
+#include <tuple>
 
 #include "engine/files/yaml_text.h"
 
@@ -70,11 +73,117 @@ std::optional<std::filesystem::path> InsideGame(const YamlNode& node, const std:
         context.Error(node, fmt::format("{}: file: '{}' is not inside the game folder", what, file));
         return std::nullopt;
     }
-    return context.Game().folder / relative;
+    // The real path too: a symlink inside the folder may lead out of it. A file that is not there
+    // is left to the open, which says so.
+    const std::filesystem::path base = context.Game().folder.empty() ? "." : context.Game().folder;
+    std::error_code folderError, fileError;
+    const std::filesystem::path folder = std::filesystem::canonical(base, folderError);
+    const std::filesystem::path real = std::filesystem::canonical(base / relative, fileError);
+    if (folderError || fileError) return base / relative;
+    const auto [inFolder, inReal] = std::mismatch(folder.begin(), folder.end(), real.begin(), real.end());
+    if (inFolder != folder.end()) {
+        context.Error(node, fmt::format("{}: file: '{}' leads out of the game folder", what, file));
+        return std::nullopt;
+    }
+    return real;
+}
+
+// What a generated sound is made from: equal parameters make equal samples.
+struct Generator {
+    std::string kind;  // tone, noise or silence
+    float frequency = 440, seconds = 1, volume = 1;
+    SoundClip::Wave wave = SoundClip::Wave::Sine;
+    int seed = 1;
+
+    auto Key() const { return std::tie(kind, frequency, seconds, volume, wave, seed); }
+    bool operator<(const Generator& other) const { return Key() < other.Key(); }
+};
+
+// The sounds one scene generates: identical ones share their samples, and together they stay
+// within the scene's allowance of generated seconds.
+class GeneratedSounds {
+  public:
+    std::shared_ptr<const SoundClip> Make(const std::string& name, const Generator& generator,
+                                          const YamlNode& node, const std::string& what,
+                                          SceneFileContext& context) {
+        if (auto made = made_.find(generator); made != made_.end()) return made->second->SharedAs(name);
+        if (seconds_ + generator.seconds > kMaxGeneratedSecondsPerScene) {
+            context.Error(node,
+                          fmt::format("{}: the scene's generated sounds would last {:g} s; a scene may "
+                                      "generate at most {:g} s of sound in all",
+                                      what, seconds_ + generator.seconds, kMaxGeneratedSecondsPerScene));
+            return nullptr;
+        }
+        seconds_ += generator.seconds;
+        std::shared_ptr<const SoundClip> clip =
+            generator.kind == "tone" ? SoundClip::Tone(name, generator.frequency, generator.seconds,
+                                                       generator.volume, generator.wave)
+            : generator.kind == "noise"
+                ? SoundClip::Noise(name, generator.seconds, generator.volume, uint32_t(generator.seed))
+                : SoundClip::Silence(name, generator.seconds);
+        made_.emplace(generator, clip);
+        return clip;
+    }
+
+  private:
+    std::map<Generator, std::shared_ptr<const SoundClip>> made_;
+    double seconds_ = 0;
+};
+
+std::optional<Generator> ReadGenerator(const std::string& what, const std::string& kind,
+                                       const YamlNode& details, SceneFileContext& context) {
+    Generator generator{kind};
+    if (kind == "silence") {
+        std::optional<float> seconds =
+            Number(details, what + ": silence", 0, SoundClip::kMaxGeneratedSeconds, context);
+        if (!seconds) return std::nullopt;
+        generator.seconds = *seconds;
+        return generator;
+    }
+    if (!details.IsMap()) {
+        context.Error(details, fmt::format("{}: {}: expected a mapping", what, kind));
+        return std::nullopt;
+    }
+    bool ok = true;
+    for (const auto& entry : details) {
+        const std::string key(entry.first.Scalar());
+        const std::string at = fmt::format("{}: {}.{}", what, kind, key);
+        std::optional<float> n;
+        if (key == "seconds") {
+            ok &= bool(n = Number(entry.second, at, 0, SoundClip::kMaxGeneratedSeconds, context));
+            if (n) generator.seconds = *n;
+        } else if (key == "volume") {
+            ok &= bool(n = Number(entry.second, at, 0, 1, context));
+            if (n) generator.volume = *n;
+        } else if (key == "frequency" && kind == "tone") {
+            ok &= bool(n = Number(entry.second, at, 1, 20000, context));
+            if (n) generator.frequency = *n;
+        } else if (key == "wave" && kind == "tone") {
+            const std::string_view w = entry.second.Scalar();
+            if (w == "sine" || w == "square") {
+                generator.wave = w == "sine" ? SoundClip::Wave::Sine : SoundClip::Wave::Square;
+            } else {
+                context.Error(entry.second, at + ": expected sine or square");
+                ok = false;
+            }
+        } else if (key == "seed" && kind == "noise") {
+            if (!ScalarAs(entry.second, generator.seed) || generator.seed < 0) {
+                context.Error(entry.second, at + ": expected a whole number from 0");
+                ok = false;
+            }
+        } else {
+            UnknownKey(entry.first, fmt::format("{}: {}", what, kind),
+                       kind == "tone" ? "frequency, seconds, volume, wave" : "seconds, volume, seed",
+                       context);
+            ok = false;
+        }
+    }
+    if (!ok) return std::nullopt;
+    return generator;
 }
 
 std::shared_ptr<const SoundClip> ReadSound(const std::string& name, const YamlNode& node,
-                                           SceneFileContext& context) {
+                                           GeneratedSounds& generated, SceneFileContext& context) {
     const std::string what = "assets: sounds: " + name;
     if (!node.IsMap() || node.size() != 1) {
         context.Error(node,
@@ -91,60 +200,13 @@ std::shared_ptr<const SoundClip> ReadSound(const std::string& name, const YamlNo
         if (!clip) context.Error(details, fmt::format("{}: {}", what, error));
         return clip;
     }
-    if (kind == "silence") {
-        std::optional<float> seconds =
-            Number(details, what + ": silence", 0, SoundClip::kMaxGeneratedSeconds, context);
-        return seconds ? SoundClip::Silence(name, *seconds) : nullptr;
-    }
-    if (kind != "tone" && kind != "noise") {
+    if (kind != "tone" && kind != "noise" && kind != "silence") {
         context.Error(node.begin()->first,
                       fmt::format("{}: unknown kind '{}' (expected file, tone, noise, silence)", what, kind));
         return nullptr;
     }
-    if (!details.IsMap()) {
-        context.Error(details, fmt::format("{}: {}: expected a mapping", what, kind));
-        return nullptr;
-    }
-    float frequency = 440, seconds = 1, volume = 1;
-    int seed = 1;
-    SoundClip::Wave wave = SoundClip::Wave::Sine;
-    bool ok = true;
-    for (const auto& entry : details) {
-        const std::string key(entry.first.Scalar());
-        const std::string at = fmt::format("{}: {}.{}", what, kind, key);
-        std::optional<float> n;
-        if (key == "seconds") {
-            ok &= bool(n = Number(entry.second, at, 0, SoundClip::kMaxGeneratedSeconds, context));
-            if (n) seconds = *n;
-        } else if (key == "volume") {
-            ok &= bool(n = Number(entry.second, at, 0, 1, context));
-            if (n) volume = *n;
-        } else if (key == "frequency" && kind == "tone") {
-            ok &= bool(n = Number(entry.second, at, 1, 20000, context));
-            if (n) frequency = *n;
-        } else if (key == "wave" && kind == "tone") {
-            const std::string_view w = entry.second.Scalar();
-            if (w == "sine" || w == "square") {
-                wave = w == "sine" ? SoundClip::Wave::Sine : SoundClip::Wave::Square;
-            } else {
-                context.Error(entry.second, at + ": expected sine or square");
-                ok = false;
-            }
-        } else if (key == "seed" && kind == "noise") {
-            if (!ScalarAs(entry.second, seed) || seed < 0) {
-                context.Error(entry.second, at + ": expected a whole number from 0");
-                ok = false;
-            }
-        } else {
-            UnknownKey(entry.first, fmt::format("{}: {}", what, kind),
-                       kind == "tone" ? "frequency, seconds, volume, wave" : "seconds, volume, seed",
-                       context);
-            ok = false;
-        }
-    }
-    if (!ok) return nullptr;
-    return kind == "tone" ? SoundClip::Tone(name, frequency, seconds, volume, wave)
-                          : SoundClip::Noise(name, seconds, volume, uint32_t(seed));
+    const std::optional<Generator> generator = ReadGenerator(what, kind, details, context);
+    return generator ? generated.Make(name, *generator, details, what, context) : nullptr;
 }
 
 }  // namespace
@@ -249,9 +311,10 @@ void ReadAssets(const YamlNode& node, SceneFileContext& context, SceneContents& 
             context.Error(entry.second, "assets: sounds: expected a mapping of name to sound");
             continue;
         }
+        GeneratedSounds generated;
         for (const auto& sound : entry.second) {
             const std::string name(sound.first.Scalar());
-            if (std::shared_ptr<const SoundClip> clip = ReadSound(name, sound.second, context)) {
+            if (std::shared_ptr<const SoundClip> clip = ReadSound(name, sound.second, generated, context)) {
                 contents.sounds[name] = std::move(clip);
             }
         }

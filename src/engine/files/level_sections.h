@@ -19,6 +19,11 @@ namespace gw {
 //       hum: {tone: {frequency: 220, seconds: 1, volume: 0.5, wave: square}}
 //       hiss: {noise: {seconds: 0.5, volume: 0.3, seed: 7}}
 //       hush: {silence: 1}
+//
+// Generated sounds with the same parameters share one clip; a scene's distinct generated sounds
+// last kMaxGeneratedSecondsPerScene in all at most, so that a short file cannot ask for gigabytes.
+constexpr float kMaxGeneratedSecondsPerScene = 600.0f;
+
 NavMeshSettings ReadNavMesh(const YamlNode& node, SceneFileContext& context);
 std::vector<LevelShape> ReadGeometry(const YamlNode& node, SceneFileContext& context);
 void ReadAssets(const YamlNode& node, SceneFileContext& context, SceneContents& contents);

@@ -46,8 +46,12 @@ SceneObject& MakeGeometryObjects(World& world, const std::vector<LevelShape>& sh
 // pass two fills the fields, now that every path can be resolved.
 class SceneBuilder {
   public:
-    SceneBuilder(World& world, const GameConfig& game, std::string fileName, int sceneHandle)
-        : world_(world), context_(std::move(fileName), game), handle_(sceneHandle) {}
+    // Starts from the errors found in reading the text (duplicate keys), so that all are reported at once.
+    SceneBuilder(World& world, const GameConfig& game, std::string fileName, int sceneHandle,
+                 std::vector<std::string> readErrors)
+        : world_(world), context_(std::move(fileName), game), handle_(sceneHandle) {
+        context_.Errors() = std::move(readErrors);
+    }
 
     SceneContents Build(const YamlNode& root);
 
@@ -589,8 +593,8 @@ SceneObject* SceneBuilder::FindPath(std::string_view path, std::span<SceneObject
 SceneContents SceneLoader::Load(std::string_view text, const std::string& fileName, int sceneHandle) {
     std::vector<std::string> errors;
     const YamlDocument doc = ParseYaml(text, fileName, errors);
-    if (!errors.empty()) throw LoadError(std::move(errors));
-    return SceneBuilder(world_, game_, fileName, sceneHandle).Build(doc.Root());
+    if (!doc.Root().IsDefined() && !errors.empty()) throw LoadError(std::move(errors));
+    return SceneBuilder(world_, game_, fileName, sceneHandle, std::move(errors)).Build(doc.Root());
 }
 
 SceneContents SceneLoader::LoadFile(const std::filesystem::path& file, int sceneHandle) {

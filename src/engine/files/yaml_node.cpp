@@ -31,6 +31,16 @@ YamlMark MarkAtOffset(std::string_view text, size_t offset) {
     return {line, int(lineStart == std::string_view::npos ? offset : offset - lineStart - 1)};
 }
 
+constexpr uint32_t kMaxInt = uint32_t(std::numeric_limits<int>::max());
+
+// Error messages are one line; a quoted key may hold line breaks.
+std::string OneLine(std::string_view text) {
+    std::string out(text);
+    std::replace_if(
+        out.begin(), out.end(), [](char c) { return static_cast<unsigned char>(c) < 0x20; }, ' ');
+    return out;
+}
+
 std::string Place(const yaml_mark_t& mark) {
     return fmt::format("{}:{}", mark.line + 1, mark.column + 1);
 }
@@ -121,6 +131,7 @@ class YamlBuilder {
             case YAML_MAPPING_END_EVENT: {
                 const Open open = open_.back();
                 open_.pop_back();
+                if (e.type == YAML_MAPPING_END_EVENT) FindDuplicateKeys(open.firstChild);
                 YamlDocument::Node& node = doc_.nodes_[open.node];
                 const size_t n = pending_.size() - open.firstChild;
                 node.begin = uint32_t(doc_.children_.size());
@@ -145,6 +156,24 @@ class YamlBuilder {
             }
             default:
                 return std::nullopt;
+        }
+    }
+
+    // Each scalar key that an earlier key of the same mapping already has: one winning silently
+    // would hide a mistake.
+    void FindDuplicateKeys(size_t firstChild) {
+        std::unordered_map<std::string_view, uint32_t> seen;
+        for (size_t i = firstChild; i + 1 < pending_.size(); i += 2) {
+            const YamlDocument::Node& key = doc_.nodes_[pending_[i]];
+            if (key.kind != YamlDocument::Kind::Scalar) continue;
+            const std::string_view text = std::string_view(doc_.text_).substr(key.begin, key.count);
+            const auto [first, added] = seen.emplace(text, pending_[i]);
+            if (added) continue;
+            const YamlDocument::Node& earlier = doc_.nodes_[first->second];
+            duplicates_.push_back(
+                {{int(std::min<uint32_t>(key.line, kMaxInt)), int(std::min<uint32_t>(key.column, kMaxInt))},
+                 fmt::format("duplicate key '{}' (first at {}:{})", OneLine(text), uint64_t(earlier.line) + 1,
+                             uint64_t(earlier.column) + 1)});
         }
     }
 
@@ -196,7 +225,26 @@ class YamlBuilder {
     std::vector<uint64_t> weights_;  // per node
     std::unordered_map<std::string, uint32_t> anchors_;
     int documents_ = 0;
+    std::vector<YamlError> duplicates_;  // in the order their mappings end
+
+  public:
+    std::vector<YamlError>& Duplicates() { return duplicates_; }
 };
+
+YamlDocument YamlDocument::Parse(std::string_view text, std::vector<YamlError>& errors) {
+    YamlDocument doc;
+    YamlBuilder builder(doc, text);
+    if (std::optional<YamlError> error = builder.Run()) {
+        errors.push_back(std::move(*error));
+        return YamlDocument();
+    }
+    std::vector<YamlError>& duplicates = builder.Duplicates();
+    std::stable_sort(duplicates.begin(), duplicates.end(), [](const YamlError& a, const YamlError& b) {
+        return std::pair(a.mark.line, a.mark.column) < std::pair(b.mark.line, b.mark.column);
+    });
+    errors.insert(errors.end(), duplicates.begin(), duplicates.end());
+    return doc;
+}
 
 YamlDocument YamlDocument::Parse(std::string_view text, std::optional<YamlError>& error) {
     YamlDocument doc;

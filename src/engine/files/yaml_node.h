@@ -110,7 +110,11 @@ class YamlDocument {
     static constexpr uint64_t kMaxExpandedNodes = 2'000'000;
     static constexpr int kMaxDepth = 256;  // the readers walk nested data recursively
 
-    // The text's one document. On bad input: an empty document and the error's position and text.
+    // The text's one document. On bad syntax: an empty document and its one error. Otherwise the
+    // document, and an error for each key that repeats an earlier key of its mapping (in text order):
+    // the document is whole, but a reader must refuse it.
+    static YamlDocument Parse(std::string_view text, std::vector<YamlError>& errors);
+    // Bad syntax only, for a reader that checks its keys itself.
     static YamlDocument Parse(std::string_view text, std::optional<YamlError>& error);
 
     YamlNode Root() const;  // undefined for a text without a document

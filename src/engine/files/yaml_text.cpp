@@ -1,13 +1,16 @@
 #include "engine/files/yaml_text.h"
 
+#include <fcntl.h>
 #include <fmt/format.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <charconv>
 #include <cmath>
-#include <fstream>
 #include <optional>
-#include <sstream>
+#include <system_error>
 #include <type_traits>
 #include <utility>
 
@@ -49,6 +52,33 @@ bool FlexibleCase(std::string_view s) {
            (upper(s[0]) && std::all_of(rest.begin(), rest.end(), lower));
 }
 
+class FileDescriptor {
+  public:
+    explicit FileDescriptor(int fd) : fd_(fd) {}
+    ~FileDescriptor() {
+        if (fd_ >= 0) ::close(fd_);
+    }
+    FileDescriptor(const FileDescriptor&) = delete;
+    FileDescriptor& operator=(const FileDescriptor&) = delete;
+    int Get() const { return fd_; }
+
+  private:
+    int fd_;
+};
+
+std::string OpenFailure(int error) {
+    switch (error) {
+        case ENOENT:
+            return "it does not exist";
+        case EACCES:
+            return "no permission to read it";
+        case ENOTDIR:
+            return "a folder on its path is a file";
+        default:
+            return std::error_code(error, std::generic_category()).message();
+    }
+}
+
 bool SameLetters(std::string_view a, std::string_view b) {
     return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
                return (x >= 'A' && x <= 'Z' ? char(x - 'A' + 'a') : x) == y;
@@ -58,17 +88,34 @@ bool SameLetters(std::string_view a, std::string_view b) {
 }  // namespace
 
 std::string ReadTextFile(const std::filesystem::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) throw LoadError({fmt::format("{}: cannot read the file", file.string())});
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
+    auto refuse = [&](std::string_view reason) {
+        return LoadError({fmt::format("{}: cannot read the file: {}", file.string(), reason)});
+    };
+    // Not blocking: opening a FIFO would otherwise wait for a writer for ever.
+    const FileDescriptor descriptor(::open(file.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
+    const int fd = descriptor.Get();
+    if (fd < 0) throw refuse(OpenFailure(errno));
+    struct stat status {};
+    if (::fstat(fd, &status) != 0) throw refuse(std::error_code(errno, std::generic_category()).message());
+    if (S_ISDIR(status.st_mode)) throw refuse("it is a folder");
+    if (!S_ISREG(status.st_mode)) throw refuse("it is not a regular file");
+    std::string text;
+    char buffer[65536];
+    for (;;) {
+        const ssize_t n = ::read(fd, buffer, sizeof buffer);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) throw refuse(std::error_code(errno, std::generic_category()).message());
+        if (n == 0) break;
+        text.append(buffer, size_t(n));
+    }
+    return text;
 }
 
 YamlDocument ParseYaml(std::string_view text, const std::string& fileName, std::vector<std::string>& errors) {
-    std::optional<YamlError> error;
-    YamlDocument doc = YamlDocument::Parse(text, error);
-    if (error) errors.push_back(fmt::format("{}: {}", Where(fileName, error->mark), error->message));
+    std::vector<YamlError> found;
+    YamlDocument doc = YamlDocument::Parse(text, found);
+    for (const YamlError& error : found)
+        errors.push_back(fmt::format("{}: {}", Where(fileName, error.mark), error.message));
     return doc;
 }
 

@@ -11,8 +11,11 @@ namespace gw {
 
 // Shared by every YAML file the engine reads: the file's text, a parse that turns a
 // syntax error into a positioned error line, and node positions as FILE:LINE:COL.
-std::string ReadTextFile(const std::filesystem::path& file);  // throws LoadError when unreadable
-// On a syntax error: an empty document, and the error in errors.
+// Only a regular file is read; anything else (missing, a folder, no permission, a FIFO or device)
+// throws LoadError "FILE: cannot read the file: REASON".
+std::string ReadTextFile(const std::filesystem::path& file);
+// On a syntax error: an empty document, and the error in errors. Duplicate keys are errors too, but
+// the document is kept so that its other errors can be reported with them.
 YamlDocument ParseYaml(std::string_view text, const std::string& fileName, std::vector<std::string>& errors);
 std::string Where(const std::string& fileName, const YamlNode& node);
 std::string Where(const std::string& fileName, const YamlMark& mark);

@@ -54,15 +54,19 @@ bool NarrativeFlowchart::IsExecuting(std::string_view blockName) const {
 }
 
 void NarrativeFlowchart::ExecuteBlock(std::string blockName) {
+    StartBlock(blockName);
+}
+
+bool NarrativeFlowchart::StartBlock(const std::string& blockName) {
     auto block = std::find_if(blocks.begin(), blocks.end(),
                               [&](const NarrativeBlock& b) { return b.name == blockName; });
     if (block == blocks.end()) {
         Warn(fmt::format("no block '{}'", blockName));
-        return;
+        return false;
     }
     if (IsExecuting(blockName)) {
         Warn(fmt::format("block '{}' is already running", blockName));
-        return;
+        return false;
     }
     std::erase_if(running_, [this](const auto& entry) { return entry.second && !IsRunning(entry.second); });
     // Listed before its first step runs, so that a block that executes itself is refused.
@@ -71,12 +75,13 @@ void NarrativeFlowchart::ExecuteBlock(std::string blockName) {
     auto placeholder = std::find_if(running_.begin(), running_.end(), [&](const auto& entry) {
         return entry.first == blockName && !entry.second;
     });
-    if (placeholder == running_.end()) return;
+    if (placeholder == running_.end()) return true;
     if (handle) {
         placeholder->second = handle;
     } else {
         running_.erase(placeholder);
     }
+    return true;
 }
 
 void NarrativeFlowchart::StopAllBlocks() {
@@ -99,7 +104,9 @@ Routine NarrativeFlowchart::RunBlock(std::vector<NarrativeCommand> commands) {
                 co_await Wait::Seconds(command.seconds);
                 break;
             case Kind::Execute: {
-                ExecuteBlock(command.text);
+                // A refused block (one of those that led here, say) is not waited for: that would
+                // wait for ever.
+                if (!StartBlock(command.text)) break;
                 while (IsExecuting(command.text))
                     co_await Wait::NextFrame();
                 break;

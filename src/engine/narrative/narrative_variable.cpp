@@ -36,13 +36,24 @@ int CountGiven(const std::vector<Value>& members, size_t first) {
     return given;
 }
 
+namespace {
+
+// Made in place: moving a variant that holds a string into the optional trips gcc 12's
+// maybe-uninitialized check with sanitizers on.
+template <class T>
+std::optional<NarrativeValue> Made(T value) {
+    return std::optional<NarrativeValue>(std::in_place, std::in_place_type<T>, std::move(value));
+}
+
+}  // namespace
+
 std::optional<NarrativeValue> Read(const std::vector<Value>& members, size_t first) {
     if (CountGiven(members, first) != 1) return std::nullopt;
-    if (const int* i = members[first].As<int>()) return NarrativeValue(*i);
-    if (const float* f = members[first + 1].As<float>()) return NarrativeValue(*f);
-    if (const int* fi = members[first + 1].As<int>()) return NarrativeValue(float(*fi));
-    if (const std::string* s = members[first + 2].As<std::string>()) return NarrativeValue(*s);
-    if (const bool* b = members[first + 3].As<bool>()) return NarrativeValue(*b);
+    if (const int* i = members[first].As<int>()) return Made(*i);
+    if (const float* f = members[first + 1].As<float>()) return Made(*f);
+    if (const int* fi = members[first + 1].As<int>()) return Made(float(*fi));
+    if (const std::string* s = members[first + 2].As<std::string>()) return Made(*s);
+    if (const bool* b = members[first + 3].As<bool>()) return Made(*b);
     return std::nullopt;
 }
 

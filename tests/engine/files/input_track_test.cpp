@@ -260,7 +260,10 @@ INSTANTIATE_TEST_SUITE_P(
         ErrorCase{"events: [{at: 1, key: E, click: A/B}]",
                   "t.yaml:1:26: an event has one action, not both 'key' and 'click'"},
         ErrorCase{"events: [{at: 1, key: E, for: 2}]", "t.yaml:1:26: 'for' does not apply to a 'key' event"},
-        ErrorCase{"events: [{at: 1, at: 2, key: E}]", "t.yaml:1:18: 'at' is given twice"},
+        ErrorCase{"events: [{at: 1, at: 2, key: E}]", "t.yaml:1:18: duplicate key 'at' (first at 1:11)"},
+        ErrorCase{"events: [{at: 1, key: E, key: F}]", "t.yaml:1:26: duplicate key 'key' (first at 1:18)"},
+        ErrorCase{"events: [{at: 1, key: E}]\nevents: []",
+                  "t.yaml:2:1: duplicate key 'events' (first at 1:1)"},
         ErrorCase{"events: [{at: 1, click: ''}]",
                   "t.yaml:1:25: click: expected an object path such as Canvas/Menu/Start"}));
 
@@ -288,7 +291,7 @@ TEST(InputTrackTest, LoadNamesTheFileInItsErrors) {
         InputTrack::Load(missing);
         ADD_FAILURE() << "a missing file loaded";
     } catch (const LoadError& e) {
-        EXPECT_EQ(std::string(e.what()), missing.string() + ": cannot read input track");
+        EXPECT_EQ(std::string(e.what()), missing.string() + ": cannot read the file: it does not exist");
     }
 
     const auto file = folder / "track.yaml";

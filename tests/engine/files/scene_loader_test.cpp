@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <array>
 #include <filesystem>
@@ -358,12 +359,36 @@ objects:
     EXPECT_EQ(SceneLoader(world, game).Load("objects: [{name: Other}]\n", "t.yaml", 1).roots.size(), 1u);
 }
 
+TEST_F(LevelSectionsTest, IdenticalGeneratedSoundsShareOneClipAndCountOnce) {
+    std::string text = "assets:\n  sounds:\n";
+    for (int i = 0; i < 40; ++i)
+        text += "    long" + std::to_string(i) + ": {silence: 599}\n";
+    text +=
+        "    beep: {tone: {frequency: 880, seconds: 0.1}}\n    beep2: {tone: {frequency: 880, seconds: "
+        "0.1}}\n";
+    text += "    other: {tone: {frequency: 440, seconds: 0.1}}\n";
+    ASSERT_EQ(Errors("assets:\n  sounds:\n    a: {silence: 600}\n    b: {silence: 600}\n"),
+              std::vector<std::string>{});
+    SceneContents contents = SceneLoader(world, game).Load(text, "s.yaml", 2);
+    ASSERT_EQ(contents.sounds.size(), 43u);
+    EXPECT_EQ(contents.sounds.at("long0")->Samples().data(), contents.sounds.at("long39")->Samples().data());
+    EXPECT_EQ(contents.sounds.at("long39")->Name(), "long39");
+    EXPECT_EQ(contents.sounds.at("beep")->Samples().data(), contents.sounds.at("beep2")->Samples().data());
+    EXPECT_NE(contents.sounds.at("beep")->Samples().data(), contents.sounds.at("other")->Samples().data());
+}
+
 TEST_F(LevelSectionsTest, BadSectionsAreErrorsWithTheirPlace) {
     struct Case {
         const char* text;
         std::string error;
     };
-    const std::string broken = (folder / "sounds" / "broken.wav").string();
+    // A FIFO with no writer (an open that blocks would hang the load), and a link out of the game folder.
+    const std::filesystem::path real = std::filesystem::canonical(folder);
+    ASSERT_EQ(::mkfifo((folder / "sounds" / "pipe.wav").c_str(), 0600), 0);
+    WriteWav(temp.Path().parent_path() / (temp.Path().filename().string() + "-outside.wav"), 8000);
+    std::filesystem::create_symlink(
+        temp.Path().parent_path() / (temp.Path().filename().string() + "-outside.wav"),
+        folder / "sounds" / "outside.wav");
     const Case cases[] = {
         {"navMesh: {agentSlope: 120}\n", "s.yaml:1:23: navMesh: agentSlope: expected a number from 0 to 90"},
         {"navMesh: {radius: 1}\n",
@@ -383,12 +408,21 @@ TEST_F(LevelSectionsTest, BadSectionsAreErrorsWithTheirPlace) {
          "s.yaml:3:27: assets: sounds: x: tone.frequency: expected a number from 1 to 20000"},
         {"objects:\n  - name: A\n    components: [{type: Probe, clip: nope}]\n",
          "s.yaml:3:38: A: Probe.clip: expected the name of a sound in the scene's assets (known: none)"},
+        {"assets:\n  sounds:\n    x: {file: sounds/pipe.wav}\n",
+         "s.yaml:3:15: assets: sounds: x: cannot open " + (real / "sounds" / "pipe.wav").string() +
+             ": not a regular file"},
+        {"assets:\n  sounds:\n    x: {file: sounds/outside.wav}\n",
+         "s.yaml:3:15: assets: sounds: x: file: 'sounds/outside.wav' leads out of the game folder"},
+        {"assets:\n  sounds:\n    a: {silence: 600}\n    b: {tone: {seconds: 0.5}}\n",
+         "s.yaml:4:15: assets: sounds: b: the scene's generated sounds would last 600.5 s; a scene may "
+         "generate at most 600 s of sound in all"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
         EXPECT_EQ(Errors(c.text), std::vector<std::string>{c.error});
         EXPECT_EQ(world.ObjectCount(), 0u);
     }
+    std::filesystem::remove(temp.Path().parent_path() / (temp.Path().filename().string() + "-outside.wav"));
     const std::vector<std::string> errors = Errors("assets:\n  sounds:\n    x: {file: sounds/broken.wav}\n");
     ASSERT_EQ(errors.size(), 1u);
     EXPECT_TRUE(errors[0].starts_with("s.yaml:3:15: assets: sounds: x: cannot decode ")) << errors[0];

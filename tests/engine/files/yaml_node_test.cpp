@@ -122,6 +122,34 @@ TEST(YamlNodeTest, MapsAnswerTheFirstMatchingKeyAndIterateInFileOrder) {
     EXPECT_EQ(root.begin()->first.Scalar(), "b");
 }
 
+TEST(YamlNodeTest, EachRepeatedKeyIsAnErrorWithBothPlacesAndTheDocumentIsKept) {
+    struct Case {
+        const char* yaml;
+        std::vector<std::string> errors;
+    };
+    const Case cases[] = {
+        {"{a: 1, b: 2}", {}},
+        {"- {a: 1}\n- {a: 2}\n", {}},  // one key in each of two mappings
+        {"{'1': x, 1: y, \"a\\nb\": 1, \"a\\nb\": 2}",
+         {"1:10: duplicate key '1' (first at 1:2)", "1:27: duplicate key 'a b' (first at 1:16)"}},
+        {"name: A\ncomponents: []\nkids:\n  - {x: 1, x: 2, x: 3}\nname: B\ncomponents: []\n",
+         {"4:12: duplicate key 'x' (first at 4:6)", "4:18: duplicate key 'x' (first at 4:6)",
+          "5:1: duplicate key 'name' (first at 1:1)", "6:1: duplicate key 'components' (first at 2:1)"}},
+        {"{[k]: 1, [k]: 2, ~: 3, ~: 4}", {}},  // only text keys can be compared
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.yaml);
+        std::vector<YamlError> errors;
+        const YamlDocument doc = YamlDocument::Parse(c.yaml, errors);
+        std::vector<std::string> lines;
+        for (const YamlError& e : errors)
+            lines.push_back(std::to_string(e.mark.line + 1) + ":" + std::to_string(e.mark.column + 1) + ": " +
+                            e.message);
+        EXPECT_EQ(lines, c.errors);
+        EXPECT_TRUE(doc.Root().IsDefined());
+    }
+}
+
 TEST(YamlNodeTest, SequencesIndexAndIterate) {
     const YamlDocument doc = Parse("- one\n- [two, three]\n- {four: 4}\n-\n");
     const YamlNode root = doc.Root();

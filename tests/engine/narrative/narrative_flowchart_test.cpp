@@ -177,6 +177,37 @@ TEST_F(NarrativeFlowchartTest, UnknownRunningAndEmptyBlocks) {
     EXPECT_FALSE(chart.IsExecuting("Greeting"));
 }
 
+TEST_F(NarrativeFlowchartTest, BlocksThatExecuteEachOtherGoNoDeeperAndRunToTheirEnds) {
+    Load(R"(
+objects:
+  - name: Door
+    components: [{type: Door}]
+  - name: Grumlo
+    components:
+      - type: NarrativeFlowchart
+        blocks:
+          - name: Ping
+            commands:
+              - execute: Pong
+              - call: [{target: Door, op: Open}]
+          - name: Pong
+            commands:
+              - execute: Ping
+              - call:
+                  - {target: Grumlo, op: ExecuteBlock, args: [Pong]}
+                  - {target: Door, op: Open, args: [10]}
+)");
+    NarrativeFlowchart& chart = Chart();
+    chart.ExecuteBlock("Ping");
+    Run(3);
+    EXPECT_EQ(world.FindFirst<Door>()->opened, 11);
+    EXPECT_FALSE(chart.IsExecuting("Ping"));
+    EXPECT_FALSE(chart.IsExecuting("Pong"));
+    EXPECT_EQ(log.Lines(LogLevel::Warning),
+              (std::vector<std::string>{"NarrativeFlowchart on 'Grumlo': block 'Ping' is already running",
+                                        "NarrativeFlowchart on 'Grumlo': block 'Pong' is already running"}));
+}
+
 TEST_F(NarrativeFlowchartTest, ABlockReferenceFromSceneDataStartsItsBlockAndAnEmptyOneDoesNothing) {
     std::string scene = kGrumlo;
     scene += R"(
