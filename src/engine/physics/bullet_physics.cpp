@@ -11,6 +11,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "platform/slot_table.h"
 #include "platform/world.h"
 
 namespace gw {
@@ -84,10 +85,9 @@ struct MeshKey {
 };
 
 struct ColliderSlot {
-    uint32_t generation = 1;
-    Collider* owner = nullptr;  // null while the slot is free
-    std::string name;           // for the leak report
-    uint64_t order = 0;         // creation order, unique for the slot's life
+    Collider* owner = nullptr;
+    std::string name;    // for the leak report
+    uint64_t order = 0;  // creation order, unique for the slot's life
     Collider::Shape kind = Collider::Shape::Box;
     bool enabled = false;
     bool trigger = false;
@@ -111,7 +111,6 @@ struct ColliderSlot {
 };
 
 struct BodySlot {
-    uint32_t generation = 1;
     RigidBody* owner = nullptr;
     std::string name;
     bool enabled = false;
@@ -247,70 +246,42 @@ struct BulletPhysics::Impl {
         dynamics.setForceUpdateAllAabbs(false);  // what does not move keeps its bounds; moves update them
         broadphase.getOverlappingPairCache()->setOverlapFilterCallback(&filter);
         queryObject.setCollisionShape(&querySphere);
-        colliders.emplace_back(std::make_unique<ColliderSlot>());  // slot 0 is null
-        bodies.emplace_back(std::make_unique<BodySlot>());
     }
 
     ~Impl() {
-        for (size_t i = 1; i < colliders.size(); ++i) {
-            if (colliders[i]->owner == nullptr) continue;
-            world.GetLog().Warning(
-                fmt::format("physics: the collider of '{}' was never freed", colliders[i]->name));
-            if (colliders[i]->inWorld) dynamics.removeCollisionObject(colliders[i]->object.get());
-        }
-        for (size_t i = 1; i < bodies.size(); ++i) {
-            if (bodies[i]->owner == nullptr) continue;
-            world.GetLog().Warning(
-                fmt::format("physics: the rigid body of '{}' was never freed", bodies[i]->name));
-            if (bodies[i]->inWorld) dynamics.removeRigidBody(bodies[i]->body.get());
-        }
+        colliders.ForEachLive([&](ColliderHandle, const std::unique_ptr<ColliderSlot>& c) {
+            world.GetLog().Warning(fmt::format("physics: the collider of '{}' was never freed", c->name));
+            if (c->inWorld) dynamics.removeCollisionObject(c->object.get());
+        });
+        bodies.ForEachLive([&](BodyHandle, const std::unique_ptr<BodySlot>& b) {
+            world.GetLog().Warning(fmt::format("physics: the rigid body of '{}' was never freed", b->name));
+            if (b->inWorld) dynamics.removeRigidBody(b->body.get());
+        });
     }
 
     // --- handles ----------------------------------------------------------------------------
 
     ColliderSlot* Live(ColliderHandle h) {
-        if (h.index > 0 && h.index < colliders.size() && colliders[h.index]->generation == h.generation &&
-            colliders[h.index]->owner != nullptr)
-            return colliders[h.index].get();
+        if (const auto* c = colliders.Find(h)) return c->get();
         world.GetLog().Error(
             fmt::format("physics: collider handle {}.{} is not live", h.index, h.generation));
         return nullptr;
     }
     BodySlot* Live(BodyHandle h) {
-        if (h.index > 0 && h.index < bodies.size() && bodies[h.index]->generation == h.generation &&
-            bodies[h.index]->owner != nullptr)
-            return bodies[h.index].get();
+        if (const auto* b = bodies.Find(h)) return b->get();
         world.GetLog().Error(
             fmt::format("physics: rigid body handle {}.{} is not live", h.index, h.generation));
         return nullptr;
     }
 
-    template <class Slot>
-    static uint32_t Allocate(std::vector<std::unique_ptr<Slot>>& slots, std::vector<uint32_t>& free) {
-        if (free.empty()) {
-            slots.emplace_back(std::make_unique<Slot>());
-            return uint32_t(slots.size() - 1);
-        }
-        const uint32_t index = free.back();
-        free.pop_back();
-        return index;
-    }
-    template <class Slot>
-    static void Release(std::vector<std::unique_ptr<Slot>>& slots, std::vector<uint32_t>& free,
-                        uint32_t index) {
-        const uint32_t generation = slots[index]->generation + 1;
-        *slots[index] = Slot{};
-        slots[index]->generation = generation == 0 ? 1 : generation;
-        free.push_back(index);
-    }
-
     ColliderHandle CreateCollider(Collider& collider) {
-        if (freeColliders.empty() && colliders.size() > kSlotMask) {
+        if (colliders.LiveCount() >= kSlotMask) {
             world.GetLog().Error(
                 fmt::format("physics: no room for the collider of '{}'", collider.GetObject().Path()));
             return {};
         }
-        const uint32_t index = Allocate(colliders, freeColliders);
+        const ColliderHandle handle = colliders.Add(std::make_unique<ColliderSlot>());
+        const uint32_t index = handle.index;
         ColliderSlot& c = *colliders[index];
         c.owner = &collider;
         c.name = collider.GetObject().Path();
@@ -319,34 +290,35 @@ struct BulletPhysics::Impl {
         c.object = std::make_unique<btCollisionObject>();
         c.object->setUserIndex(int(index));
         c.object->setUserIndex2(kAloneCollider);
-        if (shapes.size() < colliders.size()) {
-            shapes.resize(colliders.size());
-            poses.resize(colliders.size());
-            owners.resize(colliders.size());
+        if (shapes.size() < colliders.End()) {
+            shapes.resize(colliders.End());
+            poses.resize(colliders.End());
+            owners.resize(colliders.End());
         }
         shapes[index] = QueryShape{};
         owners[index] = &collider;
-        return {index, c.generation};
+        return handle;
     }
 
     void FreeCollider(ColliderHandle h) {
         ColliderSlot* c = Live(h);
         if (c == nullptr) return;
         if (c->enabled) LeaveCollider(h.index);
-        Release(colliders, freeColliders, h.index);
+        colliders.Remove(h);
         shapes[h.index] = QueryShape{};
         owners[h.index] = nullptr;
     }
 
     BodyHandle CreateBody(RigidBody& rb) {
-        const uint32_t index = Allocate(bodies, freeBodies);
+        const BodyHandle handle = bodies.Add(std::make_unique<BodySlot>());
+        const uint32_t index = handle.index;
         BodySlot& b = *bodies[index];
         b.owner = &rb;
         b.name = rb.GetObject().Path();
         b.compound = std::make_unique<btCompoundShape>();
         b.body = std::make_unique<btRigidBody>(
             btRigidBody::btRigidBodyConstructionInfo(1, nullptr, b.compound.get()));
-        if (firstChild.size() < bodies.size()) firstChild.resize(bodies.size());
+        if (firstChild.size() < bodies.End()) firstChild.resize(bodies.End());
         firstChild[index] = 0;
         b.body->setUserIndex(int(index));
         b.body->setUserIndex2(kBodyObject);
@@ -354,14 +326,14 @@ struct BulletPhysics::Impl {
         const Vec3 velocity = rb.Velocity();  // kept while it had no handle
         if (Finite(velocity)) b.body->setLinearVelocity(ToBt(velocity));
         if (rb.IsSleeping()) b.body->forceActivationState(ISLAND_SLEEPING);
-        return {index, b.generation};
+        return handle;
     }
 
     void FreeBody(BodyHandle h) {
         BodySlot* b = Live(h);
         if (b == nullptr) return;
         if (b->enabled) LeaveBody(h.index);
-        Release(bodies, freeBodies, h.index);
+        bodies.Remove(h);
     }
 
     // --- what a collision object belongs to --------------------------------------------------
@@ -842,18 +814,19 @@ struct BulletPhysics::Impl {
     }
 
     void SyncAll() {
-        for (uint32_t i = 1; i < bodies.size(); ++i) {
-            if (bodies[i]->enabled) SyncBody(i);
+        for (uint32_t i = 1; i < bodies.End(); ++i) {
+            if (bodies.IsLive(i) && bodies[i]->enabled) SyncBody(i);
         }
-        for (uint32_t i = 1; i < colliders.size(); ++i) {
-            if (colliders[i]->enabled) SyncCollider(i);
+        for (uint32_t i = 1; i < colliders.End(); ++i) {
+            if (colliders.IsLive(i) && colliders[i]->enabled) SyncCollider(i);
         }
     }
 
     // Dynamic bodies hand their new poses to their transforms; true when any moved.
     bool WriteBack() {
         bool moved = false;
-        for (uint32_t i = 1; i < bodies.size(); ++i) {
+        for (uint32_t i = 1; i < bodies.End(); ++i) {
+            if (!bodies.IsLive(i)) continue;
             BodySlot& b = *bodies[i];
             if (!b.enabled || b.kinematic || !b.body->isActive()) continue;
             const btTransform& pose = b.body->getWorldTransform();
@@ -1010,8 +983,8 @@ struct BulletPhysics::Impl {
     }
 
     bool Alive(const Pair& p) const {
-        return colliders[p.a]->order == p.first && colliders[p.b]->order == p.second &&
-               colliders[p.a]->owner != nullptr && colliders[p.b]->owner != nullptr;
+        return colliders.IsLive(p.a) && colliders.IsLive(p.b) && colliders[p.a]->order == p.first &&
+               colliders[p.b]->order == p.second;
     }
 
     void Tell(const Pair& p, int side, void (Component::*hook)(Collider&)) {
@@ -1041,7 +1014,7 @@ struct BulletPhysics::Impl {
                         }
                         break;
                     case Event::Collision:
-                        if (colliders[e.pair.a]->enabled && colliders[e.pair.b]->enabled)
+                        if (Alive(e.pair) && colliders[e.pair.a]->enabled && colliders[e.pair.b]->enabled)
                             Tell(e.pair, side, &Component::OnCollisionStarted);
                         break;
                 }
@@ -1221,13 +1194,13 @@ struct BulletPhysics::Impl {
     btDbvt layerTrees[32];
     btAlignedObjectArray<const btDbvtNode*> rayStack;  // kept, so that rays allocate nothing
 
-    std::vector<std::unique_ptr<ColliderSlot>> colliders;
-    std::vector<std::unique_ptr<BodySlot>> bodies;
+    // Held by pointer: a slot stays put while notifications add colliders.
+    SlotTable<std::unique_ptr<ColliderSlot>, ColliderTag> colliders;
+    SlotTable<std::unique_ptr<BodySlot>, BodyTag> bodies;
     std::vector<QueryShape> shapes;  // by collider slot, with the next two
     std::vector<btTransform> poses;
     std::vector<Collider*> owners;
     std::vector<uint32_t> firstChild;  // by body slot: its first collider, 0 for none
-    std::vector<uint32_t> freeColliders, freeBodies;
     uint64_t createdColliders = 0;
     std::unordered_map<const SceneObject*, ObjectEntry> objects;
 
