@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <optional>
 
+#include "platform/handle.h"
 #include "platform/math.h"
 #include "platform/world_service.h"
 
@@ -12,13 +13,7 @@ class NavAgent;
 
 // An agent's slot in the navigation backend. Zero is null; the generation changes when a slot is reused,
 // so a stale handle is refused rather than reaching another agent.
-struct NavAgentHandle {
-    uint32_t index = 0;
-    uint32_t generation = 0;
-
-    explicit operator bool() const { return index != 0; }
-    bool operator==(const NavAgentHandle&) const = default;
-};
+using NavAgentHandle = Handle<struct NavAgentTag>;
 
 // The navigation mesh of the loaded scenes and the agents walking on it: `world.GetService<NavMesh>()`.
 // Areas are 0..31 (0 walkable, 1 not walkable, 2 jump, the rest the game's own); an area mask has one
