@@ -11,6 +11,9 @@
 #include "bench_report.h"
 #include "engine/navigation/detour_navigation.h"
 #include "engine/physics/bullet_physics.h"
+#include "platform/box_collider.h"
+#include "platform/capsule_collider.h"
+#include "platform/rigid_body.h"
 #include "platform/world.h"
 
 namespace {

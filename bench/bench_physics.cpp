@@ -10,7 +10,11 @@
 #include "allocation_counter.h"
 #include "bench_report.h"
 #include "engine/physics/bullet_physics.h"
+#include "platform/box_collider.h"
+#include "platform/capsule_collider.h"
+#include "platform/collider.h"
 #include "platform/physics.h"
+#include "platform/rigid_body.h"
 #include "platform/world.h"
 
 namespace {

@@ -37,6 +37,7 @@ void AIBehaviour_Flee::Describe(TypeBuilder<AIBehaviour_Flee>& t) {
 void AIBehaviour_Flee::OnCreate() {
     AIBehaviour::OnCreate();
     mace = Get<AIMace>();
+    physics_ = GetWorld().GetService<Physics>();
 }
 
 void AIBehaviour_Flee::OnFirstFrame() {
@@ -177,10 +178,9 @@ Vec3 AIBehaviour_Flee::CalculateFleePoint(Vec3 fleeFrom) {
 
 std::optional<RaycastHit> AIBehaviour_Flee::WallCheckRaycast(Vec3 rayOrigin, Vec3 direction, float castDistance,
                                                              Color debugColor, bool addToList) {
-    const Physics* physics = GetWorld().GetService<Physics>();
     std::optional<RaycastHit> hit;
-    if (physics != nullptr && SqrLength(direction) > 0)
-        hit = physics->Raycast(rayOrigin, direction, castDistance, wallLayerMask);
+    if (physics_ != nullptr && SqrLength(direction) > 0)
+        hit = physics_->Raycast(rayOrigin, direction, castDistance, wallLayerMask);
     if (addToList) WallChecks.push_back(hit ? hit->point : rayOrigin + direction * wallCheckDistance);
     DebugDraw& debug = GetWorld().Debug();
     if (hit) {

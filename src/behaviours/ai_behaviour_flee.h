@@ -73,6 +73,7 @@ class AIBehaviour_Flee : public AIBehaviour {
     int SideSteps();
 
     std::vector<Vec3> WallChecks;
+    const Physics* physics_ = nullptr;  // the world's service, which outlives every component
     Vec3 lastThreatPosition_{0};  // where a threat destroyed during the flight was last seen
     bool warnedAngle_ = false;
 };

@@ -5,6 +5,7 @@
 #include <optional>
 #include <string_view>
 
+#include "platform/handle.h"
 #include "platform/math.h"
 #include "platform/world_service.h"
 
@@ -14,13 +15,7 @@ class Transform;
 
 // An agent's slot in the navigation backend. Zero is null; the generation changes when a slot is reused,
 // so a stale handle is refused rather than reaching another agent.
-struct NavAgentHandle {
-    uint32_t index = 0;
-    uint32_t generation = 0;
-
-    explicit operator bool() const { return index != 0; }
-    bool operator==(const NavAgentHandle&) const = default;
-};
+using NavAgentHandle = Handle<struct NavAgentTag>;
 
 // Everything the backend walks an agent with, sent whole whenever one of them changes: one parameter
 // set per agent, as Detour's crowd keeps it. Units: metres, seconds, degrees.

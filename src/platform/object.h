@@ -1,7 +1,8 @@
 #pragma once
 
-#include <cstdint>
 #include <string>
+
+#include "platform/handle.h"
 
 namespace gw {
 
@@ -9,15 +10,8 @@ class World;
 class ObjectTable;
 struct TypeInfo;
 
-// Generation-checked id of a scene object or component: index 0 is null, and the
-// generation changes when a slot is reused, so a stale id never reaches a new object.
-struct ObjectId {
-    uint32_t index = 0;
-    uint32_t generation = 0;
-
-    explicit operator bool() const { return index != 0; }
-    bool operator==(const ObjectId&) const = default;
-};
+// The id of a scene object or component in its world's ObjectTable.
+using ObjectId = Handle<struct ObjectTag>;
 
 // Base of everything a Ref can point at: scene objects and components.
 class Object {

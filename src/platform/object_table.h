@@ -1,34 +1,26 @@
 #pragma once
 
-#include <cstdint>
-#include <vector>
+#include <cstddef>
 
 #include "platform/object.h"
+#include "platform/slot_table.h"
 
 namespace gw {
 
 // The slots that ids resolve through. Owned by a World; references read it inline.
 class ObjectTable {
   public:
-    ObjectTable() { slots_.push_back({}); }  // slot 0 stays null
-
     Object* Resolve(ObjectId id) const {
-        if (id.index == 0 || id.index >= slots_.size()) return nullptr;
-        const Slot& slot = slots_[id.index];
-        return slot.generation == id.generation ? slot.target : nullptr;
+        Object* const* target = slots_.Find(id);
+        return target != nullptr ? *target : nullptr;
     }
 
-    ObjectId Add(Object* target);
-    void Remove(ObjectId id);
-    size_t LiveCount() const { return slots_.size() - 1 - free_.size(); }
+    ObjectId Add(Object* target) { return slots_.Add(target); }
+    void Remove(ObjectId id) { slots_.Remove(id); }
+    size_t LiveCount() const { return slots_.LiveCount(); }
 
   private:
-    struct Slot {
-        Object* target = nullptr;
-        uint32_t generation = 0;
-    };
-    std::vector<Slot> slots_;
-    std::vector<uint32_t> free_;
+    SlotTable<Object*, ObjectTag> slots_;
 };
 
 }  // namespace gw

@@ -5,17 +5,14 @@
 #include <optional>
 #include <vector>
 
-#include "platform/box_collider.h"
-#include "platform/capsule_collider.h"
-#include "platform/collider.h"
 #include "platform/math.h"
-#include "platform/mesh_collider.h"
 #include "platform/physics_handles.h"
-#include "platform/rigid_body.h"
-#include "platform/sphere_collider.h"
 #include "platform/world_service.h"
 
 namespace gw {
+
+class Collider;
+class RigidBody;
 
 struct RaycastHit {
     Vec3 point{0};

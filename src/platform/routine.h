@@ -4,19 +4,15 @@
 #include <cstdint>
 #include <exception>
 
+#include "platform/handle.h"
+
 namespace gw {
 
 class RoutineScheduler;
 
 // Names a started routine. Empty when none was started; stopping through the
 // handle of a routine that has ended does nothing.
-struct RoutineHandle {
-    uint32_t index = 0;
-    uint32_t generation = 0;
-
-    explicit operator bool() const { return index != 0; }
-    bool operator==(const RoutineHandle&) const = default;
-};
+using RoutineHandle = Handle<struct RoutineTag>;
 
 enum class WaitKind : uint8_t { NextFrame, EndOfFrame, Seconds, RealSeconds };
 

@@ -115,7 +115,7 @@ class World {
         const Component* previous_;
     };
 
-    RoutineScheduler& Routines() { return *routines_; }
+    size_t LiveRoutineCount() const;  // started and not ended yet
     void ScheduleCall(Component& target, const OpInfo& op, float seconds);
 
     // How the physics backend delivers trigger and collision notifications: calls `hook` with `other` on
@@ -129,6 +129,7 @@ class World {
     friend class Transform;
     struct Internals;
 
+    RoutineScheduler& Routines() { return *routines_; }  // through the Component that owns them
     void AddServiceImpl(std::unique_ptr<WorldService> service);
     template <class F>
     void ForEachService(F step);

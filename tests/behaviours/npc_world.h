@@ -12,6 +12,7 @@
 #include "navigation/ai_navigation.h"
 #include "perception/line_of_sight.h"
 #include "platform/animator.h"
+#include "platform/box_collider.h"
 #include "platform/capsule_collider.h"
 #include "platform/rigid_body.h"
 #include "platform/sound_source.h"

@@ -3,7 +3,9 @@
 #include <string>
 #include <vector>
 
+#include "platform/box_collider.h"
 #include "platform/rigid_body.h"
+#include "platform/sphere_collider.h"
 #include "platform/type_registry.h"
 #include "sense_world.h"
 

@@ -9,7 +9,10 @@
 #include "perception/set_collider_radius_by_loudness.h"
 #include "perception/set_collider_radius_by_speed.h"
 #include "perception/sound_on_collision.h"
+#include "platform/box_collider.h"
 #include "platform/physics.h"
+#include "platform/rigid_body.h"
+#include "platform/sphere_collider.h"
 #include "platform/type_registry.h"
 #include "platform/world.h"
 

@@ -7,7 +7,9 @@
 
 #include "engine/physics/bullet_physics.h"
 #include "perception/line_of_sight.h"
+#include "platform/box_collider.h"
 #include "platform/physics.h"
+#include "platform/sphere_collider.h"
 #include "platform/world.h"
 
 namespace gw {

@@ -32,49 +32,29 @@ void Routine::WaitAwaiter::await_suspend(Handle handle) const noexcept {
     promise.scheduler->Suspend(promise.slot, request);
 }
 
-RoutineScheduler::RoutineScheduler(const Time& time) : time_(time) {
-    slots_.emplace_back();
-}
+RoutineScheduler::RoutineScheduler(const Time& time) : time_(time) {}
 
 RoutineScheduler::~RoutineScheduler() {
-    for (Slot& slot : slots_) {
-        if (slot.live) slot.handle.destroy();
-    }
+    slots_.ForEachLive([](RoutineHandle, Slot& slot) { slot.handle.destroy(); });
 }
 
 RoutineHandle RoutineScheduler::Start(Routine routine, Component& owner) {
     Routine::Handle handle = routine.Release();
     if (!handle) return {};
-    uint32_t index;
-    if (!free_.empty()) {
-        index = free_.back();
-        free_.pop_back();
-    } else {
-        index = uint32_t(slots_.size());
-        slots_.emplace_back();
-    }
-    Slot& slot = slots_[index];
-    slot.handle = handle;
-    slot.owner = &owner;
-    slot.live = true;
-    slot.running = false;
-    slot.stopRequested = false;
-    slot.prevOfOwner = 0;
-    slot.nextOfOwner = owner.firstRoutine_;
+    const RoutineHandle started =
+        slots_.Add(Slot{.handle = handle, .owner = &owner, .nextOfOwner = owner.firstRoutine_});
+    const uint32_t index = started.index;
     if (owner.firstRoutine_ != 0) slots_[owner.firstRoutine_].prevOfOwner = index;
     owner.firstRoutine_ = index;
-    ++live_;
     handle.promise().scheduler = this;
     handle.promise().slot = index;
-    const RoutineHandle started{index, slot.generation};
     Resume(index);
     return started;
 }
 
 bool RoutineScheduler::IsRunning(RoutineHandle handle) const {
-    if (handle.index == 0 || handle.index >= slots_.size()) return false;
-    const Slot& slot = slots_[handle.index];
-    return slot.live && slot.generation == handle.generation && !slot.stopRequested;
+    const Slot* slot = slots_.Find(handle);
+    return slot != nullptr && !slot->stopRequested;
 }
 
 void RoutineScheduler::Stop(RoutineHandle handle, const Component& owner) {
@@ -115,14 +95,8 @@ void RoutineScheduler::Unlink(uint32_t index) {
 
 void RoutineScheduler::Finish(uint32_t index) {
     Unlink(index);
-    Slot& slot = slots_[index];
-    Routine::Handle handle = slot.handle;
-    slot.handle = {};
-    slot.live = false;
-    slot.stopRequested = false;
-    ++slot.generation;
-    --live_;
-    free_.push_back(index);
+    Routine::Handle handle = slots_[index].handle;
+    slots_.Remove(slots_.KeyAt(index));
     handle.destroy();  // last: destroying locals may run code that starts routines
 }
 
@@ -141,7 +115,7 @@ void RoutineScheduler::Resume(uint32_t index) {
 void RoutineScheduler::Suspend(uint32_t index, WaitRequest request) {
     Slot& slot = slots_[index];
     if (slot.stopRequested) return;
-    const Waiter waiter{index, slot.generation, time_.frameCount};
+    const Waiter waiter{slots_.KeyAt(index), time_.frameCount};
     switch (request.kind) {
         case WaitKind::NextFrame:
             nextFrame_.push_back(waiter);
@@ -164,11 +138,11 @@ void RoutineScheduler::ResumeDue() {
     // Waits begun in this frame are due in a later frame at the earliest.
     work_.swap(nextFrame_);
     for (const Waiter& w : work_) {
-        if (!Current(w)) continue;
+        if (!slots_.Contains(w.routine)) continue;
         if (w.frame == time_.frameCount) {
             nextFrame_.push_back(w);
         } else {
-            Resume(w.slot);
+            Resume(w.routine.index);
         }
     }
     work_.clear();
@@ -185,12 +159,12 @@ void RoutineScheduler::ResumeTimed(std::vector<Timed>& heap, double clock) {
     }
     for (size_t i = 0; i < dueWork_.size(); ++i) {
         const Timed timed = dueWork_[i];
-        if (!Current(timed.waiter)) continue;
+        if (!slots_.Contains(timed.waiter.routine)) continue;
         if (timed.waiter.frame == time_.frameCount) {
             heap.push_back(timed);
             std::push_heap(heap.begin(), heap.end(), Later<Timed, Timed>);
         } else {
-            Resume(timed.waiter.slot);
+            Resume(timed.waiter.routine.index);
         }
     }
 }
@@ -198,7 +172,7 @@ void RoutineScheduler::ResumeTimed(std::vector<Timed>& heap, double clock) {
 void RoutineScheduler::ResumeEndOfFrame() {
     work_.swap(endOfFrame_);
     for (const Waiter& w : work_) {
-        if (Current(w)) Resume(w.slot);
+        if (slots_.Contains(w.routine)) Resume(w.routine.index);
     }
     work_.clear();
 }

@@ -4,14 +4,15 @@
 #include <vector>
 
 #include "platform/routine.h"
+#include "platform/slot_table.h"
 #include "platform/time.h"
 
 namespace gw {
 
 class Component;
 
-// Runs the world's timed routines. Every routine lives in a slot; handles and
-// queue entries carry the slot's generation, so stale ones are skipped. A routine
+// Runs the world's timed routines. Every routine lives in a slot of one table; handles
+// and queue entries are the slot's handle, so stale ones are skipped. A routine
 // stopped while it runs (it stopped itself, or its component went away) has its
 // frame destroyed only once it is suspended again.
 class RoutineScheduler {
@@ -26,7 +27,7 @@ class RoutineScheduler {
     // Ends every routine of the owner and forgets the owner (it may be going away).
     void StopAll(Component& owner);
     bool IsRunning(RoutineHandle handle) const;
-    size_t LiveCount() const { return live_; }
+    size_t LiveCount() const { return slots_.LiveCount(); }
 
     void ResumeDue();         // next-frame, then scaled-seconds, then real-seconds waits
     void ResumeEndOfFrame();  // end-of-frame waits
@@ -37,16 +38,13 @@ class RoutineScheduler {
     struct Slot {
         Routine::Handle handle;
         Component* owner = nullptr;
-        uint32_t generation = 1;
         uint32_t prevOfOwner = 0;
         uint32_t nextOfOwner = 0;
-        bool live = false;
         bool running = false;
         bool stopRequested = false;
     };
     struct Waiter {
-        uint32_t slot;
-        uint32_t generation;
+        RoutineHandle routine;
         uint64_t frame;  // frame it began waiting in
     };
     struct Timed {
@@ -55,9 +53,6 @@ class RoutineScheduler {
         Waiter waiter;
     };
 
-    bool Current(const Waiter& w) const {
-        return slots_[w.slot].live && slots_[w.slot].generation == w.generation;
-    }
     void Resume(uint32_t slot);
     void Finish(uint32_t slot);
     void Unlink(uint32_t slot);
@@ -65,9 +60,7 @@ class RoutineScheduler {
     void ResumeTimed(std::vector<Timed>& heap, double clock);
 
     const Time& time_;
-    std::vector<Slot> slots_;
-    std::vector<uint32_t> free_;
-    size_t live_ = 0;
+    SlotTable<Slot, RoutineTag> slots_;
     uint64_t sequence_ = 0;
     std::vector<Waiter> nextFrame_, endOfFrame_, work_;
     std::vector<Timed> scaled_, real_, dueWork_;

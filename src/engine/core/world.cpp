@@ -406,6 +406,10 @@ size_t World::ObjectCount() const {
 
 // --- delayed calls ------------------------------------------------------------------------
 
+size_t World::LiveRoutineCount() const {
+    return routines_->LiveCount();
+}
+
 void World::ScheduleCall(Component& target, const OpInfo& op, float seconds) {
     auto& calls = internals_->dueCalls;
     calls.push_back({time_.nowPrecise + seconds, internals_->callSequence++, Ref<Component>(target),

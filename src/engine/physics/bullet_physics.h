@@ -7,12 +7,17 @@
 namespace gw {
 
 class World;
+namespace bullet {
+struct Backend;
+}
 
-// The physics service on Bullet. Every collider that is not part of a body and every rigid body is one
-// Bullet collision object; a body's solid colliders are the children of its compound shape. Bodies
-// collide through Bullet; trigger overlaps are tested by shape after each step from Bullet's pairs of
-// overlapping bounds. Each physics step: fields and transforms go in, one Bullet step, dynamic poses
-// come out, then trigger and collision notifications follow in the order of the pairs' creation.
+// The physics service of a world on Bullet: collision queries, trigger and collision notifications and
+// rigid bodies, for the Collider and RigidBody components that hold handles to its slots. Every collider
+// that is not part of a body and every rigid body is one Bullet collision object; a body's solid
+// colliders are the children of its compound shape. Bodies collide through Bullet; trigger overlaps are
+// tested by shape after each step from Bullet's pairs of overlapping bounds. Each physics step: fields
+// and transforms go in, one Bullet step, dynamic poses come out, then trigger and collision notifications
+// follow in the order of the pairs' creation. The parts behind it: bullet_backend.h.
 class BulletPhysics final : public Physics {
   public:
     explicit BulletPhysics(World& world);
@@ -39,8 +44,7 @@ class BulletPhysics final : public Physics {
                                       LayerMask mask) const override;
 
   private:
-    struct Impl;
-    std::unique_ptr<Impl> impl_;
+    std::unique_ptr<bullet::Backend> impl_;
 };
 
 }  // namespace gw

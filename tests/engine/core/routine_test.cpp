@@ -4,7 +4,6 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/routine_scheduler.h"
 #include "platform/world.h"
 
 namespace gw {
@@ -156,7 +155,7 @@ TEST_F(RoutineTest, RoutineThatStartsItsReplacementIntoItsOwnSlot) {
     EXPECT_EQ(Step(), (Lines{"frame", "gen2", "after1", "late"}));
     EXPECT_EQ(Step(), (Lines{"frame", "after2", "late"}));
     EXPECT_EQ(Step(), (Lines{"frame", "tail2", "late"}));
-    EXPECT_EQ(world.Routines().LiveCount(), 0u);
+    EXPECT_EQ(world.LiveRoutineCount(), 0u);
 }
 
 TEST_F(RoutineTest, DeactivationAndDestructionEndRoutinesDisablingDoesNot) {
@@ -172,7 +171,7 @@ TEST_F(RoutineTest, DeactivationAndDestructionEndRoutinesDisablingDoesNot) {
     object.SetActive(true);
     runner.StartRoutine(runner.Forever());
     world.DestroyNow(runner);
-    EXPECT_EQ(world.Routines().LiveCount(), 0u);
+    EXPECT_EQ(world.LiveRoutineCount(), 0u);
 }
 
 TEST_F(RoutineTest, StaleHandleDoesNothing) {

@@ -7,7 +7,13 @@
 #include <vector>
 
 #include "engine/physics/bullet_physics.h"
+#include "platform/box_collider.h"
+#include "platform/capsule_collider.h"
+#include "platform/collider.h"
+#include "platform/mesh_collider.h"
 #include "platform/physics.h"
+#include "platform/rigid_body.h"
+#include "platform/sphere_collider.h"
 #include "platform/world.h"
 
 namespace gw {

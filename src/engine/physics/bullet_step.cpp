@@ -1,0 +1,123 @@
+#include "engine/physics/bullet_backend.h"
+
+#include "platform/world.h"
+
+namespace gw::bullet {
+
+void Backend::SyncBody(uint32_t index) {
+    BodySlot& b = *bodies[index];
+    const bool wasKinematic = b.kinematic;
+    const bool gravity = b.gravity, freeze = b.freezeRotation;
+    const float mass = b.mass;
+    const int layer = b.layer;
+    ReadBody(b);
+    if (b.kinematic != wasKinematic) {
+        RemoveBody(b);
+        ApplyMass(b);
+        if (!b.kinematic) b.body->forceActivationState(ACTIVE_TAG);
+        AddBody(b);
+    } else if (b.gravity != gravity || b.freezeRotation != freeze || b.mass != mass) {
+        ApplyMass(b);
+        if (!b.kinematic) b.body->activate(true);
+    }
+    if (b.layer != layer && b.inWorld) b.body->getBroadphaseHandle()->m_collisionFilterGroup = Group(b.layer);
+    const Transform& t = b.owner->GetTransform();
+    const Vec3 position = t.Position();
+    const Quat rotation = t.Rotation();
+    if ((position == b.position && rotation == b.rotation) || !Finite(position) || !Finite(rotation)) return;
+    // Moved by game code: a kinematic body's move (Bullet derives its velocity), a dynamic one's
+    // teleport.
+    b.position = position;
+    b.rotation = rotation;
+    b.body->setCenterOfMassTransform(btTransform(ToBt(rotation), ToBt(position)));
+    if (b.kinematic) {
+        if (b.body->getActivationState() == ISLAND_SLEEPING)
+            b.body->forceActivationState(DISABLE_DEACTIVATION);
+    } else {
+        b.body->activate(true);
+    }
+    if (b.inWorld) dynamics.updateSingleAabb(b.body.get());
+}
+
+void Backend::SyncCollider(uint32_t index) {
+    ColliderSlot& c = *colliders[index];
+    const bool trigger = c.trigger;
+    const int layer = c.layer;
+    const ShapeSize size = c.size;
+    const Vec3 offset = c.offset, position = c.position;
+    const Quat rotation = c.rotation;
+    ReadCollider(c);
+    const bool meshChanged = c.kind == Collider::Shape::Mesh && c.meshKey != KeyOf(*c.owner);
+    const bool resized = !(c.size == size);
+    const bool moved = c.offset != offset || c.position != position || c.rotation != rotation;
+    if (!resized && !moved && !meshChanged && c.trigger == trigger && c.layer == layer) return;
+    if (c.trigger != trigger || meshChanged ||
+        (resized && c.kind != Collider::Shape::Sphere && c.kind != Collider::Shape::Mesh)) {
+        // Out and in again, so that Bullet keeps nothing of the old shape or flags.
+        Unplace(index);
+        if (meshChanged) BuildMesh(c);
+        c.shape = MakeShape(c);
+        Publish(index);
+        Track(index);
+        Place(index);
+        return;
+    }
+    if (resized && c.shape != nullptr) {
+        if (c.kind == Collider::Shape::Sphere) {
+            static_cast<btSphereShape&>(*c.shape).setUnscaledRadius(c.size.extent.x);
+        } else {
+            c.shape->setLocalScaling(ToBt(c.size.extent));  // a mesh's scale
+        }
+    }
+    Publish(index);
+    Track(index);
+    if (c.body != 0) {
+        if (resized || c.offset != offset) RebuildBody(c.body);
+        return;
+    }
+    if (!c.inWorld) return;
+    if (c.layer != layer) c.object->getBroadphaseHandle()->m_collisionFilterGroup = Group(c.layer);
+    if (moved) c.object->setWorldTransform(c.pose);
+    dynamics.updateSingleAabb(c.object.get());
+}
+
+void Backend::SyncAll() {
+    for (uint32_t i = 1; i < bodies.End(); ++i) {
+        if (bodies.IsLive(i) && bodies[i]->enabled) SyncBody(i);
+    }
+    for (uint32_t i = 1; i < colliders.End(); ++i) {
+        if (colliders.IsLive(i) && colliders[i]->enabled) SyncCollider(i);
+    }
+}
+
+// Dynamic bodies hand their new poses to their transforms; true when any moved.
+bool Backend::WriteBack() {
+    bool moved = false;
+    for (uint32_t i = 1; i < bodies.End(); ++i) {
+        if (!bodies.IsLive(i)) continue;
+        BodySlot& b = *bodies[i];
+        if (!b.enabled || b.kinematic || !b.body->isActive()) continue;
+        const btTransform& pose = b.body->getWorldTransform();
+        Transform& t = b.owner->GetTransform();
+        t.SetPositionAndRotation(FromBt(pose.getOrigin()), FromBt(pose.getRotation()));
+        b.position = t.Position();
+        b.rotation = t.Rotation();
+        dynamics.updateSingleAabb(b.body.get());  // queries before the next step see where it is
+        moved = true;
+    }
+    return moved;
+}
+
+void Backend::Step(float step) {
+    SyncAll();
+    for (btDbvt& tree : layerTrees) {
+        if (tree.m_root != nullptr) tree.optimizeIncremental(1);
+    }
+    dynamics.stepSimulation(step, 0);
+    if (WriteBack()) SyncAll();  // colliders under or beside a moved body follow it
+    FindContacts();
+    FindTriggerPairs();
+    Deliver();
+}
+
+}  // namespace gw::bullet
