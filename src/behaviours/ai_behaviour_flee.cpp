@@ -11,8 +11,6 @@ namespace gw {
 
 namespace {
 constexpr float kDebugSeconds = 0.25f;
-// Past this a fan only repeats directions within a degree; it also bounds a vanishing angle step.
-constexpr int kMaxSideSteps = 360;
 // A missed check lands wallCheckDistance away give or take rounding; that still counts as far enough.
 constexpr float kFarEnoughTolerance = 1e-5f;
 }  // namespace
@@ -93,9 +91,11 @@ Routine AIBehaviour_Flee::FleeLoop() {
             if (forgetting && now >= currentFleeingTimer) {
                 StopFleeing();
             } else {
-                if (const Transform* threat = targetToFleeFrom.Get()) lastThreatPosition_ = threat->Position();
+                if (const Transform* threat = targetToFleeFrom.Get())
+                    lastThreatPosition_ = threat->Position();
                 const Vec3 point = CalculateFleePoint(lastThreatPosition_);
-                if (Transform* marker = navigator ? navigator->moveTarget() : nullptr) marker->SetPosition(point);
+                if (Transform* marker = navigator ? navigator->moveTarget() : nullptr)
+                    marker->SetPosition(point);
             }
         }
         if (!policeCalled && currentPoliceTimer >= float(fleeTimeBeforeCall)) MakeTheCall();
@@ -138,10 +138,9 @@ int AIBehaviour_Flee::SideSteps() {
         }
         return 0;
     }
-    int steps = 0;
-    while (steps < kMaxSideSteps && maxWallCheckAngle / wallCheckAngle > float(steps))
-        ++steps;
-    return steps;
+    // Out to the first multiple of the step that reaches the maximum, however small the step.
+    const float steps = std::ceil(maxWallCheckAngle / wallCheckAngle);
+    return steps > 0 ? int(steps) : 0;
 }
 
 Vec3 AIBehaviour_Flee::CalculateFleePoint(Vec3 fleeFrom) {
@@ -158,7 +157,8 @@ Vec3 AIBehaviour_Flee::CalculateFleePoint(Vec3 fleeFrom) {
     for (int k = 1; k <= steps; ++k) {
         for (const float sign : {1.0f, -1.0f}) {
             const Vec3 turned =
-                RotatePointAroundPivot(origin + heading, origin, {0, sign * float(k) * wallCheckAngle, 0}) - origin;
+                RotatePointAroundPivot(origin + heading, origin, {0, sign * float(k) * wallCheckAngle, 0}) -
+                origin;
             WallCheckRaycast(origin, turned, unbounded, Color::Yellow(), true);
         }
     }
@@ -176,8 +176,9 @@ Vec3 AIBehaviour_Flee::CalculateFleePoint(Vec3 fleeFrom) {
     return {chosen.x, position.y, chosen.z};
 }
 
-std::optional<RaycastHit> AIBehaviour_Flee::WallCheckRaycast(Vec3 rayOrigin, Vec3 direction, float castDistance,
-                                                             Color debugColor, bool addToList) {
+std::optional<RaycastHit> AIBehaviour_Flee::WallCheckRaycast(Vec3 rayOrigin, Vec3 direction,
+                                                             float castDistance, Color debugColor,
+                                                             bool addToList) {
     std::optional<RaycastHit> hit;
     if (physics_ != nullptr && SqrLength(direction) > 0)
         hit = physics_->Raycast(rayOrigin, direction, castDistance, wallLayerMask);

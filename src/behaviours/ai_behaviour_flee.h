@@ -33,8 +33,8 @@ class AIBehaviour_Flee : public AIBehaviour {
     float fleeingSafeDistance = 10;
     float fleeingSafeTime = 10;
     float wallCheckDistance = 10;
-    float wallCheckAngle = 15;  // degrees between side checks [Limit: > 0]
-    float maxWallCheckAngle = 90;
+    float wallCheckAngle = 15;     // degrees between side checks [Limit: > 0]
+    float maxWallCheckAngle = 90;  // the fan reaches the first multiple of the step at or past this
     LayerMask wallLayerMask;
     Vec3 raycastOffset{0};
     float maceDistance = 4;
@@ -53,8 +53,8 @@ class AIBehaviour_Flee : public AIBehaviour {
     void StopFleeing();
     Routine FleeLoop();
     Vec3 CalculateFleePoint(Vec3 fleeFrom);
-    std::optional<RaycastHit> WallCheckRaycast(Vec3 rayOrigin, Vec3 direction, float castDistance, Color debugColor,
-                                               bool addToList);
+    std::optional<RaycastHit> WallCheckRaycast(Vec3 rayOrigin, Vec3 direction, float castDistance,
+                                               Color debugColor, bool addToList);
     static Vec3 RotatePointAroundPivot(Vec3 point, Vec3 pivot, Vec3 angles);
     Vec3 CurrentFurthestWallCheck(Vec3 furthestFrom) const;
 
@@ -74,7 +74,7 @@ class AIBehaviour_Flee : public AIBehaviour {
 
     std::vector<Vec3> WallChecks;
     const Physics* physics_ = nullptr;  // the world's service, which outlives every component
-    Vec3 lastThreatPosition_{0};  // where a threat destroyed during the flight was last seen
+    Vec3 lastThreatPosition_{0};        // where a threat destroyed during the flight was last seen
     bool warnedAngle_ = false;
 };
 

@@ -43,7 +43,7 @@ void AIBehaviour_Hide::OnTargetsAcquired() {
     AINavigation* nav = navigator.Get();
     if (sight == nullptr || nav == nullptr || hidingSpots.empty() || targetToFleeFrom) return;
     Transform* closest = sight->ClosestTarget();
-    if (closest == nullptr) return;
+    if (closest == nullptr || !KeepLiveSpots()) return;
     nav->StopSpecialBehaviour();
     targetToFleeFrom = *closest;
     ShowDebugLog({Name(), " is now fleeing from ", closest->Name(), " (Transform)."});
@@ -68,9 +68,13 @@ void AIBehaviour_Hide::RunToRandomHidingSpot() {
     AINavigation* nav = navigator.Get();
     if (threat == nullptr || nav == nullptr) return;
     StopRoutine(currentHideAndWatch);
-    // Spots destroyed with their scene cannot be run to.
-    std::erase_if(hidingSpots, [](const Ref<Transform>& spot) { return !spot; });
-    if (hidingSpots.empty()) return;
+    if (!KeepLiveSpots()) {
+        // Nowhere left to run: the flight ends where the NPC stands instead of leaving it scared for good.
+        targetToFleeFrom = nullptr;
+        if (NavAgent* agent = nav->agent()) agent->SetSpeed(nav->agentDefaultSpeed());
+        CalmDown();
+        return;
+    }
 
     Ref<Transform> excluded;
     if (hidingSpots.size() >= 2) {
@@ -156,6 +160,19 @@ Routine AIBehaviour_Hide::HideAndWatch(float hideTime) {
         co_await Wait::Seconds(pause);
     }
     ShowDebugLog({Name(), " stopped hiding. Returning to normal behaviour."});
+    CalmDown();
+}
+
+bool AIBehaviour_Hide::KeepLiveSpots() {
+    if (hidingSpots.empty()) return false;
+    // Spots destroyed with their scene cannot be run to; losing the last one is worth one warning.
+    std::erase_if(hidingSpots, [](const Ref<Transform>& spot) { return !spot; });
+    if (!hidingSpots.empty()) return true;
+    ShowDebugLog({Name(), " has no hiding spots left and no longer hides."}, LogType::Warning);
+    return false;
+}
+
+void AIBehaviour_Hide::CalmDown() {
     RestartPreviousBehaviour();
     if (Animator* anim = animator.Get()) anim->SetBool("Scared", false);
     if (loopSource && !LoopIs(callingLoop)) SetAudioLoop(defaultLoop);

@@ -51,6 +51,11 @@ class AIBehaviour_Hide : public AIBehaviour {
     bool policeCalled = false;
 
   private:
+    // Drops destroyed spots; false when none is left.
+    bool KeepLiveSpots();
+    // Back to the special behaviour, no longer scared, the calm loop unless the call's is playing.
+    void CalmDown();
+
     float borkenLoopBreakoutTime = 5;
     float currentBorkenLoopTimer = 0;
     // Runs in progress on the stack: an arrival found at once starts the next run inside the call

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -86,7 +87,10 @@ TEST_F(FleeTest, TheFleePointTakesTheFirstFarEnoughCheckInItsOrder) {
         // Threat straight above: distances count from the NPC itself; +90 and -90 tie, +90 comes first.
         {"boxed in: the farthest, the earlier on a tie",
          {0, 5, 0},
-         {{{2.5f, 1, 0}, {1, 2, 6}}, {{-2.5f, 1, 0}, {1, 2, 6}}, {{0, 1, 1.5f}, {6, 2, 1}}, {{0, 1, -1.5f}, {6, 2, 1}}},
+         {{{2.5f, 1, 0}, {1, 2, 6}},
+          {{-2.5f, 1, 0}, {1, 2, 6}},
+          {{0, 1, 1.5f}, {6, 2, 1}},
+          {{0, 1, -1.5f}, {6, 2, 1}}},
          90,
          {2, 0, 0}},
     };
@@ -111,8 +115,10 @@ TEST_F(FleeTest, TheFanHasItsCountOfSideChecksInPairsAndItsDebugColours) {
     struct Case {
         float wallCheckAngle, maxWallCheckAngle;
         size_t checks;
+        float outermost;  // degrees of the last side pair
     };
-    const Case cases[] = {{15, 90, 15}, {20, 90, 13}, {180, 90, 5}, {15, 0, 3}, {0, 90, 3}};
+    const Case cases[] = {{15, 90, 15, 90},  {20, 90, 13, 100}, {0.1f, 90, 1803, 90},
+                          {180, 90, 5, 180}, {15, 0, 3, 0},     {0, 90, 3, 0}};
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.wallCheckAngle << " to " << c.maxWallCheckAngle);
         Flee& flee = Fleer([&](Flee& f) {
@@ -125,20 +131,25 @@ TEST_F(FleeTest, TheFanHasItsCountOfSideChecksInPairsAndItsDebugColours) {
         flee.CalculateFleePoint({0, 0, -5});
         const std::vector<Vec3>& checks = flee.WallCheckPoints();
         ASSERT_EQ(checks.size(), c.checks);
-        EXPECT_NEAR(Distance(checks[0], {0, 1, 10}), 0, 1e-4f);      // away
+        EXPECT_NEAR(Distance(checks[0], {0, 1, 10}), 0, 1e-4f);       // away
         EXPECT_NEAR(Distance(checks.back(), {0, 1, -10}), 0, 1e-4f);  // back
         if (c.checks > 3 && c.wallCheckAngle < 180) {
             // +k then -k: to the right (+x) first.
             EXPECT_GT(checks[2].x, 0.0f);
             EXPECT_NEAR(checks[3].x, -checks[2].x, 1e-4f);
         }
-        if (c.wallCheckAngle == 180) {
-            EXPECT_NEAR(Distance(checks[2], {0, 1, -10}), 0, 1e-3f);
+        if (c.checks > 3) {
+            // The fan reaches the first multiple of its step at or past the maximum, however small the step.
+            const float radians = c.outermost * kDeg2Rad;
+            const Vec3 right{10 * std::sin(radians), 1, 10 * std::cos(radians)};
+            EXPECT_NEAR(Distance(checks[c.checks - 3], right), 0, 1e-3f);
+            EXPECT_NEAR(Distance(checks[c.checks - 2], {-right.x, right.y, right.z}), 0, 1e-3f);
         }
         const bool warns = c.wallCheckAngle <= 0;
-        EXPECT_EQ(log.Lines(), warns ? Lines{"AI Behaviour - Grumlo has a wallCheckAngle of 0.000000; it makes "
-                                             "no side checks."}
-                                     : Lines{});  // once, though asked twice
+        EXPECT_EQ(log.Lines(), warns
+                                   ? Lines{"AI Behaviour - Grumlo has a wallCheckAngle of 0.000000; it makes "
+                                           "no side checks."}
+                                   : Lines{});  // once, though asked twice
         const std::vector<DebugLine>& lines = world.Debug().Showing();
         ASSERT_EQ(lines.size() - linesBefore, 2 * (c.checks + 1));
         const DebugLine* last = &lines[lines.size() - c.checks - 1];
@@ -275,7 +286,8 @@ TEST_F(FleeTest, AThreatInMaceRangeIsSprayedBeforeTheRunAndAnythingElseIsRunFrom
         EXPECT_EQ(AnimatorOf(flee).TriggerFiredCount("Mace"), c.sprays ? 1 : 0);
         EXPECT_EQ(group.Alpha() > 0.5f, c.sprays);
         if (!c.sprays) {
-            EXPECT_EQ(log.Lines()[1], "AI Mace - Grumlo's closest target is not tagged as Player. Aborting mace attempt.");
+            EXPECT_EQ(log.Lines()[1],
+                      "AI Mace - Grumlo's closest target is not tagged as Player. Aborting mace attempt.");
         }
         world.DestroyNow(flee.GetObject());
         Run(1.5f);  // the overlay clears

@@ -191,7 +191,9 @@ TEST_F(HideTest, LookingAroundTurnsAndPausesAndStopsWhenTheHideTimeIsOver) {
     };
     for (const Case c : {Case{0, 0}, Case{1.5f, 1.5f}}) {
         SCOPED_TRACE(c.hideTime);
-        Hide& hide = Hider(Spots({{0, 0, 0}}), 0, [&](Hide& h) { h.hideTimeMinMax = {c.hideTime, c.hideTime}; });
+        Hide& hide = Hider(Spots({{0, 0, 0}}), 0, [&](Hide& h) {
+            h.hideTimeMinMax = {c.hideTime, c.hideTime};
+        });
         world.Frame(0.02f);
         const Quat before = hide.GetTransform().LocalRotation();
         log.Clear();
@@ -219,6 +221,44 @@ TEST_F(HideTest, RerunsFromASpotItAlreadyStandsAtAreBounded) {
     const size_t arrivals = LinesWith("reached a hiding spot").size();
     EXPECT_GT(arrivals, 2u);
     EXPECT_LT(arrivals, 30u);
+}
+
+TEST_F(HideTest, WithEveryHidingSpotDestroyedASightingStartsNoFlight) {
+    std::vector<Ref<Transform>> spots = Spots({{0, 0, 6}, {-6, 0, 6}});
+    Hide& hide = Hider(spots, 0, [](Hide&) {});
+    world.Frame(0.02f);
+    for (Ref<Transform>& spot : spots)
+        world.DestroyNow(spot->GetObject());
+    log.Clear();
+    Sight(hide, player);
+    Sight(hide, player);
+    EXPECT_EQ(log.Lines(), Lines{kTag + "Grumlo has no hiding spots left and no longer hides."});  // once
+    EXPECT_FALSE(hide.targetToFleeFrom);
+    EXPECT_FALSE(AnimatorOf(hide).GetBool("Scared"));
+    EXPECT_EQ(NavigatorOf(hide).stops, 0);
+}
+
+TEST_F(HideTest, AFlightWhoseLastSpotIsDestroyedEndsAtOnceAndTheNpcCalmsDown) {
+    // Two targets in sight at the arrival make it run on, and there is nowhere left to run.
+    Body("Bystander", {3, 1, -8});
+    player.GetTransform().SetPosition({-3, 1, -8});
+    std::vector<Ref<Transform>> spots = Spots({{0, 0, 6}, {-6, 0, 6}});
+    Hide& hide = Hider(spots, 30, [](Hide&) {});
+    RunUntil("navigating to", 1);
+    ASSERT_TRUE(hide.targetToFleeFrom);
+    for (Ref<Transform>& spot : spots)
+        world.DestroyNow(spot->GetObject());
+    RunUntil("reached a hiding spot", 1);
+    Run(1);  // both targets stay in sight: later sightings start nothing
+    EXPECT_EQ(log.Lines(LogLevel::Warning),
+              Lines{kTag + "Grumlo has no hiding spots left and no longer hides."});
+    EXPECT_EQ(LinesWith("navigating to").size(), 1u);
+    EXPECT_FALSE(hide.targetToFleeFrom);
+    EXPECT_FALSE(AnimatorOf(hide).GetBool("Scared"));
+    EXPECT_EQ(NavigatorOf(hide).starts, 1);
+    EXPECT_FLOAT_EQ(NavigatorOf(hide).agent()->Speed(), NavigatorOf(hide).agentDefaultSpeed());
+    EXPECT_EQ(hide.loopSource->clip, calm);
+    EXPECT_EQ(hide.hidesBeforeCall, 3);  // not a hide
 }
 
 TEST_F(HideTest, WithoutHidingSpotsItSaysSoAndIgnoresSightings) {
