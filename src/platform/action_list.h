@@ -1,5 +1,6 @@
 #pragma once
 
+#include <span>
 #include <string>
 #include <vector>
 
@@ -9,20 +10,35 @@
 
 namespace gw {
 
+// One callback: an operation called by name on a target, with the arguments given, or, when dynamic,
+// with the values the event passes (a slider's value, a toggle's state).
 struct Action {
     Ref<Object> target;
     std::string op;
     std::vector<Value> args;
+    bool dynamic = false;
 };
 
 // Callbacks filled from scene data, invoked in order; a target that is gone is skipped.
 class ActionList {
   public:
     void Add(Ref<Object> target, std::string op, std::vector<Value> args = {});
-    void Invoke() const;
+    void AddDynamic(Ref<Object> target, std::string op);
+    // Dynamic entries get `passed`; the others their own arguments.
+    void Invoke(std::span<const Value> passed = {}) const;
     bool Empty() const { return actions.empty(); }
 
     std::vector<Action> actions;
+};
+
+// The callbacks of an event that passes values, as UI sliders (a float) and toggles (a bool) do.
+template <class... A>
+class ActionListOf : public ActionList {
+  public:
+    void Invoke(const A&... passed) const {
+        const Value values[] = {FieldTraits<A>::ToValue(passed)..., Value()};
+        ActionList::Invoke(std::span<const Value>(values, sizeof...(A)));
+    }
 };
 
 template <>
@@ -30,6 +46,26 @@ struct FieldTraits<ActionList> {
     static const FieldType& Type();
     static Value ToValue(const ActionList& v);
     static bool FromValue(const Value& v, ActionList& out);
+};
+
+template <class... A>
+struct FieldTraits<ActionListOf<A...>> {
+    static const FieldType& Type() {
+        static const FieldType type = [] {
+            FieldType t = FieldTraits<ActionList>::Type();
+            (t.eventArgs.push_back(&FieldTraits<A>::Type()), ...);
+            std::string passed;
+            for (const FieldType* arg : t.eventArgs)
+                passed += (passed.empty() ? "" : ", ") + arg->name;
+            t.name = "ActionList of " + passed;
+            return t;
+        }();
+        return type;
+    }
+    static Value ToValue(const ActionListOf<A...>& v) { return FieldTraits<ActionList>::ToValue(v); }
+    static bool FromValue(const Value& v, ActionListOf<A...>& out) {
+        return FieldTraits<ActionList>::FromValue(v, out);
+    }
 };
 
 }  // namespace gw
