@@ -164,13 +164,18 @@ Json ValueJson(const Value& v, const FieldType* type) {
             }
             Json array = Json::Array();
             for (const Value& item : list) {
-                // An action travels as [target, op, [args...]]; scene files write {target, op, args}.
+                // An action travels as [target, op, [args...], dynamic]; scene files write
+                // {target, op, args} or {target, op, dynamic: true}.
                 const Value::List* parts = item.As<Value::List>();
-                if (type != nullptr && type->isActionList && parts != nullptr && parts->size() == 3) {
-                    array.items.push_back(Json::Object()
-                                              .Set("target", Json())
-                                              .Set("op", ValueJson((*parts)[1], nullptr))
-                                              .Set("args", ValueJson((*parts)[2], nullptr)));
+                if (type != nullptr && type->isActionList && parts != nullptr && parts->size() == 4) {
+                    Json action =
+                        Json::Object().Set("target", Json()).Set("op", ValueJson((*parts)[1], nullptr));
+                    if ((*parts)[3] == Value(true)) {
+                        action.Set("dynamic", Json::Bool(true));
+                    } else {
+                        action.Set("args", ValueJson((*parts)[2], nullptr));
+                    }
+                    array.items.push_back(std::move(action));
                 } else {
                     array.items.push_back(ValueJson(item, type != nullptr ? type->element : nullptr));
                 }
@@ -181,14 +186,75 @@ Json ValueJson(const Value& v, const FieldType* type) {
     return {};
 }
 
+// The bounds a field or record member keeps.
+Json WithLimits(Json schema, const Limits& limits) {
+    if (limits.minimum) schema.Set("minimum", Json::Number(*limits.minimum));
+    if (limits.maximum) schema.Set("maximum", Json::Number(*limits.maximum));
+    return schema;
+}
+
+// The registered component types a reference of this type accepts: the type, its subclasses and
+// the implementers of an interface.
+std::vector<std::string> Accepted(const FieldType& type, const TypeRegistry& types) {
+    std::vector<std::string> names;
+    for (const TypeInfo* info : types.All()) {
+        if (info->create != nullptr && info != &TypeOf<SceneObject>() &&
+            (type.anyComponent || info->Distance(type.name)))
+            names.push_back(info->name);
+    }
+    return names;
+}
+
+Json TypeJson(const FieldType& type, const TypeRegistry& types);
+
+// A reference: an object's path, or {object: PATH, type: TYPE} naming one of its components.
+Json RefJson(const FieldType& type, const TypeRegistry& types) {
+    if (type.wantsObject) {
+        return Json::Object()
+            .Set("type", Strings({"string", "null"}))
+            .Set("description", Json::String("path of an object"));
+    }
+    const std::vector<std::string> accepted = Accepted(type, types);
+    std::string description =
+        type.anyComponent ? std::string("a component named by its object's path and its type")
+                          : "path of an object with a " + type.name + ", or {object, type} naming one";
+    if (accepted.size() > 1 || (accepted.size() == 1 && accepted[0] != type.name)) {
+        std::string names;
+        for (const std::string& name : accepted)
+            names += (names.empty() ? "" : ", ") + name;
+        description += " (" + names + ")";
+    }
+    Json named = Json::Object().Set("type", Json::String("string"));
+    if (!accepted.empty()) named = Json::Object().Set("enum", Strings(accepted));
+    return Json::Object()
+        .Set("type", type.anyComponent ? Strings({"object", "null"}) : Strings({"string", "object", "null"}))
+        .Set("required", Strings({"object", "type"}))
+        .Set("properties", Json::Object()
+                               .Set("object", Json::Object().Set("type", Json::String("string")))
+                               .Set("type", std::move(named)))
+        .Set("additionalProperties", Json::Bool(false))
+        .Set("description", Json::String(description));
+}
+
 // What a scene file may write for a field of this type, as the scene loader reads it.
-Json TypeJson(const FieldType& type) {
-    if (type.isActionList) return ArrayOf(DefRef("action"));
+Json TypeJson(const FieldType& type, const TypeRegistry& types) {
+    if (type.isActionList) {
+        Json list = ArrayOf(DefRef("action"));
+        if (!type.eventArgs.empty()) {
+            std::string passed;
+            for (const FieldType* arg : type.eventArgs)
+                passed += (passed.empty() ? "" : ", ") + arg->name;
+            list.Set("description", Json::String("callbacks; dynamic entries get the event's " + passed));
+        }
+        return list;
+    }
     if (type.isRecord) {
         Json properties = Json::Object();
         std::vector<std::string> required;
         for (const RecordMember& member : type.members) {
-            properties.Set(member.name, TypeJson(*member.type));
+            Json schema = WithLimits(TypeJson(*member.type, types), member.limits);
+            if (member.defaultValue) schema.Set("default", ValueJson(*member.defaultValue, member.type));
+            properties.Set(member.name, std::move(schema));
             if (member.required) required.push_back(member.name);
         }
         Json record = Json::Object().Set("type", Json::String("object"));
@@ -225,12 +291,9 @@ Json TypeJson(const FieldType& type) {
         case ValueKind::Color:
             return Numbers(3, 4);
         case ValueKind::Ref:
-            return Json::Object()
-                .Set("type", Strings({"string", "null"}))
-                .Set("description", Json::String(type.wantsObject ? "path of an object"
-                                                                  : "path of an object with a " + type.name));
+            return RefJson(type, types);
         case ValueKind::List:
-            return ArrayOf(type.element != nullptr ? TypeJson(*type.element) : Json::Object());
+            return ArrayOf(type.element != nullptr ? TypeJson(*type.element, types) : Json::Object());
         case ValueKind::Asset:
             return Json::Object()
                 .Set("type", Strings({"string", "null"}))
@@ -241,7 +304,24 @@ Json TypeJson(const FieldType& type) {
     return Json::Object();
 }
 
-Json ComponentJson(const TypeInfo& info) {
+// Annotations for editors and readers: the operations scene data can call, each overload with its
+// arguments, and the interfaces the type implements. Validators ignore them.
+Json OperationsJson(const TypeInfo& info) {
+    Json ops = Json::Array();
+    for (const OpInfo& op : info.ops) {
+        Json args = Json::Array();
+        for (const ArgInfo& arg : op.args) {
+            Json a =
+                Json::Object().Set("name", Json::String(arg.name)).Set("type", Json::String(arg.type->name));
+            if (arg.defaultValue) a.Set("default", ValueJson(*arg.defaultValue, arg.type));
+            args.items.push_back(std::move(a));
+        }
+        ops.items.push_back(Json::Object().Set("name", Json::String(op.name)).Set("args", std::move(args)));
+    }
+    return ops;
+}
+
+Json ComponentJson(const TypeInfo& info, const TypeRegistry& types) {
     Json properties =
         Json::Object()
             .Set("type", Json::Object().Set("const", Json::String(info.name)))
@@ -251,15 +331,23 @@ Json ComponentJson(const TypeInfo& info) {
     for (const FieldInfo& field : info.fields) {
         // The loader fills the first field of a name, so a redescribed one is listed once.
         if (field.type == nullptr || !seen.insert(field.name).second) continue;
-        Json schema = TypeJson(*field.type);
+        Json schema = WithLimits(TypeJson(*field.type, types), field.limits);
         if (field.defaultValue) schema.Set("default", ValueJson(*field.defaultValue, field.type));
         properties.Set(field.name, std::move(schema));
     }
-    return Json::Object()
-        .Set("type", Json::String("object"))
-        .Set("required", Strings({"type"}))
-        .Set("properties", std::move(properties))
-        .Set("additionalProperties", Json::Bool(false));
+    Json component = Json::Object()
+                         .Set("type", Json::String("object"))
+                         .Set("required", Strings({"type"}))
+                         .Set("properties", std::move(properties))
+                         .Set("additionalProperties", Json::Bool(false));
+    if (!info.interfaces.empty()) {
+        std::vector<std::string> names;
+        for (const auto& contract : info.interfaces)
+            names.push_back(contract().name);
+        component.Set("x-implements", Strings(names));
+    }
+    if (!info.ops.empty()) component.Set("x-operations", OperationsJson(info));
+    return component;
 }
 
 Json ObjectJson() {
@@ -297,12 +385,30 @@ Json ActionJson() {
     return Json::Object()
         .Set("type", Json::String("object"))
         .Set("required", Strings({"target", "op"}))
-        .Set("properties", Json::Object()
-                               .Set("target", Json::Object()
-                                                  .Set("type", Json::String("string"))
-                                                  .Set("description", Json::String("path of an object")))
-                               .Set("op", Json::Object().Set("type", Json::String("string")))
-                               .Set("args", Json::Object().Set("type", Json::String("array"))))
+        .Set("properties",
+             Json::Object()
+                 .Set("target",
+                      Json::Object()
+                          .Set("type", Strings({"string", "object"}))
+                          .Set("required", Strings({"object", "type"}))
+                          .Set("properties",
+                               Json::Object()
+                                   .Set("object", Json::Object().Set("type", Json::String("string")))
+                                   .Set("type", Json::Object().Set("type", Json::String("string"))))
+                          .Set("additionalProperties", Json::Bool(false))
+                          .Set("description",
+                               Json::String("path of an object (the first of its components with the "
+                                            "operation, else the object), or {object, type} naming one")))
+                 .Set("op", Json::Object()
+                                .Set("type", Json::String("string"))
+                                .Set("description",
+                                     Json::String("of several overloads, the one the arguments fit best")))
+                 .Set("args", Json::Object().Set("type", Json::String("array")))
+                 .Set("dynamic", Json::Object()
+                                     .Set("type", Json::String("boolean"))
+                                     .Set("default", Json::Bool(false))
+                                     .Set("description",
+                                          Json::String("called with the value the event passes, not args"))))
         .Set("additionalProperties", Json::Bool(false));
 }
 
@@ -315,7 +421,7 @@ std::string SceneSchema(const TypeRegistry& types) {
     for (const TypeInfo* info : types.All()) {
         if (info->create == nullptr || info == &TypeOf<SceneObject>()) continue;
         oneOf.items.push_back(DefRef(info->name));
-        componentDefs.emplace_back(info->name, ComponentJson(*info));
+        componentDefs.emplace_back(info->name, ComponentJson(*info, types));
     }
     // oneOf may not be empty; a registry without component types allows none.
     defs.Set("component",

@@ -21,8 +21,9 @@ void AIBehaviour_Flee::Describe(TypeBuilder<AIBehaviour_Flee>& t) {
     t.Field("fleeingSafeDistance", &AIBehaviour_Flee::fleeingSafeDistance);
     t.Field("fleeingSafeTime", &AIBehaviour_Flee::fleeingSafeTime);
     t.Field("wallCheckDistance", &AIBehaviour_Flee::wallCheckDistance);
-    t.Field("wallCheckAngle", &AIBehaviour_Flee::wallCheckAngle);
-    t.Field("maxWallCheckAngle", &AIBehaviour_Flee::maxWallCheckAngle);
+    // The fan takes maxWallCheckAngle / wallCheckAngle steps: the smallest step keeps it bounded.
+    t.Field("wallCheckAngle", &AIBehaviour_Flee::wallCheckAngle).Range(0.01f, 180);
+    t.Field("maxWallCheckAngle", &AIBehaviour_Flee::maxWallCheckAngle).Range(0, 180);
     t.Field("wallLayerMask", &AIBehaviour_Flee::wallLayerMask);
     t.Field("raycastOffset", &AIBehaviour_Flee::raycastOffset);
     t.Field("maceDistance", &AIBehaviour_Flee::maceDistance);

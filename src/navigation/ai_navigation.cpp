@@ -12,13 +12,11 @@ namespace gw {
 
 void AINavigation::Describe(TypeBuilder<AINavigation>& t) {
     t.Requires<NavAgent, RigidBody>();
+    // The log tag and the two states are the navigator's own: a scene cannot start an NPC chasing.
     t.Field("showNavigationLogs", &AINavigation::showNavigationLogs);
-    t.Field("debugLogTag", &AINavigation::debugLogTag);
     t.Field("navTarget", &AINavigation::navTarget);
     t.Field("clearTargetIfInaccessible", &AINavigation::clearTargetIfInaccessible);
     t.Field("rotateSpeed", &AINavigation::rotateSpeed);
-    t.Field("currentState", &AINavigation::currentState);
-    t.Field("targetState", &AINavigation::targetState);
 
     t.Op("SetTarget", &AINavigation::SetTarget, {Arg("newTarget")});
     t.Op("SetState", &AINavigation::SetState, {Arg("newState"), Arg("setTargetState", true)});

@@ -13,8 +13,9 @@ void Path::Describe(TypeBuilder<Path>& t) {
     t.Field("autoRegen", &Path::autoRegen);
     t.Field("autoRename", &Path::autoRename);
     t.Op("AddWaypoint", &Path::AddWaypoint, {Arg("newWaypoint"), Arg("index", -1)});
-    // Operations are called by name, so only the index form is reachable from scene data.
     t.Op("RemoveWaypoint", static_cast<void (Path::*)(int)>(&Path::RemoveWaypoint), {Arg("indexToRemove")});
+    t.Op("RemoveWaypoint", static_cast<void (Path::*)(Ref<PathWaypoint>)>(&Path::RemoveWaypoint),
+         {Arg("waypointToRemove")});
     t.Op("GenerateList", &Path::GenerateList);
     t.Op("DrawPath", &Path::DrawPath);
 }

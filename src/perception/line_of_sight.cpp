@@ -19,7 +19,7 @@ constexpr size_t kReservedTargets = 16;
 void LineOfSight::Describe(TypeBuilder<LineOfSight>& t) {
     t.Field("showDebugLogs", &LineOfSight::showDebugLogs);
     t.Field("viewRadius", &LineOfSight::viewRadius);
-    t.Field("viewAngle", &LineOfSight::viewAngle);
+    t.Field("viewAngle", &LineOfSight::viewAngle).Range(0, 360);
     t.Field("targetMask", &LineOfSight::targetMask);
     t.Field("obstacleMask", &LineOfSight::obstacleMask);
     t.Field("useHearing", &LineOfSight::useHearing);

@@ -11,7 +11,7 @@ void SoundOnCollision::Describe(TypeBuilder<SoundOnCollision>& t) {
     t.Field("layerMask", &SoundOnCollision::layerMask);
     t.Field("collisionSounds", &SoundOnCollision::collisionSounds);
     t.Field("volume", &SoundOnCollision::volume);
-    t.Field("velocityThreshold", &SoundOnCollision::velocityThreshold);
+    t.Field("velocityThreshold", &SoundOnCollision::velocityThreshold).Min(0);
     t.Field("timeBetweenSounds", &SoundOnCollision::timeBetweenSounds);
 }
 

@@ -3,6 +3,7 @@
 #include <array>
 #include <concepts>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <type_traits>
@@ -15,6 +16,7 @@
 
 namespace gw {
 
+class Component;
 class SceneObject;
 
 // The unqualified class name of T: "gw::AINavigation" -> "AINavigation".
@@ -26,12 +28,49 @@ std::string TypeNameOf() {
 
 struct FieldType;
 
+// Bounds a number must keep, declared once with the field that holds it and checked when scene data
+// is read, so that the component never sees a value outside them.
+struct Limits {
+    std::optional<float> minimum;
+    std::optional<float> maximum;
+
+    bool Bounded() const { return minimum || maximum; }
+    // What is expected when the value is a number outside the bounds ("a number from 0 to 360"),
+    // else empty.
+    std::string Violation(const Value& value) const;
+};
+
+// What a field or record member may declare after it is named:
+// t.Field("viewAngle", &LineOfSight::viewAngle).Range(0, 360).
+template <class M>
+concept NumberKind = std::is_arithmetic_v<M> && !std::is_same_v<M, bool>;
+
+template <class M>
+class NumberLimits {
+  public:
+    explicit NumberLimits(Limits& limits) : limits_(limits) {}
+    NumberLimits& Range(float minimum, float maximum) requires NumberKind<M> {
+        limits_.minimum = minimum;
+        limits_.maximum = maximum;
+        return *this;
+    }
+    NumberLimits& Min(float minimum) requires NumberKind<M> {
+        limits_.minimum = minimum;
+        return *this;
+    }
+
+  private:
+    Limits& limits_;
+};
+
 // One key of a record: a mapping in scene files that travels as a list of its members' values in
 // this order, an absent optional member as an empty value.
 struct RecordMember {
     std::string name;
     const FieldType* type = nullptr;
     bool required = false;
+    Limits limits;
+    std::optional<Value> defaultValue;  // what a member left out keeps, where the record has defaults
 };
 
 // How a field or argument is described to scene files and the schema.
@@ -42,7 +81,9 @@ struct FieldType {
     std::vector<std::string> enumNames;        // enumerations (kind Int)
     bool (*accepts)(const Object&) = nullptr;  // references: what the target must be
     bool wantsObject = false;                  // a reference to a scene object, not a component
+    bool anyComponent = false;                 // a reference to a component the scene data names
     bool isActionList = false;
+    std::vector<const FieldType*> eventArgs;  // action lists: what the event passes to dynamic entries
     bool isLayerMask = false;
     const std::type_info* assetType = nullptr;  // assets: what the asset must be
     bool isRecord = false;
@@ -174,6 +215,7 @@ struct FieldTraits<Ref<T>> {
             FieldType t{ValueKind::Ref, TypeNameOf<T>()};
             t.accepts = [](const Object& o) { return dynamic_cast<const T*>(&o) != nullptr; };
             t.wantsObject = std::is_same_v<T, SceneObject>;
+            t.anyComponent = std::is_same_v<T, Component>;
             return t;
         }();
         return type;

@@ -26,6 +26,7 @@ struct FieldInfo {
     std::function<Value(const Object&)> get;
     std::function<bool(Object&, const Value&)> set;  // false when the value is not of the field's kind
     std::optional<Value> defaultValue;               // empty for types that cannot be made alone
+    Limits limits;                                   // scene data outside them is refused
 };
 
 // A named argument of an operation, optionally with the default callers rely on.
@@ -48,20 +49,36 @@ struct OpInfo {
     std::vector<ArgInfo> args;
     // Arguments arrive complete (defaults filled) and of the right kinds.
     std::function<Value(Object&, std::span<const Value>)> call;
+
+    std::string Signature() const;  // for messages: "SetLocalPosition(Vec3 position)"
 };
 
-// What the registry knows of one component type (or of SceneObject).
+// What the registry knows of one component type (or of SceneObject, or of an interface).
 struct TypeInfo {
     std::string name;
     std::unique_ptr<Component> (*create)() = nullptr;  // null for abstract types
     bool (*isInstance)(const Object&) = nullptr;
     std::vector<const TypeInfo& (*)()> companions;  // required companions, added first
+    std::vector<const TypeInfo& (*)()> bases;       // the described base classes, nearest first
+    std::vector<const TypeInfo& (*)()> interfaces;  // what it implements, its bases' included
     bool traced = false;                            // its objects' poses go into run traces
     std::vector<FieldInfo> fields;
-    std::vector<OpInfo> ops;
+    std::vector<OpInfo> ops;  // overloads share a name; a subclass's own version replaces its base's
 
     const FieldInfo* FindField(std::string_view field) const;
-    const OpInfo* FindOp(std::string_view op) const;
+    const OpInfo* FindOp(std::string_view op) const;  // one operation of that name, if there is any
+    std::vector<const OpInfo*> Overloads(std::string_view op) const;  // in description order
+    // How far typeName is up this type's described bases: 0 for the type itself, 1 for its base,
+    // further for interfaces than for any class; nullopt when it is none of them.
+    std::optional<int> Distance(std::string_view typeName) const;
+};
+
+template <class T>
+class TypeBuilder;
+
+template <class T>
+concept Described = requires(TypeBuilder<T>& builder) {
+    T::Describe(builder);
 };
 
 // Filled by each type's static Describe(TypeBuilder<T>&).
@@ -78,48 +95,58 @@ class TypeBuilder {
     // Objects carrying this component have their pose written to run traces each frame.
     void Traced() { info_.traced = true; }
 
-    // Describe a base class's fields and operations into this type first.
+    // Describe a base class's fields and operations (if it has any) into this type first.
     template <class Base>
     requires std::is_base_of_v<Base, T>
     void Inherit() {
-        TypeBuilder<Base> base(info_, defaults_);
-        Base::Describe(base);
+        info_.bases.push_back(&TypeOf<Base>);
+        if constexpr (Described<Base>) {
+            TypeBuilder<Base> base(info_, defaults_);
+            Base::Describe(base);
+        }
+    }
+
+    // T implements the interface I: references to an I accept it, and I's operations are T's.
+    template <class I>
+    requires std::is_base_of_v<I, T> && std::is_polymorphic_v<I>
+    void Implements() {
+        info_.interfaces.push_back(&TypeOf<I>);
+        if constexpr (Described<I>) {
+            TypeBuilder<I> contract(info_, defaults_);
+            I::Describe(contract);
+        }
     }
 
     template <class M>
-    requires FieldKind<M>
-    void Field(std::string name, M T::*member) {
+    requires FieldKind<M> NumberLimits<M> Field(std::string name, M T::*member) {
         FieldInfo field{std::move(name), &FieldTraits<M>::Type()};
-        field.get = [member](const Object& o) {
-            return FieldTraits<M>::ToValue(static_cast<const T&>(o).*member);
-        };
+        field.get = [member](const Object& o) { return FieldTraits<M>::ToValue(Self(o).*member); };
         field.set = [member, name = field.name](Object& o, const Value& v) {
-            M& value = static_cast<T&>(o).*member;
+            M& value = Self(o).*member;
             if (!FieldTraits<M>::FromValue(v, value)) return false;
             if constexpr (requires { value.Place(o, name); }) value.Place(o, name);  // action lists
             return true;
         };
         if (defaults_ != nullptr) field.defaultValue = FieldTraits<M>::ToValue(defaults_->*member);
-        info_.fields.push_back(std::move(field));
+        return NumberLimits<M>(info_.fields.emplace_back(std::move(field)).limits);
     }
 
     // A field reached through a getter and a setter.
     template <class M>
-    requires FieldKind<std::decay_t<M>>
-    void Property(std::string name, M (T::*getter)() const, void (T::*setter)(M)) {
+    requires FieldKind<std::decay_t<M>> NumberLimits<std::decay_t<M>> Property(std::string name,
+                                                                               M (T::*getter)() const,
+                                                                               void (T::*setter)(M)) {
         using V = std::decay_t<M>;
         FieldInfo field{std::move(name), &FieldTraits<V>::Type()};
-        field.get = [getter](const Object& o) {
-            return FieldTraits<V>::ToValue((static_cast<const T&>(o).*getter)());
-        };
+        field.get = [getter](const Object& o) { return FieldTraits<V>::ToValue((Self(o).*getter)()); };
         field.set = [setter](Object& o, const Value& v) {
             V value{};
             if (!FieldTraits<V>::FromValue(v, value)) return false;
-            (static_cast<T&>(o).*setter)(value);
+            (Self(o).*setter)(value);
             return true;
         };
         if (defaults_ != nullptr) field.defaultValue = FieldTraits<V>::ToValue((defaults_->*getter)());
-        info_.fields.push_back(std::move(field));
+        return NumberLimits<V>(info_.fields.emplace_back(std::move(field)).limits);
     }
 
     template <class R, class... A>
@@ -147,9 +174,39 @@ class TypeBuilder {
             op.args.push_back(std::move(arg));
         }
         op.call = [invoke](Object& o, std::span<const Value> values) -> Value {
-            return Apply<R, A...>(invoke, static_cast<T&>(o), values, std::index_sequence_for<A...>{});
+            return Apply<R, A...>(invoke, Self(o), values, std::index_sequence_for<A...>{});
         };
+        for (OpInfo& described : info_.ops) {
+            if (SameSignature(described, op)) {
+                described = std::move(op);  // a subclass's version of its base's operation
+                return;
+            }
+        }
         info_.ops.push_back(std::move(op));
+    }
+
+    static bool SameSignature(const OpInfo& a, const OpInfo& b) {
+        if (a.name != b.name || a.args.size() != b.args.size()) return false;
+        for (size_t i = 0; i < a.args.size(); ++i) {
+            if (a.args[i].type != b.args[i].type) return false;
+        }
+        return true;
+    }
+
+    // An interface is no Object: its implementer is reached across the hierarchy.
+    static T& Self(Object& o) {
+        if constexpr (std::is_base_of_v<Object, T>) {
+            return static_cast<T&>(o);
+        } else {
+            return dynamic_cast<T&>(o);
+        }
+    }
+    static const T& Self(const Object& o) {
+        if constexpr (std::is_base_of_v<Object, T>) {
+            return static_cast<const T&>(o);
+        } else {
+            return dynamic_cast<const T&>(o);
+        }
     }
 
     template <class R, class... A, class F, size_t... I>
@@ -167,11 +224,6 @@ class TypeBuilder {
 
     TypeInfo& info_;
     const T* defaults_;
-};
-
-template <class T>
-concept Described = requires(TypeBuilder<T>& builder) {
-    T::Describe(builder);
 };
 
 template <class T>

@@ -28,9 +28,18 @@ class TypeRegistry {
     std::map<std::string, const TypeInfo*, std::less<>> types_;
 };
 
-// Calls a public operation of target by name. Missing trailing arguments take
-// their defaults. An unknown operation or arguments of the wrong kind write one
-// warning naming the type, the object and the operation, and nothing else happens.
+// How well a value fits a field or argument of a type: 0 when it is of that very type, more when it
+// needs a conversion (a whole number as a float) or is reached through a base or an interface;
+// nullopt when it does not fit.
+std::optional<int> FitCost(const FieldType& type, const Value& value);
+// The sum of the arguments' costs, nullopt when op cannot take them (missing trailing arguments
+// take their defaults).
+std::optional<int> CallCost(const OpInfo& op, std::span<const Value> args);
+
+// Calls a public operation of target by name. Of several overloads the one whose arguments fit best
+// is called, as C++ would choose. Missing trailing arguments take their defaults. An unknown
+// operation, arguments no overload takes or two overloads that fit equally well write one warning
+// naming the type, the object and the operation, and nothing else happens.
 std::optional<Value> CallOperation(Object& target, std::string_view op, std::span<const Value> args = {});
 
 }  // namespace gw

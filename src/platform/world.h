@@ -50,6 +50,18 @@ class World {
         return dynamic_cast<T*>(FindFirst(TypeOf<T>()));
     }
     Component* FindFirst(const TypeInfo& type) const;  // on active objects, in creation order
+    // Every T (a component type or an interface) on objects active in the hierarchy, in hierarchy
+    // order: roots in creation order, each object before its children, its components in order.
+    template <class T>
+    std::vector<T*> FindAll() const {
+        std::vector<T*> found;
+        for (SceneObject* root : RootObjects()) {
+            if (!root->ActiveInHierarchy()) continue;
+            const std::vector<T*> under = root->GetAllInChildren<T>();
+            found.insert(found.end(), under.begin(), under.end());
+        }
+        return found;
+    }
     SceneObject* FindWithTag(std::string_view tag) const;
     std::vector<SceneObject*> FindAllWithTag(std::string_view tag) const;
     SceneObject* Find(std::string_view name) const;

@@ -146,6 +146,47 @@ TEST_F(CheckCommandTest, EachFileIsCheckedAsWhatItsNameSays) {
     }
 }
 
+// The navigator's own state is no scene data, and the limits the game's types declare are kept.
+TEST_F(CheckCommandTest, TheGamesTypesRefuseTheirStateAndValuesOutOfRange) {
+    struct Case {
+        const char* component;
+        const char* error;  // after FILE:3:
+    };
+    const Case cases[] = {
+        {"{type: AINavigation, currentState: Chasing}", "39: NPC: AINavigation has no field 'currentState'"},
+        {"{type: AINavigation, targetState: Chasing}", "39: NPC: AINavigation has no field 'targetState'"},
+        {"{type: AINavigation_Wanderer, debugLogTag: x}",
+         "48: NPC: AINavigation_Wanderer has no field 'debugLogTag'"},
+        {"{type: LineOfSight, viewAngle: 360.5}",
+         "49: NPC: LineOfSight.viewAngle: expected a number from 0 to 360"},
+        {"{type: LineOfSight, viewAngle: -1}",
+         "49: NPC: LineOfSight.viewAngle: expected a number from 0 to 360"},
+        {"{type: SoundOnCollision, velocityThreshold: -0.5}",
+         "62: NPC: SoundOnCollision.velocityThreshold: expected a number of at least 0"},
+        {"{type: AIBehaviour_Flee, wallCheckAngle: 0.001}",
+         "59: NPC: AIBehaviour_Flee.wallCheckAngle: expected a number from 0.01 to 180"},
+        {"{type: AIBehaviour_Flee, wallCheckAngle: 181}",
+         "59: NPC: AIBehaviour_Flee.wallCheckAngle: expected a number from 0.01 to 180"},
+        {"{type: AIBehaviour_Flee, maxWallCheckAngle: 1e9}",
+         "62: NPC: AIBehaviour_Flee.maxWallCheckAngle: expected a number from 0 to 180"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.component);
+        std::ostringstream caseOut, caseErr;
+        const std::string scene = folder.Write(
+            "s.scene.yaml", std::string("objects:\n  - name: NPC\n    components: [") + c.component + "]\n");
+        options.files = {scene};
+        EXPECT_EQ(RunCheck(options, caseOut, caseErr), 2);
+        EXPECT_EQ(caseErr.str(), scene + ":3:" + c.error + "\n");
+    }
+    const std::string bounds =
+        folder.Write("bounds.scene.yaml",
+                     "objects:\n  - name: NPC\n    components:\n      - {type: LineOfSight, viewAngle: 360}\n"
+                     "      - {type: AIBehaviour_Flee, wallCheckAngle: 0.01, maxWallCheckAngle: 180}\n");
+    options.files = {bounds};
+    EXPECT_EQ(RunCheck(options, out, err), 0) << err.str();
+}
+
 TEST_F(CheckCommandTest, UnreadableFilesSayWhy) {
     const std::string absent = (folder.Path() / "absent.scene.yaml").string();
     const std::string locked = folder.Write("locked.scene.yaml", "objects: []\n");

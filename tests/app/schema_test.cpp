@@ -10,6 +10,7 @@
 
 #include "app/schema.h"
 #include "platform/action_list.h"
+#include "platform/record.h"
 #include "platform/scene_object.h"
 #include "platform/transform.h"
 
@@ -49,6 +50,47 @@ class Lantern : public Component {
         t.Field("target", &Lantern::target);
         t.Field("steps", &Lantern::steps);
         t.Field("OnLit", &Lantern::OnLit);
+    }
+};
+
+class IGlowing {
+  public:
+    virtual ~IGlowing() = default;
+};
+
+struct Flicker {
+    int frame = 0;
+    float strength = 0.5f;
+    Ref<Transform> at;
+    static void Describe(RecordBuilder<Flicker>& r) {
+        r.Member("frame", &Flicker::frame).Required().Min(0);
+        r.Member("strength", &Flicker::strength).Range(0, 1);
+        r.Member("at", &Flicker::at);
+    }
+};
+
+// What the registry adds beyond plain fields: limits, records, references by type, overloads, events.
+class Beacon : public Component, public IGlowing {
+  public:
+    float angle = 90;
+    std::vector<Flicker> flickers;
+    Ref<Component> anything;
+    Ref<IGlowing> other;
+    ActionListOf<float> OnDimmed;
+    void Aim(Vec3) {}
+    void Aim(Ref<Transform>) {}
+    void Dim(float, bool) {}
+
+    static void Describe(TypeBuilder<Beacon>& t) {
+        t.Implements<IGlowing>();
+        t.Field("angle", &Beacon::angle).Range(0, 360);
+        t.Field("flickers", &Beacon::flickers);
+        t.Field("anything", &Beacon::anything);
+        t.Field("other", &Beacon::other);
+        t.Field("OnDimmed", &Beacon::OnDimmed);
+        t.Op("Aim", static_cast<void (Beacon::*)(Vec3)>(&Beacon::Aim), {Arg("point")});
+        t.Op("Aim", static_cast<void (Beacon::*)(Ref<Transform>)>(&Beacon::Aim), {Arg("target")});
+        t.Op("Dim", &Beacon::Dim, {Arg("by"), Arg("slowly", true)});
     }
 };
 
@@ -164,6 +206,7 @@ struct SchemaTest : ::testing::Test {
         types.Add<SceneObject>();
         types.Add<Transform>();
         types.Add<Lantern>();
+        types.Add<Beacon>();
         const std::string text = SceneSchema(types);
         ASSERT_TRUE(JsonReader(text).Read(schema)) << text;
     }
@@ -184,7 +227,7 @@ TEST_F(SchemaTest, ComponentIsOneOfTheTypesThatCanBeMade) {
     std::vector<std::string> refs;
     for (const Json& r : schema["$defs"]["component"]["oneOf"].items)
         refs.push_back(r["$ref"].scalar);
-    EXPECT_EQ(refs, (std::vector<std::string>{"#/$defs/Lantern", "#/$defs/Transform"}));
+    EXPECT_EQ(refs, (std::vector<std::string>{"#/$defs/Beacon", "#/$defs/Lantern", "#/$defs/Transform"}));
     EXPECT_EQ(schema["$defs"]["Transform"]["properties"].Keys(),
               (std::vector<std::string>{"type", "enabled", "localPosition", "localRotation", "localScale"}));
 }
@@ -213,7 +256,7 @@ TEST_F(SchemaTest, ListsEachFieldWithItsKindAndDefault) {
         {"tint", "array", "1,0.5,0,1"},
         {"mask", "integer,string,array", "256"},
         {"mode", "", "Flicker"},
-        {"target", "string,null", "null"},
+        {"target", "string,object,null", "null"},
         {"steps", "array", "1,2"},
         {"OnLit", "array", ""},
     };
@@ -234,7 +277,39 @@ TEST_F(SchemaTest, ListsEachFieldWithItsKindAndDefault) {
     EXPECT_EQ(fields["steps"]["items"]["type"].scalar, "integer");
     EXPECT_EQ(fields["OnLit"]["items"]["$ref"].scalar, "#/$defs/action");
     EXPECT_EQ(schema["$defs"]["action"]["properties"].Keys(),
-              (std::vector<std::string>{"target", "op", "args"}));
+              (std::vector<std::string>{"target", "op", "args", "dynamic"}));
+}
+
+TEST_F(SchemaTest, ShowsLimitsRecordsReferencesOverloadsAndEvents) {
+    const Json& beacon = schema["$defs"]["Beacon"];
+    const Json& fields = beacon["properties"];
+    EXPECT_EQ(fields["angle"]["minimum"].scalar, "0");
+    EXPECT_EQ(fields["angle"]["maximum"].scalar, "360");
+
+    const Json& flicker = fields["flickers"]["items"];
+    EXPECT_EQ(flicker["description"].scalar, "Flicker");
+    EXPECT_EQ(flicker["required"].Flat(), "frame");
+    EXPECT_EQ(flicker["properties"].Keys(), (std::vector<std::string>{"frame", "strength", "at"}));
+    EXPECT_EQ(flicker["properties"]["frame"]["minimum"].scalar, "0");
+    EXPECT_EQ(flicker["properties"]["strength"]["maximum"].scalar, "1");
+    EXPECT_EQ(flicker["properties"]["strength"]["default"].scalar, "0.5");
+
+    EXPECT_EQ(fields["anything"]["type"].Flat(), "object,null");
+    EXPECT_EQ(fields["anything"]["properties"]["type"]["enum"].Flat(), "Beacon,Lantern,Transform");
+    EXPECT_EQ(fields["other"]["properties"]["type"]["enum"].Flat(), "Beacon");
+    EXPECT_EQ(fields["other"]["description"].scalar,
+              "path of an object with a IGlowing, or {object, type} naming one (Beacon)");
+    EXPECT_EQ(fields["OnDimmed"]["description"].scalar, "callbacks; dynamic entries get the event's float");
+
+    EXPECT_EQ(beacon["x-implements"].Flat(), "IGlowing");
+    const Json& ops = beacon["x-operations"];
+    ASSERT_EQ(ops.items.size(), 3u);
+    EXPECT_EQ(ops.items[0]["name"].scalar, "Aim");
+    EXPECT_EQ(ops.items[0]["args"].items[0]["type"].scalar, "Vec3");
+    EXPECT_EQ(ops.items[1]["name"].scalar, "Aim");
+    EXPECT_EQ(ops.items[1]["args"].items[0]["type"].scalar, "Transform");
+    EXPECT_EQ(ops.items[2]["args"].items[1]["name"].scalar, "slowly");
+    EXPECT_EQ(ops.items[2]["args"].items[1]["default"].scalar, "true");
 }
 
 }  // namespace

@@ -320,6 +320,11 @@ TEST_F(PathFollowerTest, AddAndRemoveWaypoints) {
     path.RemoveWaypoint(w[1]);
     path.RemoveWaypoint(9);
     EXPECT_EQ(path.Waypoints, (std::vector<Ref<PathWaypoint>>{w[0], w[2], w[1]}));
+
+    // By name, as scene data calls it: the argument picks the index form or the waypoint form.
+    CallOperation(path, "RemoveWaypoint", {{FieldTraits<Ref<PathWaypoint>>::ToValue(w[2])}});
+    CallOperation(path, "RemoveWaypoint", {{Value(1)}});
+    EXPECT_EQ(path.Waypoints, std::vector<Ref<PathWaypoint>>{w[0]});
 }
 
 TEST_F(PathFollowerTest, ThePathIsDrawnAsYellowLinesBetweenNeighbours) {

@@ -33,6 +33,10 @@ void ActionList::Add(Ref<Object> target, std::string op, std::vector<Value> args
     actions.push_back({target, std::move(op), std::move(args)});
 }
 
+void ActionList::AddDynamic(Ref<Object> target, std::string op) {
+    actions.push_back({target, std::move(op), {}, true});
+}
+
 void ActionList::Place(const Object& owner, std::string field) {
     owner_ = Ref<Object>(const_cast<Object&>(owner));
     field_ = std::move(field);
@@ -52,7 +56,7 @@ std::string ActionList::Describe() const {
                        first.op);
 }
 
-void ActionList::Invoke() const {
+void ActionList::Invoke(std::span<const Value> passed) const {
     const std::vector<const ActionList*>& invoking = Invoking();
     if (std::find(invoking.begin(), invoking.end(), this) != invoking.end()) {
         const Object* owner = owner_.Get();
@@ -68,7 +72,8 @@ void ActionList::Invoke() const {
     for (size_t i = 0; i < actions.size(); ++i) {
         const Action& action = actions[i];
         if (Object* target = action.target.Get()) {
-            const std::vector<Value> args = action.args;
+            const std::vector<Value> args =
+                action.dynamic ? std::vector<Value>(passed.begin(), passed.end()) : action.args;
             CallOperation(*target, action.op, args);
         }
     }
@@ -83,11 +88,12 @@ const FieldType& FieldTraits<ActionList>::Type() {
     return type;
 }
 
-// An action list travels as a list of [target, operation, [arguments...]].
+// An action list travels as a list of [target, operation, [arguments...], dynamic].
 Value FieldTraits<ActionList>::ToValue(const ActionList& v) {
     Value::List list;
     for (const Action& a : v.actions) {
-        list.push_back(Value::List{RefValue{a.target.Table(), a.target.Id()}, a.op, Value::List(a.args)});
+        list.push_back(
+            Value::List{RefValue{a.target.Table(), a.target.Id()}, a.op, Value::List(a.args), a.dynamic});
     }
     return list;
 }
@@ -98,12 +104,13 @@ bool FieldTraits<ActionList>::FromValue(const Value& v, ActionList& out) {
     ActionList actions;
     for (const Value& item : *list) {
         const Value::List* parts = item.As<Value::List>();
-        if (parts == nullptr || parts->size() != 3) return false;
+        if (parts == nullptr || parts->size() != 4) return false;
         const RefValue* target = (*parts)[0].As<RefValue>();
         const std::string* op = (*parts)[1].As<std::string>();
         const Value::List* args = (*parts)[2].As<Value::List>();
-        if (target == nullptr || op == nullptr || args == nullptr) return false;
-        actions.Add(Ref<Object>::FromId(target->table, target->id), *op, *args);
+        const bool* dynamic = (*parts)[3].As<bool>();
+        if (target == nullptr || op == nullptr || args == nullptr || dynamic == nullptr) return false;
+        actions.actions.push_back({Ref<Object>::FromId(target->table, target->id), *op, *args, *dynamic});
     }
     out = std::move(actions);
     return true;

@@ -1,6 +1,7 @@
 #include "platform/field_traits.h"
 
 #include <cxxabi.h>
+#include <fmt/format.h>
 
 #include <cstdlib>
 #include <memory>
@@ -22,6 +23,21 @@ std::string DemangledTypeName(const std::type_info& type) {
         if (depth == 0 && c == ':' && i + 1 < name.size() && name[i + 1] == ':') start = i + 2;
     }
     return name.substr(start);
+}
+
+std::string Limits::Violation(const Value& value) const {
+    float number = 0;
+    if (const float* f = value.As<float>()) {
+        number = *f;
+    } else if (const int* i = value.As<int>()) {
+        number = float(*i);
+    } else {
+        return {};
+    }
+    if ((!minimum || number >= *minimum) && (!maximum || number <= *maximum)) return {};
+    if (minimum && maximum) return fmt::format("a number from {} to {}", *minimum, *maximum);
+    if (minimum) return fmt::format("a number of at least {}", *minimum);
+    return fmt::format("a number of at most {}", *maximum);
 }
 
 namespace {

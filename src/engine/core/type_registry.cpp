@@ -2,6 +2,7 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
 #include <stdexcept>
 
 #include "platform/world.h"
@@ -21,6 +22,32 @@ const OpInfo* TypeInfo::FindOp(std::string_view op) const {
         if (it->name == op) return &*it;
     }
     return nullptr;
+}
+
+std::string OpInfo::Signature() const {
+    std::string text = name + "(";
+    for (size_t i = 0; i < args.size(); ++i)
+        text += fmt::format("{}{} {}", i == 0 ? "" : ", ", args[i].type->name, args[i].name);
+    return text + ")";
+}
+
+std::vector<const OpInfo*> TypeInfo::Overloads(std::string_view op) const {
+    std::vector<const OpInfo*> found;
+    for (const OpInfo& o : ops) {
+        if (o.name == op) found.push_back(&o);
+    }
+    return found;
+}
+
+std::optional<int> TypeInfo::Distance(std::string_view typeName) const {
+    if (name == typeName) return 0;
+    for (size_t i = 0; i < bases.size(); ++i) {
+        if (bases[i]().name == typeName) return int(i) + 1;
+    }
+    for (const auto& contract : interfaces) {
+        if (contract().name == typeName) return int(bases.size()) + 1;
+    }
+    return std::nullopt;
 }
 
 void TypeRegistry::Add(const TypeInfo& info) {
@@ -44,54 +71,117 @@ std::vector<const TypeInfo*> TypeRegistry::All() const {
 
 namespace {
 
-bool Fits(const FieldType& type, const Value& value) {
-    switch (type.kind) {
-        case ValueKind::Float:
-            return value.Kind() == ValueKind::Float || value.Kind() == ValueKind::Int;
-        case ValueKind::Int:
-            if (const std::string* name = value.As<std::string>()) {
-                for (const std::string& known : type.enumNames) {
-                    if (known == *name) return true;
-                }
-                return false;
-            }
-            return value.Kind() == ValueKind::Int;
-        case ValueKind::Ref: {
-            if (value.Kind() == ValueKind::None) return true;
-            const RefValue* ref = value.As<RefValue>();
-            if (ref == nullptr) return false;
-            const Object* target = ref->Get();
-            return target == nullptr || type.accepts == nullptr || type.accepts(*target);
-        }
-        case ValueKind::List: {
-            const Value::List* list = value.As<Value::List>();
-            if (list == nullptr) return false;
-            if (type.element == nullptr) return true;
-            for (const Value& item : *list) {
-                if (!Fits(*type.element, item)) return false;
-            }
-            return true;
-        }
-        case ValueKind::Asset: {
-            if (value.Kind() == ValueKind::None) return true;
-            const AssetValue* asset = value.As<AssetValue>();
-            return asset != nullptr && asset->type != nullptr && type.assetType != nullptr &&
-                   *asset->type == *type.assetType;
-        }
-        default:
-            return value.Kind() == type.kind;
-    }
+// A C++ type that reaches the target only through a base its Describe did not name.
+constexpr int kUndescribedBase = 100;
+
+// One warning for calls that no single overload takes.
+void WarnNoOverload(Object& target, const std::vector<const OpInfo*>& overloads, std::span<const Value> args,
+                    const char* why) {
+    std::string given, known;
+    for (const Value& arg : args)
+        given += (given.empty() ? "" : ", ") + arg.Describe();
+    for (const OpInfo* op : overloads)
+        known += (known.empty() ? "" : ", ") + op->Signature();
+    target.GetWorld().GetLog().Warning(fmt::format("{}.{} on '{}': {} ({}) (overloads: {})",
+                                                   target.Type().name, overloads[0]->name, target.Name(), why,
+                                                   given, known));
 }
 
 }  // namespace
 
+std::optional<int> FitCost(const FieldType& type, const Value& value) {
+    switch (type.kind) {
+        case ValueKind::Float:
+            if (value.Kind() == ValueKind::Float) return 0;
+            if (value.Kind() == ValueKind::Int) return 1;
+            return std::nullopt;
+        case ValueKind::Int:
+            if (const std::string* name = value.As<std::string>()) {
+                for (const std::string& known : type.enumNames) {
+                    if (known == *name) return 0;
+                }
+                return std::nullopt;
+            }
+            if (value.Kind() != ValueKind::Int) return std::nullopt;
+            return type.enumNames.empty() ? 0 : 1;
+        case ValueKind::Ref: {
+            if (value.Kind() == ValueKind::None) return 0;
+            const RefValue* ref = value.As<RefValue>();
+            if (ref == nullptr) return std::nullopt;
+            const Object* target = ref->Get();
+            if (target == nullptr || type.accepts == nullptr) return 0;
+            if (!type.accepts(*target)) return std::nullopt;
+            return target->Type().Distance(type.name).value_or(kUndescribedBase);
+        }
+        case ValueKind::List: {
+            const Value::List* list = value.As<Value::List>();
+            if (list == nullptr) return std::nullopt;
+            int worst = 0;
+            if (type.element == nullptr) return worst;
+            for (const Value& item : *list) {
+                std::optional<int> cost = FitCost(*type.element, item);
+                if (!cost) return std::nullopt;
+                worst = std::max(worst, *cost);
+            }
+            return worst;
+        }
+        case ValueKind::Asset: {
+            if (value.Kind() == ValueKind::None) return 0;
+            const AssetValue* asset = value.As<AssetValue>();
+            if (asset != nullptr && asset->type != nullptr && type.assetType != nullptr &&
+                *asset->type == *type.assetType)
+                return 0;
+            return std::nullopt;
+        }
+        default:
+            if (value.Kind() == type.kind) return 0;
+            return std::nullopt;
+    }
+}
+
+std::optional<int> CallCost(const OpInfo& op, std::span<const Value> args) {
+    if (args.size() > op.args.size()) return std::nullopt;
+    int total = 0;
+    for (size_t i = 0; i < op.args.size(); ++i) {
+        if (i >= args.size()) {
+            if (!op.args[i].defaultValue) return std::nullopt;
+            continue;
+        }
+        std::optional<int> cost = FitCost(*op.args[i].type, args[i]);
+        if (!cost) return std::nullopt;
+        total += *cost;
+    }
+    return total;
+}
+
 std::optional<Value> CallOperation(Object& target, std::string_view opName, std::span<const Value> args) {
     const TypeInfo& type = target.Type();
     Log& log = target.GetWorld().GetLog();
-    const OpInfo* op = type.FindOp(opName);
-    if (op == nullptr) {
+    const std::vector<const OpInfo*> overloads = type.Overloads(opName);
+    if (overloads.empty()) {
         log.Warning(fmt::format("{} on '{}' has no operation '{}'", type.name, target.Name(), opName));
         return std::nullopt;
+    }
+    const OpInfo* op = overloads[0];
+    if (overloads.size() > 1) {
+        std::optional<int> best;
+        bool tied = false;
+        for (const OpInfo* candidate : overloads) {
+            const std::optional<int> cost = CallCost(*candidate, args);
+            if (!cost) continue;
+            if (!best || *cost < *best) {
+                best = cost;
+                op = candidate;
+                tied = false;
+            } else if (*cost == *best) {
+                tied = true;
+            }
+        }
+        if (!best || tied) {
+            WarnNoOverload(target, overloads, args,
+                           best ? "two overloads take these arguments equally well" : "no overload takes");
+            return std::nullopt;
+        }
     }
     if (args.size() > op->args.size()) {
         log.Warning(fmt::format("{}.{} on '{}' takes {} arguments, not {}", type.name, op->name,
@@ -103,7 +193,7 @@ std::optional<Value> CallOperation(Object& target, std::string_view opName, std:
     for (size_t i = 0; i < op->args.size(); ++i) {
         const ArgInfo& arg = op->args[i];
         if (i < args.size()) {
-            if (!Fits(*arg.type, args[i])) {
+            if (!FitCost(*arg.type, args[i])) {
                 log.Warning(fmt::format("{}.{} on '{}': argument '{}' must be {}, not {}", type.name,
                                         op->name, target.Name(), arg.name, arg.type->name,
                                         args[i].Describe()));

@@ -75,10 +75,24 @@ class SceneBuilder {
     Component& ComponentFor(SceneObject& object, const TypeInfo& type);
     std::optional<Value> Convert(const YamlNode& node, const FieldType& type, SceneObject& owner,
                                  const std::string& what);
-    std::optional<Value> ConvertActions(const YamlNode& node, SceneObject& owner, const std::string& what);
+    std::optional<Value> ConvertLimited(const YamlNode& node, const FieldType& type, const Limits& limits,
+                                        SceneObject& owner, const std::string& what);
+    std::optional<Value> ConvertRef(const YamlNode& node, const FieldType& type, SceneObject& owner,
+                                    const std::string& what);
+    std::optional<Value> ConvertActions(const YamlNode& node, const FieldType& type, SceneObject& owner,
+                                        const std::string& what);
+    std::optional<Value> ConvertAction(const YamlNode& action, const FieldType& type, SceneObject& owner,
+                                       const std::string& at);
+    std::optional<Value::List> ConvertArgs(const YamlNode& action, const OpInfo& op, SceneObject& owner,
+                                           const std::string& at);
+    const OpInfo* ChooseStatic(const YamlNode& action, std::span<const OpInfo* const> overloads,
+                               SceneObject& owner, const std::string& at, Value::List& values);
+    const OpInfo* ChooseDynamic(const YamlNode& action, std::span<const OpInfo* const> overloads,
+                                const FieldType& type, const std::string& at);
     std::optional<Value> ConvertRecord(const YamlNode& node, const FieldType& type, SceneObject& owner,
                                        const std::string& what);
     SceneObject* Resolve(const YamlNode& node, SceneObject& owner, const std::string& what);
+    Component* NamedComponent(const YamlNode& node, SceneObject& owner, const std::string& what);
     SceneObject* FindPath(std::string_view path, std::span<SceneObject* const> from, const YamlNode& at,
                           const std::string& what, bool& ambiguous);
     std::optional<Vec3> Vector3(const YamlNode& node) { return context_.Vector3(node); }
@@ -130,7 +144,8 @@ SceneContents SceneBuilder::Build(const YamlNode& root) {
         SceneObject& owner = pending.component->GetObject();
         const std::string what =
             fmt::format("{}: {}.{}", owner.Path(), pending.component->Type().name, pending.field->name);
-        if (std::optional<Value> value = Convert(pending.node, *pending.field->type, owner, what)) {
+        if (std::optional<Value> value =
+                ConvertLimited(pending.node, *pending.field->type, pending.field->limits, owner, what)) {
             if (!pending.field->set(*pending.component, *value))
                 Error(pending.node, what + ": value not accepted");
         }
@@ -311,7 +326,7 @@ std::optional<Value> SceneBuilder::Convert(const YamlNode& node, const FieldType
         Error(node, fmt::format("{}: expected {}", what, expected));
         return std::nullopt;
     };
-    if (type.isActionList) return ConvertActions(node, owner, what);
+    if (type.isActionList) return ConvertActions(node, type, owner, what);
     if (type.isRecord) return ConvertRecord(node, type, owner, what);
     if (type.isLayerMask) {
         int bits = 0;
@@ -372,18 +387,8 @@ std::optional<Value> SceneBuilder::Convert(const YamlNode& node, const FieldType
             }
             return Value(c);
         }
-        case ValueKind::Ref: {
-            if (node.IsNull() || (node.IsScalar() && node.Scalar().empty())) return Value(RefValue{});
-            SceneObject* target = Resolve(node, owner, what);
-            if (target == nullptr) return std::nullopt;
-            if (type.wantsObject) return Value(RefValue{&world_.Objects(), target->Id()});
-            for (const auto& c : target->Components()) {
-                if (type.accepts == nullptr || type.accepts(*c))
-                    return Value(RefValue{&world_.Objects(), c->Id()});
-            }
-            Error(node, fmt::format("{}: object '{}' has no {}", what, target->Path(), type.name));
-            return std::nullopt;
-        }
+        case ValueKind::Ref:
+            return ConvertRef(node, type, owner, what);
         case ValueKind::List: {
             if (!node.IsSequence()) return fail("a list");
             Value::List items;
@@ -418,8 +423,48 @@ std::optional<Value> SceneBuilder::Convert(const YamlNode& node, const FieldType
     return fail(type.name);
 }
 
-std::optional<Value> SceneBuilder::ConvertActions(const YamlNode& node, SceneObject& owner,
+std::optional<Value> SceneBuilder::ConvertLimited(const YamlNode& node, const FieldType& type,
+                                                  const Limits& limits, SceneObject& owner,
                                                   const std::string& what) {
+    std::optional<Value> value = Convert(node, type, owner, what);
+    if (!value) return std::nullopt;
+    if (const std::string expected = limits.Violation(*value); !expected.empty()) {
+        Error(node, fmt::format("{}: expected {}", what, expected));
+        return std::nullopt;
+    }
+    return value;
+}
+
+// A path names an object and, for a component reference, the first component on it that fits;
+// {object: PATH, type: TYPE} names the component by its registered type.
+std::optional<Value> SceneBuilder::ConvertRef(const YamlNode& node, const FieldType& type, SceneObject& owner,
+                                              const std::string& what) {
+    if (node.IsNull() || (node.IsScalar() && node.Scalar().empty())) return Value(RefValue{});
+    if (node.IsMap() && !type.wantsObject) {
+        Component* named = NamedComponent(node, owner, what);
+        if (named == nullptr) return std::nullopt;
+        if (type.accepts != nullptr && !type.accepts(*named)) {
+            Error(node, fmt::format("{}: a {} is not a {}", what, named->Type().name, type.name));
+            return std::nullopt;
+        }
+        return Value(RefValue{&world_.Objects(), named->Id()});
+    }
+    if (type.anyComponent) {
+        Error(node, what + ": expected the component as {object: PATH, type: TYPE}");
+        return std::nullopt;
+    }
+    SceneObject* target = Resolve(node, owner, what);
+    if (target == nullptr) return std::nullopt;
+    if (type.wantsObject) return Value(RefValue{&world_.Objects(), target->Id()});
+    for (const auto& c : target->Components()) {
+        if (type.accepts == nullptr || type.accepts(*c)) return Value(RefValue{&world_.Objects(), c->Id()});
+    }
+    Error(node, fmt::format("{}: object '{}' has no {}", what, target->Path(), type.name));
+    return std::nullopt;
+}
+
+std::optional<Value> SceneBuilder::ConvertActions(const YamlNode& node, const FieldType& type,
+                                                  SceneObject& owner, const std::string& what) {
     if (!node.IsSequence()) {
         Error(node, what + ": expected a list of {target, op, args}");
         return std::nullopt;
@@ -427,66 +472,205 @@ std::optional<Value> SceneBuilder::ConvertActions(const YamlNode& node, SceneObj
     Value::List actions;
     bool ok = true;
     for (size_t i = 0; i < node.size(); ++i) {
-        const YamlNode& action = node[i];
-        const std::string at = fmt::format("{}[{}]", what, i);
-        std::string op;
-        if (!action.IsMap() || !action["target"] || !ScalarAs(action["op"], op)) {
-            Error(action, at + ": expected {target, op, args}");
-            ok = false;
-            continue;
+        std::optional<Value> action = ConvertAction(node[i], type, owner, fmt::format("{}[{}]", what, i));
+        ok = ok && action.has_value();
+        if (action) actions.push_back(std::move(*action));
+    }
+    if (!ok) return std::nullopt;
+    return Value(std::move(actions));
+}
+
+// One entry: [receiver, operation, fixed arguments, dynamic]. A dynamic entry is called with the
+// value its event passes (a slider's float); the others with the arguments the file gives.
+std::optional<Value> SceneBuilder::ConvertAction(const YamlNode& action, const FieldType& type,
+                                                 SceneObject& owner, const std::string& at) {
+    std::string op;
+    if (!action.IsMap() || !action["target"] || !ScalarAs(action["op"], op)) {
+        Error(action, at + ": expected {target, op, args}");
+        return std::nullopt;
+    }
+    bool dynamic = false;
+    for (const auto& entry : action) {
+        const std::string_view key = entry.first.Scalar();
+        if (key == "dynamic") {
+            if (!ScalarAs(entry.second, dynamic)) {
+                Error(entry.second, at + ": dynamic: expected true or false");
+                return std::nullopt;
+            }
+        } else if (key != "target" && key != "op" && key != "args") {
+            Error(entry.first,
+                  fmt::format("{}: unknown key '{}' (expected target, op, args, dynamic)", at, key));
+            return std::nullopt;
         }
-        SceneObject* target = Resolve(action["target"], owner, at);
-        if (target == nullptr) {
-            ok = false;
-            continue;
-        }
-        // The operation's owner: the first component that has it, else the object itself.
-        gw::Object* receiver = nullptr;
-        const OpInfo* info = nullptr;
-        for (const auto& c : target->Components()) {
-            if ((info = c->Type().FindOp(op)) != nullptr) {
+    }
+    // The operation's owner: the named component, else the first component that has it, else the
+    // object itself.
+    gw::Object* receiver = nullptr;
+    const YamlNode target = action["target"];
+    if (target.IsMap()) {
+        receiver = NamedComponent(target, owner, at);
+        if (receiver == nullptr) return std::nullopt;
+    } else {
+        SceneObject* object = Resolve(target, owner, at);
+        if (object == nullptr) return std::nullopt;
+        for (const auto& c : object->Components()) {
+            if (c->Type().FindOp(op) != nullptr) {
                 receiver = c.get();
                 break;
             }
         }
-        if (info == nullptr && (info = target->Type().FindOp(op)) != nullptr) receiver = target;
-        if (info == nullptr) {
-            Error(action["op"], fmt::format("{}: object '{}' has no operation '{}'", at, target->Path(), op));
-            ok = false;
-            continue;
-        }
-        const YamlNode args = action["args"];
-        Value::List values;
-        if (args && !args.IsSequence()) {
-            Error(args, at + ": args: expected a list");
-            ok = false;
-            continue;
-        }
-        const size_t given = args ? args.size() : 0;
-        if (given > info->args.size()) {
-            Error(args, fmt::format("{}: {} takes {} arguments, not {}", at, op, info->args.size(), given));
-            ok = false;
-            continue;
-        }
-        for (size_t a = 0; a < info->args.size(); ++a) {
-            if (a < given) {
-                std::optional<Value> v =
-                    Convert(args[a], *info->args[a].type, owner, at + "." + info->args[a].name);
-                if (!v) {
-                    ok = false;
-                    break;
-                }
-                values.push_back(std::move(*v));
-            } else if (!info->args[a].defaultValue) {
-                Error(action, fmt::format("{}: {} needs argument '{}'", at, op, info->args[a].name));
-                ok = false;
-                break;
-            }
-        }
-        actions.push_back(Value::List{RefValue{&world_.Objects(), receiver->Id()}, op, std::move(values)});
+        if (receiver == nullptr) receiver = object;
     }
-    if (!ok) return std::nullopt;
-    return Value(std::move(actions));
+    const std::vector<const OpInfo*> overloads = receiver->Type().Overloads(op);
+    if (overloads.empty()) {
+        const std::string holder =
+            target.IsMap() ? fmt::format("{} on '{}'", receiver->Type().name,
+                                         static_cast<Component*>(receiver)->GetObject().Path())
+                           : fmt::format("object '{}'", static_cast<SceneObject*>(receiver)->Path());
+        Error(action["op"], fmt::format("{}: {} has no operation '{}'", at, holder, op));
+        return std::nullopt;
+    }
+    Value::List values;
+    const OpInfo* chosen = dynamic ? ChooseDynamic(action, overloads, type, at)
+                                   : ChooseStatic(action, overloads, owner, at, values);
+    if (chosen == nullptr) return std::nullopt;
+    return Value(Value::List{RefValue{&world_.Objects(), receiver->Id()}, op, std::move(values), dynamic});
+}
+
+std::optional<Value::List> SceneBuilder::ConvertArgs(const YamlNode& action, const OpInfo& op,
+                                                     SceneObject& owner, const std::string& at) {
+    const YamlNode args = action["args"];
+    if (args && !args.IsSequence()) {
+        Error(args, at + ": args: expected a list");
+        return std::nullopt;
+    }
+    const size_t given = args ? args.size() : 0;
+    if (given > op.args.size()) {
+        Error(args, fmt::format("{}: {} takes {} arguments, not {}", at, op.name, op.args.size(), given));
+        return std::nullopt;
+    }
+    Value::List values;
+    for (size_t a = 0; a < op.args.size(); ++a) {
+        if (a < given) {
+            // A whole number stays one, so that of two overloads the one taking an int is chosen for it.
+            int whole = 0;
+            std::optional<Value> v =
+                op.args[a].type->kind == ValueKind::Float && ScalarAs(args[a], whole)
+                    ? Value(whole)
+                    : Convert(args[a], *op.args[a].type, owner, at + "." + op.args[a].name);
+            if (!v) return std::nullopt;
+            values.push_back(std::move(*v));
+        } else if (!op.args[a].defaultValue) {
+            Error(action, fmt::format("{}: {} needs argument '{}'", at, op.name, op.args[a].name));
+            return std::nullopt;
+        }
+    }
+    return values;
+}
+
+std::string Signatures(std::span<const OpInfo* const> overloads) {
+    std::string text;
+    for (const OpInfo* op : overloads)
+        text += (text.empty() ? "" : ", ") + op->Signature();
+    return text;
+}
+
+// The overload whose arguments fit best, by the same measure as a call by name, so that the call
+// made later reaches the overload chosen here.
+const OpInfo* SceneBuilder::ChooseStatic(const YamlNode& action, std::span<const OpInfo* const> overloads,
+                                         SceneObject& owner, const std::string& at, Value::List& values) {
+    if (overloads.size() == 1) {
+        std::optional<Value::List> converted = ConvertArgs(action, *overloads[0], owner, at);
+        if (!converted) return nullptr;
+        values = std::move(*converted);
+        return overloads[0];
+    }
+    const OpInfo* best = nullptr;
+    const OpInfo* tie = nullptr;
+    int bestCost = 0;
+    for (const OpInfo* op : overloads) {
+        const size_t mark = context_.Errors().size();
+        std::optional<Value::List> converted = ConvertArgs(action, *op, owner, at);
+        context_.Errors().resize(mark);  // one overload's misfit is no error while another may fit
+        if (!converted) continue;
+        const int cost = CallCost(*op, *converted).value_or(0);
+        if (best == nullptr || cost < bestCost) {
+            best = op;
+            tie = nullptr;
+            bestCost = cost;
+            values = std::move(*converted);
+        } else if (cost == bestCost) {
+            tie = op;
+        }
+    }
+    const YamlNode args = action["args"] ? action["args"] : action;
+    if (best == nullptr) {
+        Error(args, fmt::format("{}: no overload takes these arguments ({})", at, Signatures(overloads)));
+    } else if (tie != nullptr) {
+        Error(args, fmt::format("{}: {} and {} take these arguments equally well", at, best->Signature(),
+                                tie->Signature()));
+        best = nullptr;
+    }
+    return best;
+}
+
+// How well an argument of type `param` takes what an event passes, as FitCost measures values.
+std::optional<int> EventArgCost(const FieldType& param, const FieldType& passed) {
+    if (&param == &passed) return 0;
+    if (param.kind == ValueKind::Float && passed.kind == ValueKind::Int && !passed.isLayerMask) return 1;
+    if (param.kind == ValueKind::Int && passed.kind == ValueKind::Int && param.enumNames.empty() &&
+        passed.enumNames.empty() && !passed.isLayerMask)
+        return 0;
+    return std::nullopt;
+}
+
+const OpInfo* SceneBuilder::ChooseDynamic(const YamlNode& action, std::span<const OpInfo* const> overloads,
+                                          const FieldType& type, const std::string& at) {
+    if (action["args"]) {
+        Error(action["args"], at + ": a dynamic entry takes the event's value, not args");
+        return nullptr;
+    }
+    const std::vector<const FieldType*>& passed = type.eventArgs;
+    if (passed.empty()) {
+        Error(action["dynamic"],
+              fmt::format("{}: this {} passes no value to a dynamic entry", at, type.name));
+        return nullptr;
+    }
+    const OpInfo* best = nullptr;
+    const OpInfo* tie = nullptr;
+    int bestCost = 0;
+    for (const OpInfo* op : overloads) {
+        if (op->args.size() < passed.size()) continue;
+        std::optional<int> cost = 0;
+        for (size_t a = 0; a < op->args.size() && cost; ++a) {
+            if (a >= passed.size()) {
+                if (!op->args[a].defaultValue) cost.reset();
+                continue;
+            }
+            const std::optional<int> one = EventArgCost(*op->args[a].type, *passed[a]);
+            cost = one ? std::optional<int>(*cost + *one) : std::nullopt;
+        }
+        if (!cost) continue;
+        if (best == nullptr || *cost < bestCost) {
+            best = op;
+            tie = nullptr;
+            bestCost = *cost;
+        } else if (*cost == bestCost) {
+            tie = op;
+        }
+    }
+    std::string values;
+    for (const FieldType* p : passed)
+        values += (values.empty() ? "" : ", ") + p->name;
+    if (best == nullptr) {
+        Error(action["op"],
+              fmt::format("{}: no overload takes the event's {} ({})", at, values, Signatures(overloads)));
+    } else if (tie != nullptr) {
+        Error(action["op"], fmt::format("{}: {} and {} take the event's {} equally well", at,
+                                        best->Signature(), tie->Signature(), values));
+        best = nullptr;
+    }
+    return best;
 }
 
 std::optional<Value> SceneBuilder::ConvertRecord(const YamlNode& node, const FieldType& type,
@@ -520,7 +704,8 @@ std::optional<Value> SceneBuilder::ConvertRecord(const YamlNode& node, const Fie
             values.emplace_back();
             continue;
         }
-        std::optional<Value> v = Convert(item, *member.type, owner, what + "." + member.name);
+        std::optional<Value> v =
+            ConvertLimited(item, *member.type, member.limits, owner, what + "." + member.name);
         ok = ok && v.has_value();
         values.push_back(v ? std::move(*v) : Value());
     }
@@ -564,6 +749,33 @@ SceneObject* SceneBuilder::Resolve(const YamlNode& node, SceneObject& owner, con
     }
     if (found == nullptr && !ambiguous) Error(node, fmt::format("{}: no object at path '{}'", what, path));
     return found;
+}
+
+// {object: PATH, type: TYPE}: the first component of that registered type on the object.
+Component* SceneBuilder::NamedComponent(const YamlNode& node, SceneObject& owner, const std::string& what) {
+    for (const auto& entry : node) {
+        const std::string_view key = entry.first.Scalar();
+        if (key != "object" && key != "type") {
+            Error(entry.first, fmt::format("{}: unknown key '{}' (expected object, type)", what, key));
+            return nullptr;
+        }
+    }
+    std::string typeName;
+    if (!node["object"] || !ScalarAs(node["type"], typeName)) {
+        Error(node, what + ": expected {object: PATH, type: TYPE}");
+        return nullptr;
+    }
+    const TypeInfo* type = world_.Types().Find(typeName);
+    if (type == nullptr || type == &TypeOf<SceneObject>()) {
+        Error(node["type"], fmt::format("{}: unknown component type '{}'", what, typeName));
+        return nullptr;
+    }
+    SceneObject* object = Resolve(node["object"], owner, what);
+    if (object == nullptr) return nullptr;
+    Component* component = object->Get(*type);
+    if (component == nullptr)
+        Error(node["type"], fmt::format("{}: object '{}' has no {}", what, object->Path(), typeName));
+    return component;
 }
 
 SceneObject* SceneBuilder::FindPath(std::string_view path, std::span<SceneObject* const> from,

@@ -26,15 +26,20 @@ namespace gw {
 //           rotateSpeed: 12
 //           navTarget: Yard/W0     # a path; from the holder's descendants, else from the scene's roots;
 //                                  # "/Yard/W0" only from the roots; "@Name" names a template
-//           OnArrive:              # action lists: target object, operation, arguments
+//           voice: {object: NPC, type: SoundSource}  # a component named by its type
+//           OnArrive:              # action lists: target object, operation, arguments; of several
+//                                  # overloads the one the arguments fit best is called
 //             - {target: Yard/Door, op: SetActive, args: [false]}
+//           OnChanged:             # an event that passes a value (a slider's float): a dynamic
+//             - {target: Lamp, op: SetBrightness, dynamic: true}   # entry gets it
+//           frames: [{startFrameIndex: 1, col: Hammer}]  # records: a mapping of their members
 //   templates:                     # objects kept inactive, for copying
 //     - name: Marker
 //   geometry, navMesh, assets:     # see level_sections.h; sound fields name a sound of the assets
 //
-// Every error is reported as FILE:LINE:COL with the object path and field, and a file with
-// any error leaves the world as it was. The creation and enable steps of the new objects run
-// when loading ends, in file order.
+// Every error is reported as FILE:LINE:COL with the object path and field (inside records and lists
+// too; a value outside a field's declared limits is one), and a file with any error leaves the world
+// as it was. The creation and enable steps of the new objects run when loading ends, in file order.
 class SceneLoader {
   public:
     SceneLoader(World& world, const GameConfig& game) : world_(world), game_(game) {}

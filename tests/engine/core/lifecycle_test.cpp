@@ -216,6 +216,28 @@ TEST_F(LifecycleTest, FindingObjectsAndComponents) {
     EXPECT_EQ(shown.Path(), "root/shown");
 }
 
+TEST_F(LifecycleTest, FindAllListsActiveComponentsInHierarchyOrder) {
+    SceneObject& a = world.CreateObject("a");
+    SceneObject& b = world.CreateObject("b");
+    SceneObject& off = world.CreateObject("off");
+    off.SetActive(false);
+    SceneObject& offChild = world.CreateObject("offChild", &a.GetTransform());
+    offChild.SetActive(false);
+    SceneObject& lateChild = world.CreateObject("lateChild", &a.GetTransform());  // made after b
+    Companion& inB = b.AddComponent<Companion>();
+    Companion& inLateChild = lateChild.AddComponent<Companion>();
+    Companion& inA = a.AddComponent<Companion>();
+    Companion& secondInA = a.AddComponent<Companion>();
+    off.AddComponent<Companion>();
+    offChild.AddComponent<Companion>();
+    secondInA.SetEnabled(false);  // a disabled component on an active object is still there
+
+    EXPECT_EQ(world.FindAll<Companion>(), (std::vector<Companion*>{&inA, &secondInA, &inLateChild, &inB}));
+    EXPECT_EQ(world.FindAll<Component>().size(), 7u) << "four companions and three transforms";
+    world.DestroyNow(a);
+    EXPECT_EQ(world.FindAll<Companion>(), std::vector<Companion*>{&inB});
+}
+
 TEST_F(LifecycleTest, InstantiateCopiesTheTreeAndPointsInnerReferencesAtTheCopies) {
     struct Holder : Component {
         Ref<SceneObject> inner, outer;

@@ -52,6 +52,63 @@ class Follower : public Navigator {
     }
 };
 
+class LoudFollower : public Navigator {
+  public:
+    static void Describe(TypeBuilder<LoudFollower>& t) {
+        t.Inherit<Navigator>();
+        t.Op("SetState", &LoudFollower::SetStateLoudly, {Arg("newState"), Arg("setTargetState", false)});
+    }
+    void SetStateLoudly(AIState state, bool setTargetState) {
+        calls.push_back("loudly " + std::string(EnumName(state)) + (setTargetState ? "+target" : ""));
+    }
+};
+
+// A contract with an operation of its own, and a component that fulfils it.
+class IRingable {
+  public:
+    virtual ~IRingable() = default;
+    virtual void Ring(int times) = 0;
+    static void Describe(TypeBuilder<IRingable>& t) { t.Op("Ring", &IRingable::Ring, {Arg("times", 1)}); }
+};
+
+class Bell : public Component, public IRingable {
+  public:
+    int rung = 0;
+    void Ring(int times) override { rung += times; }
+    static void Describe(TypeBuilder<Bell>& t) { t.Implements<IRingable>(); }
+};
+
+class Note : public Component {};
+class CodeNote : public Note {
+  public:
+    static void Describe(TypeBuilder<CodeNote>& t) { t.Inherit<Note>(); }
+};
+
+// Overloads told apart by the kind of their argument, as C++ would tell them.
+class Board : public Component {
+  public:
+    std::vector<std::string> calls;
+    void Show(Ref<Note>) { calls.push_back("note"); }
+    void Show(Ref<CodeNote>) { calls.push_back("code note"); }
+    void Move(Vec3) { calls.push_back("vector"); }
+    void Move(Ref<Transform>) { calls.push_back("transform"); }
+    void Count(int) { calls.push_back("int"); }
+    void Count(float) { calls.push_back("float"); }
+    void Pick(int, float) { calls.push_back("int, float"); }
+    void Pick(float, int) { calls.push_back("float, int"); }
+
+    static void Describe(TypeBuilder<Board>& t) {
+        t.Op("Show", static_cast<void (Board::*)(Ref<Note>)>(&Board::Show), {Arg("note")});
+        t.Op("Show", static_cast<void (Board::*)(Ref<CodeNote>)>(&Board::Show), {Arg("codeNote")});
+        t.Op("Move", static_cast<void (Board::*)(Vec3)>(&Board::Move), {Arg("position")});
+        t.Op("Move", static_cast<void (Board::*)(Ref<Transform>)>(&Board::Move), {Arg("target")});
+        t.Op("Count", static_cast<void (Board::*)(int)>(&Board::Count), {Arg("n")});
+        t.Op("Count", static_cast<void (Board::*)(float)>(&Board::Count), {Arg("n")});
+        t.Op("Pick", static_cast<void (Board::*)(int, float)>(&Board::Pick), {Arg("a"), Arg("b")});
+        t.Op("Pick", static_cast<void (Board::*)(float, int)>(&Board::Pick), {Arg("a"), Arg("b")});
+    }
+};
+
 struct RegistryTest : ::testing::Test {
     World world;
     SceneObject& object = world.CreateObject("NPC");
@@ -92,6 +149,76 @@ TEST_F(RegistryTest, SubclassInheritsItsBaseDescription) {
     Follower& follower = world.CreateObject("F").AddComponent<Follower>();
     CallOperation(follower, "SetState", {{Value(1)}});
     EXPECT_EQ(follower.calls, std::vector<std::string>{"Chasing+target"});
+}
+
+TEST_F(RegistryTest, ASubclassVersionOfAnOperationReplacesItsBases) {
+    const TypeInfo& type = TypeOf<LoudFollower>();
+    EXPECT_EQ(type.Overloads("SetState").size(), 1u);
+    EXPECT_EQ(type.bases.size(), 1u);
+    EXPECT_EQ(type.Distance("Navigator"), 1);
+    LoudFollower& follower = world.CreateObject("F").AddComponent<LoudFollower>();
+    CallOperation(follower, "SetState", {{Value(1)}});
+    EXPECT_EQ(follower.calls, std::vector<std::string>{"loudly Chasing"});
+}
+
+TEST_F(RegistryTest, OverloadsAreChosenByTheArgumentsGiven) {
+    Board& board = world.CreateObject("Board").AddComponent<Board>();
+    Note& note = world.CreateObject("Note").AddComponent<Note>();
+    CodeNote& code = world.CreateObject("Code").AddComponent<CodeNote>();
+    auto ref = [&](Object& o) { return Value(RefValue{&world.Objects(), o.Id()}); };
+    struct Case {
+        const char* op;
+        std::vector<Value> args;
+        const char* call;
+    };
+    const Case cases[] = {
+        {"Show", {ref(note)}, "note"},
+        {"Show", {ref(code)}, "code note"},  // a code note is a note too: the nearer type wins
+        {"Move", {Value(Vec3(1, 2, 3))}, "vector"},
+        {"Move", {ref(object.GetTransform())}, "transform"},
+        {"Count", {Value(2)}, "int"},
+        {"Count", {Value(2.5f)}, "float"},
+        {"Pick", {Value(1.0f), Value(2)}, "float, int"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.call);
+        board.calls.clear();
+        EXPECT_TRUE(CallOperation(board, c.op, c.args).has_value());
+        EXPECT_EQ(board.calls, std::vector<std::string>{c.call});
+    }
+    EXPECT_TRUE(log.Entries().empty());
+
+    board.calls.clear();
+    EXPECT_FALSE(CallOperation(board, "Move", {{Value("up")}}));
+    EXPECT_FALSE(CallOperation(board, "Pick", {{Value(1), Value(2)}}));
+    EXPECT_TRUE(board.calls.empty());
+    EXPECT_EQ(log.Lines(LogLevel::Warning),
+              (std::vector<std::string>{
+                  "Board.Move on 'Board': no overload takes (\"up\") (overloads: Move(Vec3 position), "
+                  "Move(Transform target))",
+                  "Board.Pick on 'Board': two overloads take these arguments equally well (1, 2) (overloads: "
+                  "Pick(int a, float b), Pick(float a, int b))"}));
+}
+
+TEST_F(RegistryTest, AnInterfaceIsReachedThroughItsImplementers) {
+    const TypeInfo& type = TypeOf<Bell>();
+    ASSERT_EQ(type.interfaces.size(), 1u);
+    EXPECT_EQ(type.interfaces[0]().name, "IRingable");
+    EXPECT_EQ(type.Distance("IRingable"), 1);
+    EXPECT_FALSE(type.Distance("Navigator"));
+
+    Bell& bell = world.CreateObject("Bell").AddComponent<Bell>();
+    EXPECT_TRUE(CallOperation(bell, "Ring", {{Value(2)}}));
+    EXPECT_TRUE(CallOperation(bell, "Ring"));
+    EXPECT_EQ(bell.rung, 3);
+
+    Ref<IRingable> ringable;
+    const Value asValue = RefValue{&world.Objects(), bell.Id()};
+    EXPECT_EQ(FitCost(FieldTraits<Ref<IRingable>>::Type(), asValue), 1);
+    ASSERT_TRUE(FieldTraits<Ref<IRingable>>::FromValue(asValue, ringable));
+    EXPECT_EQ(ringable.Get(), &bell);
+    EXPECT_FALSE(FitCost(FieldTraits<Ref<IRingable>>::Type(), Value(RefValue{&world.Objects(), nav.Id()})));
+    EXPECT_EQ(world.FindAll<IRingable>(), std::vector<IRingable*>{&bell});
 }
 
 TEST_F(RegistryTest, OperationsByNameFillDefaultsAndConvert) {
