@@ -2,7 +2,12 @@
 
 #include <unistd.h>
 
+#include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
 #include <iostream>
+#include <string>
 
 #include "app/check_command.h"
 #include "app/map_command.h"
@@ -11,7 +16,20 @@
 #include "app/type_catalog.h"
 #include "platform/world.h"
 
-int main(int argc, char** argv) {
+namespace {
+
+// Output lost to a full disk fails the command with one line, whatever it returned.
+int Finished(int status) {
+    std::cout.flush();
+    errno = 0;
+    if (std::fflush(stdout) == 0 && !std::ferror(stdout) && std::cout.good()) return status;
+    const int failed = errno;
+    std::cerr << "grimwalk: cannot write the standard output"
+              << (failed != 0 ? std::string(": ") + std::strerror(failed) : std::string()) << '\n';
+    return std::max(status, 1);
+}
+
+int Run(int argc, char** argv) {
     using namespace gw;
     CLI::App app{
         "Grimwalk, headless: run a scene, check scene files, draw a run's map, print the scene file schema.",
@@ -31,7 +49,8 @@ int main(int argc, char** argv) {
     simCommand->add_option("--map", sim.map, "Draw a map of the run (PNG, or SVG when FILE ends in .svg)");
     simCommand->add_option("--settings", sim.settings, "The stored settings file (default: the user's)");
     simCommand->add_flag("--timestamps", sim.timestamps, "Print the game time before each log line");
-    simCommand->add_flag("--fold-repeats", sim.foldRepeats, "Print a run of one log line once, with its count");
+    simCommand->add_flag("--fold-repeats", sim.foldRepeats,
+                         "Print a run of one log line once, with its count");
 
     CheckOptions check;
     CLI::App* checkCommand = app.add_subcommand("check", "Load scene files and report every error");
@@ -70,4 +89,10 @@ int main(int argc, char** argv) {
         std::cout << SceneSchema(world.Types());
     }
     return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    return Finished(Run(argc, argv));
 }
