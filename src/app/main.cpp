@@ -2,8 +2,13 @@
 
 #include <unistd.h>
 
+#include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
 #include <iostream>
 #include <new>
+#include <string>
 
 #include "app/check_command.h"
 #include "app/map_command.h"
@@ -13,6 +18,17 @@
 #include "platform/world.h"
 
 namespace {
+
+// Output lost to a full disk fails the command with one line, whatever it returned.
+int Finished(int status) {
+    std::cout.flush();
+    errno = 0;
+    if (std::fflush(stdout) == 0 && !std::ferror(stdout) && std::cout.good()) return status;
+    const int failed = errno;
+    std::cerr << "grimwalk: cannot write the standard output"
+              << (failed != 0 ? std::string(": ") + std::strerror(failed) : std::string()) << '\n';
+    return std::max(status, 1);
+}
 
 int Run(int argc, char** argv) {
     using namespace gw;
@@ -83,7 +99,7 @@ int Run(int argc, char** argv) {
 
 int main(int argc, char** argv) {
     try {
-        return Run(argc, argv);
+        return Finished(Run(argc, argv));
     } catch (const std::bad_alloc&) {
         // No message built here: there may be no memory for one.
         std::cerr << "grimwalk: out of memory\n";

@@ -10,8 +10,9 @@ struct MapOptions {
     std::string out;  // .svg for SVG, else PNG
 };
 
-// grimwalk map: reads a run's trace and draws its map. 0 when drawn, 2 for a trace that cannot be read or
-// has a bad line, 1 when the map cannot be written; each error is one line on err.
+// grimwalk map: reads a run's trace and draws its map. 0 when drawn; 2 for a trace that cannot be read or
+// has a bad line, or a map that would replace a folder, a device or the trace; 1 when the map cannot be
+// written. Each error is one line on err.
 int RunMap(const MapOptions& options, std::ostream& out, std::ostream& err);
 
 }  // namespace gw

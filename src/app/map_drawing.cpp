@@ -4,14 +4,15 @@
 #include <cairo.h>
 #include <fmt/format.h>
 
-#include <fstream>
 #include <memory>
-#include <system_error>
+#include <ostream>
 
 #include "app/map_legend.h"
 #include "app/map_painter.h"
 #include "app/map_palette.h"
 #include "app/map_view.h"
+#include "app/output_file.h"
+#include "app/output_target.h"
 
 namespace gw {
 
@@ -20,7 +21,7 @@ namespace {
 constexpr double kPanelWidth = 300;
 
 cairo_status_t WriteToStream(void* closure, const unsigned char* data, unsigned int length) {
-    auto& out = *static_cast<std::ofstream*>(closure);
+    auto& out = *static_cast<std::ostream*>(closure);
     out.write(reinterpret_cast<const char*>(data), length);
     return out ? CAIRO_STATUS_SUCCESS : CAIRO_STATUS_WRITE_ERROR;
 }
@@ -51,27 +52,17 @@ struct ContextDeleter {
 }  // namespace
 
 bool DrawMap(const RunTrace& trace, const std::filesystem::path& out, std::string& error) {
-    std::error_code failed;
-    if (out.has_parent_path()) std::filesystem::create_directories(out.parent_path(), failed);
-    if (failed) {
-        error = fmt::format("grimwalk: cannot write the map '{}': {}", out.string(), failed.message());
+    const auto fail = [&](const std::string& reason) {
+        error = fmt::format("grimwalk: cannot write the map '{}': {}", out.string(), reason);
         return false;
-    }
-    if (std::filesystem::is_directory(out, failed)) {
-        error = fmt::format("grimwalk: cannot write the map '{}': it is a folder", out.string());
-        return false;
-    }
-    // Drawn beside the target and renamed over it, so a failed write never leaves half a map.
-    std::filesystem::path part = out;
-    part += ".part";
-    std::ofstream file(part, std::ios::binary | std::ios::trunc);
-    if (!file) {
-        error = fmt::format("grimwalk: cannot write the map '{}'", out.string());
-        return false;
-    }
+    };
+    if (const std::string refusal = OutputRefusal(out, {}); !refusal.empty()) return fail(refusal);
+    std::string reason;
+    const std::unique_ptr<OutputFile> file = OutputFile::Beside(out, reason);
+    if (!file) return fail(reason);
     const bool svg = out.extension() == ".svg";
     std::unique_ptr<cairo_surface_t, SurfaceDeleter> surface(
-        svg ? cairo_svg_surface_create_for_stream(WriteToStream, &file, kMapWidth, kMapHeight)
+        svg ? cairo_svg_surface_create_for_stream(WriteToStream, &file->Stream(), kMapWidth, kMapHeight)
             : cairo_image_surface_create(CAIRO_FORMAT_ARGB32, kMapWidth, kMapHeight));
     if (svg) cairo_svg_surface_set_document_unit(surface.get(), CAIRO_SVG_UNIT_PX);
     {
@@ -79,21 +70,16 @@ bool DrawMap(const RunTrace& trace, const std::filesystem::path& out, std::strin
         Paint(cr.get(), trace);
     }
     cairo_status_t status =
-        svg ? CAIRO_STATUS_SUCCESS : cairo_surface_write_to_png_stream(surface.get(), WriteToStream, &file);
+        svg ? CAIRO_STATUS_SUCCESS
+            : cairo_surface_write_to_png_stream(surface.get(), WriteToStream, &file->Stream());
     cairo_surface_finish(surface.get());  // the SVG is written out here
     if (status == CAIRO_STATUS_SUCCESS) status = cairo_surface_status(surface.get());
-    file.close();
-    if (status == CAIRO_STATUS_SUCCESS && file) std::filesystem::rename(part, out, failed);
-    if (status != CAIRO_STATUS_SUCCESS || !file || failed) {
-        error = fmt::format("grimwalk: cannot write the map '{}': {}", out.string(),
-                            status != CAIRO_STATUS_SUCCESS ? cairo_status_to_string(status)
-                            : failed                       ? failed.message()
-                                                           : "write failed");
-        std::error_code ignored;
-        std::filesystem::remove(part, ignored);
-        return false;
+    if (status != CAIRO_STATUS_SUCCESS) {
+        // A write the file refused is told with its reason; the half-drawn map goes with the temporary.
+        if (!file->Close(reason)) return fail(reason);
+        return fail(cairo_status_to_string(status));
     }
-    return true;
+    return file->Commit(reason) || fail(reason);
 }
 
 }  // namespace gw

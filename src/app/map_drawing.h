@@ -12,8 +12,9 @@ namespace gw {
 constexpr int kMapWidth = 1600;
 constexpr int kMapHeight = 1200;
 
-// Draws the map into out, making its folder when missing. False, with a one-line reason in error, when
-// the file cannot be written. `grimwalk map` and `grimwalk sim --map` both draw through this.
+// Draws the map into out, making its folder when missing, and renames it over out once whole. False,
+// with a one-line reason in error, when out is not a regular file or absent, or cannot be written. `grimwalk
+// map` and `grimwalk sim --map` both draw through this.
 bool DrawMap(const RunTrace& trace, const std::filesystem::path& out, std::string& error);
 
 }  // namespace gw

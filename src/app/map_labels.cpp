@@ -3,11 +3,24 @@
 #include <cairo.h>
 
 #include <algorithm>
+#include <cmath>
 #include <limits>
+
+#include "app/map_drawing.h"
 
 namespace gw {
 
 namespace {
+
+// Cells a little larger than a marker; anything off the picture is filed in the ring of cells around it.
+constexpr double kCell = 40;
+constexpr int kColumns = kMapWidth / int(kCell) + 2, kRows = kMapHeight / int(kCell) + 2;
+
+// The cell (-1 to count) holding v; the border ones for anything beyond.
+int CellOf(double v, int count) {
+    const double cell = std::floor(v / kCell);
+    return cell >= count - 2 ? count - 2 : cell >= -1 ? static_cast<int>(cell) : -1;
+}
 
 void SetFont(cairo_t* cr, const MapLabels::Style& style) {
     cairo_select_font_face(cr, "DejaVu Sans", CAIRO_FONT_SLANT_NORMAL,
@@ -17,16 +30,40 @@ void SetFont(cairo_t* cr, const MapLabels::Style& style) {
 
 }  // namespace
 
+MapLabels::MapLabels(cairo_t* cr) : cr_(cr), grid_(size_t(kColumns) * kRows) {}
+
 void MapLabels::Reserve(double x, double y, double radius) {
-    taken_.push_back({x - radius, y - radius, x + radius, y + radius});
+    Take({x - radius, y - radius, x + radius, y + radius});
+}
+
+MapLabels::Cells MapLabels::CellsOf(const Box& box) {
+    return {CellOf(box.left, kColumns), CellOf(box.top, kRows), CellOf(box.right, kColumns),
+            CellOf(box.bottom, kRows)};
+}
+
+void MapLabels::Take(const Box& box) {
+    const Cells cells = CellsOf(box);
+    const auto index = static_cast<uint32_t>(taken_.size());
+    taken_.push_back({box, cells.left, cells.top});
+    for (int row = cells.top; row <= cells.bottom; ++row)
+        for (int column = cells.left; column <= cells.right; ++column)
+            grid_[size_t(row + 1) * kColumns + size_t(column + 1)].push_back(index);
 }
 
 double MapLabels::Overlap(const Box& box) const {
+    const Cells cells = CellsOf(box);
     double total = 0;
-    for (const Box& other : taken_) {
-        const double w = std::min(box.right, other.right) - std::max(box.left, other.left);
-        const double h = std::min(box.bottom, other.bottom) - std::max(box.top, other.top);
-        if (w > 0 && h > 0) total += w * h;
+    for (int row = cells.top; row <= cells.bottom; ++row) {
+        for (int column = cells.left; column <= cells.right; ++column) {
+            for (const uint32_t index : grid_[size_t(row + 1) * kColumns + size_t(column + 1)]) {
+                const auto& [other, itsColumn, itsRow] = taken_[index];
+                // Boxes sharing several cells meet in each: only the first of them counts.
+                if (std::max(cells.left, itsColumn) != column || std::max(cells.top, itsRow) != row) continue;
+                const double w = std::min(box.right, other.right) - std::max(box.left, other.left);
+                const double h = std::min(box.bottom, other.bottom) - std::max(box.top, other.top);
+                if (w > 0 && h > 0) total += w * h;
+            }
+        }
     }
     return total;
 }
@@ -59,7 +96,7 @@ void MapLabels::Place(const std::string& text, double x, double y, double radius
             if (overlap == 0) break;
         }
     }
-    taken_.push_back(best);
+    Take(best);
     Write(text, best.left + 2, best.top + 2 + h * 0.8, style);
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -10,7 +11,8 @@ typedef struct _cairo cairo_t;
 namespace gw {
 
 // Writes the map's text where it overlaps nothing written or marked before, trying a few places around
-// the point it belongs to; a white halo keeps it readable over trails and walls.
+// the point it belongs to; a white halo keeps it readable over trails and walls. What is taken is filed in a
+// grid of cells, so a label is compared with its neighbours only and a map of many events stays quick.
 class MapLabels {
   public:
     struct Style {
@@ -19,7 +21,7 @@ class MapLabels {
         Color color{0.133f, 0.133f, 0.133f, 1};
     };
 
-    explicit MapLabels(cairo_t* cr) : cr_(cr) {}
+    explicit MapLabels(cairo_t* cr);
 
     // Keeps labels off a marker drawn around (x, y).
     void Reserve(double x, double y, double radius);
@@ -32,10 +34,20 @@ class MapLabels {
     struct Box {
         double left, top, right, bottom;
     };
+    struct Cells {
+        int left, top, right, bottom;  // inclusive
+    };
+    static Cells CellsOf(const Box& box);
+    void Take(const Box& box);
     double Overlap(const Box& box) const;
 
     cairo_t* cr_;
-    std::vector<Box> taken_;
+    struct Taken {
+        Box box;
+        int column, row;  // its first cell
+    };
+    std::vector<Taken> taken_;
+    std::vector<std::vector<uint32_t>> grid_;  // row by row: the taken boxes that reach into each cell
 };
 
 }  // namespace gw

@@ -103,6 +103,9 @@ void MapLegend::Title() {
     std::string note =
         fmt::format("{} frames, seen from above: north (+z) up, +x to the right", trace_.frames);
     if (!trace_.ended) note += " \u2014 the trace has no end record: the run stopped early";
+    if (trace_.events.size() > MapPainter::kDetailedEvents)
+        note += fmt::format(" \u2014 labels and view cones for the first {} of {} events",
+                            MapPainter::kDetailedEvents, trace_.events.size());
     Text(cr_, note, 24, 66, 14, false, {0.4f, 0.4f, 0.4f, 1});
 }
 

@@ -283,7 +283,8 @@ void MapPainter::HidingSpots() {
 }
 
 void MapPainter::ViewCones() {
-    for (const RunTrace::Event& event : trace_.events) {
+    for (size_t i = 0; i < std::min(trace_.events.size(), kDetailedEvents); ++i) {
+        const RunTrace::Event& event = trace_.events[i];
         if (event.kind != "spotted" || event.viewRadius <= 0) continue;
         const float half = std::clamp(event.viewAngle, 0.0f, 360.0f) / 2;
         cairo_new_path(cr_);
@@ -383,7 +384,8 @@ void MapPainter::Events() {
         double x, y;
     };
     std::vector<Label> texts;
-    for (const RunTrace::Event& event : trace_.events) {
+    for (size_t i = 0; i < trace_.events.size(); ++i) {
+        const RunTrace::Event& event = trace_.events[i];
         const double x = view_.X(event.position), y = view_.Y(event.position);
         std::string text;
         if (event.kind == "spotted") {
@@ -400,7 +402,7 @@ void MapPainter::Events() {
         }
         EventMarker(cr_, event.kind, x, y, 9);
         labels_.Reserve(x, y, 10);
-        texts.push_back({text, x, y});
+        if (i < kDetailedEvents) texts.push_back({text, x, y});
     }
     // Over the event markers: where an NPC stood still is often where it spotted someone.
     for (const MapTrail::Dot& dot : standing_) {

@@ -23,6 +23,10 @@ class MapPainter {
         std::string player;
     };
 
+    // Events past these get their marker only: thousands of labels and view cones would bury the map and
+    // take minutes to draw. The legend says so.
+    static constexpr size_t kDetailedEvents = 500;
+
     MapPainter(cairo_t* cr, const RunTrace& trace, const MapView& view);
 
     static Cast FindCast(const RunTrace& trace);

@@ -4,22 +4,24 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 
 #include "app/map_palette.h"
 
 namespace gw {
 
 MapTrail::MapTrail(cairo_t* cr, const MapView& view, std::vector<RunTrace::Activity> changes, bool player)
-    : cr_(cr), view_(view), changes_(std::move(changes)), player_(player) {}
+    : cr_(cr), view_(view), changes_(std::move(changes)), player_(player) {
+    std::stable_sort(changes_.begin(), changes_.end(),
+                     [](const RunTrace::Activity& a, const RunTrace::Activity& b) { return a.t < b.t; });
+}
 
 std::string MapTrail::ActivityAt(double t) const {
     if (player_ || changes_.empty()) return {};
-    std::string now = changes_.front().activity;  // before the first change: what it started as
-    for (const RunTrace::Activity& a : changes_) {
-        if (a.t > t + 1e-6) break;
-        now = a.activity;
-    }
-    return now;
+    const auto next = std::upper_bound(changes_.begin(), changes_.end(), t + 1e-6,
+                                       [](double at, const RunTrace::Activity& a) { return at < a.t; });
+    // Before the first change: what it started as.
+    return next == changes_.begin() ? changes_.front().activity : std::prev(next)->activity;
 }
 
 void MapTrail::Stroke(const Points& points, const std::string& activity, std::vector<Dot>& dots) const {

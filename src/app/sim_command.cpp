@@ -1,19 +1,25 @@
 #include "app/sim_command.h"
 
+#include <fcntl.h>
 #include <fmt/format.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <chrono>
 #include <cmath>
+#include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <memory>
+#include <new>
 #include <optional>
-#include <sstream>
 #include <utility>
+#include <vector>
 
+#include "app/file_output_buffer.h"
 #include "app/log_printer.h"
 #include "app/map_drawing.h"
+#include "app/output_file.h"
+#include "app/output_target.h"
 #include "app/progress_bar.h"
 #include "app/run_recorder.h"
 #include "app/run_trace.h"
@@ -41,11 +47,52 @@ std::optional<std::string> BadOption(const SimOptions& options) {
     return std::nullopt;
 }
 
-// Output files may name a folder that is not there yet (out/run.jsonl); a failure shows when opening.
-void MakeParentFolder(const std::string& file) {
+// The files a run reads, which none of its outputs may replace.
+std::vector<NamedFile> InputsOf(const SimOptions& options, const GameConfig& game,
+                                const std::filesystem::path& settings) {
+    std::vector<NamedFile> inputs{{options.game, "the game file"}, {settings, "the settings file"}};
+    for (size_t i = 0; i < game.scenes.size(); ++i)
+        inputs.push_back({game.SceneFile(int(i)), "a scene file of the game"});
+    if (!options.input.empty()) inputs.push_back({options.input, "the input track"});
+    return inputs;
+}
+
+std::string CannotWrite(std::string_view what, const std::string& file, const std::string& reason) {
+    return fmt::format("grimwalk: cannot write the {} '{}': {}\n", what, file, reason);
+}
+
+// Every output is looked at before the run: none may replace what the run reads, or another output.
+// The line to print for the first that is refused.
+std::string RefusedOutput(const SimOptions& options, const GameConfig& game,
+                          const std::filesystem::path& settings) {
+    std::vector<NamedFile> named = InputsOf(options, game, settings);
+    const struct {
+        const std::string& file;
+        std::string_view what;
+        bool devicesAllowed;
+    } outputs[] = {
+        {options.trace, "trace file", false}, {options.map, "map", false}, {options.log, "log file", true}};
+    for (const auto& output : outputs) {
+        if (output.file.empty()) continue;
+        if (const std::string refusal = OutputRefusal(output.file, named, output.devicesAllowed);
+            !refusal.empty())
+            return CannotWrite(output.what, output.file, refusal);
+        named.push_back({output.file, fmt::format("the {}", output.what)});
+    }
+    return {};
+}
+
+// The log is appended to, never replaced, so a device or a FIFO may take it.
+std::unique_ptr<FileOutputBuffer> OpenLog(const std::string& file, std::string& error) {
     std::error_code ignored;
     const std::filesystem::path parent = std::filesystem::path(file).parent_path();
-    if (!parent.empty()) std::filesystem::create_directories(parent, ignored);
+    if (!parent.empty()) std::filesystem::create_directories(parent, ignored);  // else opening tells why
+    const int fd = ::open(file.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0666);
+    if (fd < 0) {
+        error = std::strerror(errno);
+        return nullptr;
+    }
+    return std::make_unique<FileOutputBuffer>(fd);
 }
 
 std::string Counted(int count, std::string_view one, std::string_view many) {
@@ -63,29 +110,85 @@ std::string StoryLine(const RunStory& story) {
                        calls, police);
 }
 
-// The map of the run, from the trace it wrote (the file, or the one kept in memory). A map that cannot
-// be drawn or written fails the run after the fact: the trace is there all the same.
-int DrawTheMap(const SimOptions& options, std::ofstream& traceFile, std::stringstream& memoryTrace,
-               std::ostream& err) {
-    RunTrace run;
-    std::string error;
-    bool read = false;
-    if (traceFile.is_open()) {
-        traceFile.flush();
-        read = ReadRunTrace(options.trace, run, error);
-    } else {
-        read = ParseRunTrace(memoryTrace, options.scene, run, error);
-    }
-    if (!read || !DrawMap(run, options.map, error)) {
-        err << error << '\n';
-        return 1;
-    }
-    return 0;
-}
-
 void PrintErrors(const LoadError& e, std::ostream& err) {
     for (const std::string& line : e.Errors())
         err << line << '\n';
+}
+
+// Plays the scene into the given trace and log (either may be null): 0 when the run ends, 1 when it
+// breaks off, 2 when the scene does not load. A run that ends without its level's navigation mesh or
+// its next scene played something else: that sets levelFailed. The world is gone when this returns,
+// with all it wrote.
+int Play(const SimOptions& options, const GameConfig& game, std::optional<InputTrack> track,
+         const std::filesystem::path& settingsFile, std::ostream* trace, std::ostream* log, std::ostream& out,
+         std::ostream& err, bool& levelFailed) {
+    LogPrinter printer(out, {options.timestamps, options.foldRepeats});  // outlives the world
+    World world;
+    if (options.registerTypes) options.registerTypes(world.Types());
+    world.GetRandom().Seed(options.seed);
+    world.GetLog().AddSink([&](LogLevel, std::string_view text) {
+        printer.Print(world.GetTime().now, text);
+        if (log != nullptr) *log << text << '\n';
+    });
+    auto& settings = world.AddService(std::make_unique<StoredSettings>(settingsFile, world.GetLog()));
+    settings.Load();
+    world.AddService(std::make_unique<AdBridge>(world.GetLog()));
+    if (track) world.AddService(std::make_unique<InputTrackPlayer>(world, std::move(*track)));
+    world.AddService(std::make_unique<BulletPhysics>(world));
+    SceneSystem& scenes = world.AddService(std::make_unique<SceneSystem>(world, game));
+    DetourNavigation& navigation = world.AddService(std::make_unique<DetourNavigation>(world));
+    if (trace != nullptr) world.AddService(std::make_unique<TraceWriter>(world, *trace));
+    world.AddService(std::make_unique<AnimationSystem>(world));
+    world.AddService(std::make_unique<SoundMixer>(world));
+    try {
+        scenes.LoadFirstScene(options.scene);
+    } catch (const LoadError& e) {
+        PrintErrors(e, err);
+        return 2;
+    } catch (const std::bad_alloc&) {
+        throw;  // the program's own failure, not the scene's
+    } catch (const std::exception& e) {
+        err << fmt::format("grimwalk: {}: {}\n", options.scene, e.what());
+        return 2;
+    }
+    RunRecorder& recorder = world.AddService(std::make_unique<RunRecorder>(
+        world, scenes, navigation, game, RunRecorder::SceneInfo{options.scene, options.seed, options.fps},
+        trace));
+
+    const auto frames = static_cast<long long>(std::max(1.0, std::round(options.seconds * options.fps)));
+    const float dt = static_cast<float>(1 / options.fps);
+    const auto start = std::chrono::steady_clock::now();
+    std::optional<ProgressBar> bar;
+    if (options.progress) bar.emplace(err);
+    try {
+        for (long long i = 0; i < frames; ++i) {
+            world.Frame(dt);
+            if (bar) bar->Update(double(i + 1) / options.fps, double(frames) / options.fps);
+        }
+    } catch (const std::bad_alloc&) {
+        throw;  // the program's own failure, not the scene's
+    } catch (const std::exception& e) {
+        err << fmt::format("grimwalk: the run failed at {:.3f} s: {}\n", world.GetTime().now, e.what());
+        return 1;
+    }
+    const double real = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    recorder.Finish();
+    bar.reset();
+    printer.Flush();
+    out.flush();  // the log before the summary, where both go to one terminal
+    const double simulated = double(frames) / options.fps;
+    err << fmt::format("simulated {:g} s in {:.3f} s real ({:.0f} times faster than real time)\n", simulated,
+                       real, simulated / std::max(real, 1e-6));
+    err << StoryLine(recorder.Story()) << '\n';
+    // Their errors are in the log already.
+    const int failedMeshes = navigation.FailedBuilds(), failedLoads = scenes.FailedLoads();
+    levelFailed = failedMeshes > 0 || failedLoads > 0;
+    if (levelFailed) {
+        err << fmt::format("grimwalk: the run failed: {}, {}\n",
+                           Counted(failedMeshes, "navigation mesh not built", "navigation meshes not built"),
+                           Counted(failedLoads, "scene not loaded", "scenes not loaded"));
+    }
+    return 0;
 }
 
 }  // namespace
@@ -119,95 +222,72 @@ int RunSim(const SimOptions& options, std::ostream& out, std::ostream& err) {
             return 2;
         }
     }
-    std::ofstream traceFile;
+    const std::filesystem::path settings =
+        options.settings.empty() ? StoredSettings::DefaultPath() : std::filesystem::path(options.settings);
+    if (const std::string refused = RefusedOutput(options, *game, settings); !refused.empty()) {
+        err << refused;
+        return 2;
+    }
+
+    // The trace goes to its file, or to a scratch file when only the map is drawn from it.
+    std::string reason;
+    std::unique_ptr<OutputFile> trace;
     if (!options.trace.empty()) {
-        MakeParentFolder(options.trace);
-        traceFile.open(options.trace, std::ios::trunc);
-        if (!traceFile) {
-            err << fmt::format("grimwalk: cannot write to the trace file '{}'\n", options.trace);
+        trace = OutputFile::Beside(options.trace, reason);
+        if (!trace) {
+            err << CannotWrite("trace file", options.trace, reason);
+            return 2;
+        }
+    } else if (!options.map.empty()) {
+        trace = OutputFile::Scratch(reason);
+        if (!trace) {
+            err << fmt::format("grimwalk: cannot make a scratch file for the map's trace: {}\n", reason);
             return 2;
         }
     }
-    std::stringstream memoryTrace;  // a map without a trace file is drawn from this
-    std::ostream* trace = traceFile.is_open()   ? static_cast<std::ostream*>(&traceFile)
-                          : options.map.empty() ? nullptr
-                                                : &memoryTrace;
-    std::ofstream logFile;  // outlives the world: objects may log while it closes
+    std::unique_ptr<FileOutputBuffer> logBuffer;  // outlives the world: objects may log while it closes
+    std::optional<std::ostream> log;
     if (!options.log.empty()) {
-        MakeParentFolder(options.log);
-        logFile.open(options.log, std::ios::app);
-        if (!logFile) {
-            err << fmt::format("grimwalk: cannot write to the log file '{}'\n", options.log);
+        logBuffer = OpenLog(options.log, reason);
+        if (!logBuffer) {
+            err << CannotWrite("log file", options.log, reason);
             return 2;
         }
+        log.emplace(logBuffer.get());
     }
 
-    LogPrinter printer(out, {options.timestamps, options.foldRepeats});  // outlives the world too
-    World world;
-    if (options.registerTypes) options.registerTypes(world.Types());
-    world.GetRandom().Seed(options.seed);
-    world.GetLog().AddSink([&](LogLevel, std::string_view text) {
-        printer.Print(world.GetTime().now, text);
-        if (logFile.is_open()) logFile << text << '\n';
-    });
-    auto& settings = world.AddService(std::make_unique<StoredSettings>(
-        options.settings.empty() ? StoredSettings::DefaultPath() : std::filesystem::path(options.settings),
-        world.GetLog()));
-    settings.Load();
-    world.AddService(std::make_unique<AdBridge>(world.GetLog()));
-    if (track) world.AddService(std::make_unique<InputTrackPlayer>(world, std::move(*track)));
-    world.AddService(std::make_unique<BulletPhysics>(world));
-    SceneSystem& scenes = world.AddService(std::make_unique<SceneSystem>(world, *game));
-    DetourNavigation& navigation = world.AddService(std::make_unique<DetourNavigation>(world));
-    if (trace != nullptr) world.AddService(std::make_unique<TraceWriter>(world, *trace));
-    world.AddService(std::make_unique<AnimationSystem>(world));
-    world.AddService(std::make_unique<SoundMixer>(world));
-    try {
-        scenes.LoadFirstScene(options.scene);
-    } catch (const LoadError& e) {
-        PrintErrors(e, err);
-        return 2;
-    } catch (const std::exception& e) {
-        err << fmt::format("grimwalk: {}: {}\n", options.scene, e.what());
-        return 2;
-    }
-    RunRecorder& recorder = world.AddService(std::make_unique<RunRecorder>(
-        world, scenes, navigation, *game, RunRecorder::SceneInfo{options.scene, options.seed, options.fps},
-        trace));
-
-    const auto frames = static_cast<long long>(std::max(1.0, std::round(options.seconds * options.fps)));
-    const float dt = static_cast<float>(1 / options.fps);
-    const auto start = std::chrono::steady_clock::now();
-    std::optional<ProgressBar> bar;
-    if (options.progress) bar.emplace(err);
-    try {
-        for (long long i = 0; i < frames; ++i) {
-            world.Frame(dt);
-            if (bar) bar->Update(double(i + 1) / options.fps, double(frames) / options.fps);
+    bool levelFailed = false;
+    const int played = Play(options, *game, std::move(track), settings, trace ? &trace->Stream() : nullptr,
+                            log ? &*log : nullptr, out, err, levelFailed);
+    // What the world wrote as it closed is in; a trace of a scene that never loaded replaces nothing.
+    int status = levelFailed ? 1 : played;
+    if (logBuffer) {
+        log->flush();
+        if (const int failed = logBuffer->Close(); failed != 0) {
+            err << CannotWrite("log file", options.log, std::strerror(failed));
+            status = std::max(status, 1);
         }
-    } catch (const std::exception& e) {
-        err << fmt::format("grimwalk: the run failed at {:.3f} s: {}\n", world.GetTime().now, e.what());
+    }
+    if (trace && played != 2) {
+        const bool kept = options.trace.empty() ? trace->Close(reason) : trace->Commit(reason);
+        if (!kept) {
+            err << (options.trace.empty()
+                        ? fmt::format("grimwalk: cannot write the map's trace: {}\n", reason)
+                        : CannotWrite("trace file", options.trace, reason));
+            return 1;
+        }
+    }
+    if (played != 0 || options.map.empty()) return status;
+    // The map, from the trace just written. One that cannot be drawn fails the run after the fact: the
+    // trace is there all the same.
+    RunTrace run;
+    const std::filesystem::path written =
+        options.trace.empty() ? trace->Temporary() : std::filesystem::path(options.trace);
+    if (!ReadRunTrace(written, run, reason) || !DrawMap(run, options.map, reason)) {
+        err << reason << '\n';
         return 1;
     }
-    const double real = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    recorder.Finish();
-    bar.reset();
-    printer.Flush();
-    out.flush();  // the log before the summary, where both go to one terminal
-    const double simulated = double(frames) / options.fps;
-    err << fmt::format("simulated {:g} s in {:.3f} s real ({:.0f} times faster than real time)\n", simulated,
-                       real, simulated / std::max(real, 1e-6));
-    err << StoryLine(recorder.Story()) << '\n';
-    // Their errors are in the log; a run without its level or its next scene played something else.
-    const int failedMeshes = navigation.FailedBuilds(), failedLoads = scenes.FailedLoads();
-    const bool failed = failedMeshes > 0 || failedLoads > 0;
-    if (failed) {
-        err << fmt::format("grimwalk: the run failed: {}, {}\n",
-                           Counted(failedMeshes, "navigation mesh not built", "navigation meshes not built"),
-                           Counted(failedLoads, "scene not loaded", "scenes not loaded"));
-    }
-    const int mapped = options.map.empty() ? 0 : DrawTheMap(options, traceFile, memoryTrace, err);
-    return failed ? 1 : mapped;
+    return status;
 }
 
 }  // namespace gw

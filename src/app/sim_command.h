@@ -28,8 +28,9 @@ struct SimOptions {
 };
 
 // grimwalk sim: runs a scene of the game headless for a fixed number of frames, printing the game's
-// log to out and a one-line summary to err. 0 when the run ends, 1 when it fails, 2 for bad options
-// or files.
+// log to out and a one-line summary to err. 0 when the run ends; 1 when it fails or an output (trace,
+// log, map) was lost; 2 for bad options or files, or an output that would replace a folder, a device or
+// a file the run reads.
 int RunSim(const SimOptions& options, std::ostream& out, std::ostream& err);
 
 }  // namespace gw

@@ -1,13 +1,17 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <cstdint>
+#include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <sstream>
 #include <string>
 
 #include "app/map_command.h"
 #include "app/map_drawing.h"
+#include "file_size_limit.h"
 #include "support/temp_folder.h"
 
 namespace gw {
@@ -76,17 +80,30 @@ TEST_F(MapCommandTest, FailuresAreOneLine) {
     const std::string bad = folder.Write("bad.jsonl", R"({"type":"end"})"
                                                       "\nnope\n");
     const std::string absent = (folder.Path() / "absent.jsonl").string();
+    const std::string fifo = (folder.Path() / "fifo").string();
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    const std::string trace = folder.Write("run.jsonl", ReadFile(options.trace));
+    std::filesystem::create_symlink(trace, folder.Path() / "link.jsonl");
     struct Case {
         std::string trace, out;
         int code;
         std::string err;
     };
+    const std::string m = (folder.Path() / "m.png").string();
     const Case cases[] = {
         {options.trace, file + "/map.png", 1, "grimwalk: cannot write the map '" + file + "/map.png': "},
-        {options.trace, folder.Path().string(), 1,
+        {options.trace, folder.Path().string(), 2,
          "grimwalk: cannot write the map '" + folder.Path().string() + "': it is a folder\n"},
-        {bad, (folder.Path() / "m.png").string(), 2, bad + ":2: not a JSON line"},
-        {absent, (folder.Path() / "m.png").string(), 2, absent + ": cannot read the file"},
+        {options.trace, fifo, 2, "grimwalk: cannot write the map '" + fifo + "': it is a FIFO\n"},
+        {trace, (folder.Path() / "link.jsonl").string(), 2,
+         "grimwalk: cannot write the map '" + (folder.Path() / "link.jsonl").string() +
+             "': it is the trace it is drawn from\n"},
+        {trace, (folder.Path() / "." / "run.jsonl").string(), 2,
+         "grimwalk: cannot write the map '" + (folder.Path() / "." / "run.jsonl").string() +
+             "': it is the trace it is drawn from\n"},
+        {options.trace, "", 2, "grimwalk: cannot write the map '': the name is empty\n"},
+        {bad, m, 2, bad + ":2: not a JSON line"},
+        {absent, m, 2, absent + ": cannot read the file"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.trace + " -> " + c.out);
@@ -97,7 +114,23 @@ TEST_F(MapCommandTest, FailuresAreOneLine) {
         EXPECT_EQ(std::count(error.begin(), error.end(), '\n'), 1) << error;
         EXPECT_EQ(caseOut.str(), "");
     }
-    EXPECT_FALSE(std::filesystem::exists(folder.Path() / "m.png"));
+    EXPECT_FALSE(std::filesystem::exists(m));
+    EXPECT_EQ(std::filesystem::status(fifo).type(), std::filesystem::file_type::fifo);
+    EXPECT_EQ(ReadFile(trace), ReadFile(options.trace));
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder.Path()), {}),
+              5);  // no temporaries left
+}
+
+// A map that does not fit on the disk leaves the old one as it was.
+TEST_F(MapCommandTest, AFullDiskKeepsTheOldMap) {
+    options.out = folder.Write("garden.png", "the old map");
+    {
+        const FileSizeLimit limit(4096);
+        EXPECT_EQ(RunMap(options, out, err), 1);
+    }
+    EXPECT_EQ(err.str(), "grimwalk: cannot write the map '" + options.out + "': File too large\n");
+    EXPECT_EQ(ReadFile(options.out), "the old map");
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder.Path()), {}), 1);
 }
 
 }  // namespace

@@ -1,19 +1,30 @@
 #include <fmt/format.h>
 #include <gtest/gtest.h>
+#include <stdlib.h>
+#include <sys/stat.h>
 
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <sstream>
 #include <string>
 
 #include "app/sim_command.h"
+#include "file_size_limit.h"
 #include "platform/scenes.h"
 #include "platform/world.h"
 #include "support/temp_folder.h"
 
 namespace gw {
 namespace {
+
+std::string ReadFile(const std::filesystem::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
 
 // Asks to be traced and draws a line on its first frame.
 class Marked : public Component {
@@ -137,9 +148,15 @@ TEST(SimExampleTest, TheInputTrackWalksAndTurnsThePlayer) {
 }
 
 TEST_F(SimCommandTest, RefusesBadOptionsAndFiles) {
+    const std::string track = folder.Write("walk.yaml", "events:\n  - {at: 0.05, key: E}\n");
+    folder.Write("settings.yaml", "volume: 3\n");
+    const std::string fifo = (folder.Path() / "fifo").string();
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    std::filesystem::create_symlink(track, folder.Path() / "walk-link.yaml");
+    const std::string root = folder.Path().string();
     struct Case {
         const char* what;
-        void (*change)(SimOptions&);
+        std::function<void(SimOptions&)> change;
         std::string err;
     };
     const Case cases[] = {
@@ -151,7 +168,41 @@ TEST_F(SimCommandTest, RefusesBadOptionsAndFiles) {
         {"missing input track", [](SimOptions& o) { o.input = "/nonexistent/t.yaml"; },
          "/nonexistent/t.yaml: cannot read the file: it does not exist"},
         {"unwritable trace", [](SimOptions& o) { o.trace = "/dev/null/t.jsonl"; },
-         "grimwalk: cannot write to the trace file '/dev/null/t.jsonl'"},
+         "grimwalk: cannot write the trace file '/dev/null/t.jsonl': Not a directory"},
+        {"trace onto a FIFO", [&](SimOptions& o) { o.trace = fifo; },
+         "grimwalk: cannot write the trace file '" + fifo + "': it is a FIFO"},
+        {"trace onto a folder", [&](SimOptions& o) { o.trace = root; },
+         "grimwalk: cannot write the trace file '" + root + "': it is a folder"},
+        {"trace onto the settings", [](SimOptions& o) { o.trace = o.settings; },
+         "grimwalk: cannot write the trace file '" + options.settings + "': it is the settings file"},
+        {"trace onto the track through a symlink",
+         [&](SimOptions& o) {
+             o.input = track;
+             o.trace = root + "/walk-link.yaml";
+         },
+         "grimwalk: cannot write the trace file '" + root + "/walk-link.yaml': it is the input track"},
+        {"trace onto the game file by another name",
+         [&](SimOptions& o) { o.trace = root + "/scenes/../game.yaml"; },
+         "grimwalk: cannot write the trace file '" + root + "/scenes/../game.yaml': it is the game file"},
+        {"trace onto a scene file", [&](SimOptions& o) { o.trace = root + "/./scenes/x.scene.yaml"; },
+         "grimwalk: cannot write the trace file '" + root +
+             "/./scenes/x.scene.yaml': it is a scene file of the game"},
+        {"map onto a folder", [&](SimOptions& o) { o.map = root; },
+         "grimwalk: cannot write the map '" + root + "': it is a folder"},
+        {"map onto the trace",
+         [&](SimOptions& o) {
+             o.trace = root + "/run.jsonl";
+             o.map = root + "/run.jsonl";
+         },
+         "grimwalk: cannot write the map '" + root + "/run.jsonl': it is the trace file"},
+        {"log onto the track",
+         [&](SimOptions& o) {
+             o.input = track;
+             o.log = track;
+         },
+         "grimwalk: cannot write the log file '" + track + "': it is the input track"},
+        {"log onto a folder", [&](SimOptions& o) { o.log = root; },
+         "grimwalk: cannot write the log file '" + root + "': it is a folder"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -162,6 +213,52 @@ TEST_F(SimCommandTest, RefusesBadOptionsAndFiles) {
         EXPECT_EQ(caseErr.str(), c.err + "\n");
         EXPECT_EQ(caseOut.str(), "");
     }
+    // Nothing was written over what was refused.
+    EXPECT_EQ(ReadFile(options.settings), "volume: 3\n");
+    EXPECT_EQ(ReadFile(track), "events:\n  - {at: 0.05, key: E}\n");
+    EXPECT_EQ(ReadFile(options.game), "name: T\nscenes: [x, y]\n");
+    EXPECT_EQ(std::filesystem::status(fifo).type(), std::filesystem::file_type::fifo);
+    EXPECT_FALSE(std::filesystem::exists(root + "/run.jsonl"));
+}
+
+// Output the disk did not take fails the run with one line after it; the old trace is kept whole.
+TEST_F(SimCommandTest, LostOutputFailsTheRun) {
+    options.seconds = 1;
+    options.trace = folder.Write("run.jsonl", "the old trace");
+    {
+        const FileSizeLimit limit(1000);
+        EXPECT_EQ(RunSim(options, out, err), 1);
+    }
+    EXPECT_TRUE(err.str().ends_with("the police did not arrive\ngrimwalk: cannot write the trace file '" +
+                                    options.trace + "': File too large\n"))
+        << err.str();
+    EXPECT_EQ(ReadFile(options.trace), "the old trace");
+
+    SimOptions toFullDevice = options;
+    toFullDevice.trace.clear();
+    toFullDevice.log = "/dev/full";  // appended to, so a device may take it
+    std::ostringstream caseOut, caseErr;
+    EXPECT_EQ(RunSim(toFullDevice, caseOut, caseErr), 1);
+    EXPECT_TRUE(
+        caseErr.str().ends_with("the police did not arrive\ngrimwalk: cannot write the log file '/dev/full': "
+                                "No space left on device\n"))
+        << caseErr.str();
+}
+
+// Without --trace the map's trace goes to a scratch file, removed after.
+TEST_F(SimCommandTest, AMapWithoutATraceLeavesNoScratchFile) {
+    const std::string tmp = (folder.Path() / "tmp").string();
+    std::filesystem::create_directory(tmp);
+    const char* saved = std::getenv("TMPDIR");
+    const std::string before = saved ? saved : "";
+    setenv("TMPDIR", tmp.c_str(), 1);
+    options.seconds = 0.5;
+    options.map = (folder.Path() / "run.png").string();
+    const int status = RunSim(options, out, err);
+    saved ? setenv("TMPDIR", before.c_str(), 1) : unsetenv("TMPDIR");
+    EXPECT_EQ(status, 0) << err.str();
+    EXPECT_GT(std::filesystem::file_size(options.map), 1000u);
+    EXPECT_TRUE(std::filesystem::is_empty(tmp));
 }
 
 TEST_F(SimCommandTest, AMapIsDrawnAfterTheRunAndOneThatCannotBeWrittenFailsIt) {
