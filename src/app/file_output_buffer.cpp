@@ -7,7 +7,7 @@
 
 namespace gw {
 
-FileOutputBuffer::FileOutputBuffer(int fd) : fd_(fd) {
+FileOutputBuffer::FileOutputBuffer(int fd, Closing closing) : fd_(fd), closing_(closing) {
     setp(buffer_.data(), buffer_.data() + buffer_.size());
 }
 
@@ -60,7 +60,7 @@ int FileOutputBuffer::sync() {
 int FileOutputBuffer::Close() {
     if (fd_ < 0) return error_;
     Drain();
-    if (::close(fd_) != 0 && error_ == 0 && errno != EINTR) error_ = errno;
+    if (closing_ == Closing::Closes && ::close(fd_) != 0 && error_ == 0 && errno != EINTR) error_ = errno;
     fd_ = -1;
     return error_;
 }

@@ -5,16 +5,19 @@
 
 namespace gw {
 
-// An output stream buffer over a file descriptor it owns. It keeps the error number of the first write or
-// close that failed, which a stream's state loses, so a full disk is reported with its reason.
+// An output stream buffer over a file descriptor, which it closes unless told the descriptor stays its
+// owner's. It keeps the error number of the first write or close that failed, which a stream's state
+// loses, so a full disk is reported with its reason.
 class FileOutputBuffer final : public std::streambuf {
   public:
-    explicit FileOutputBuffer(int fd);
+    enum class Closing { Closes, LeavesOpen };
+    explicit FileOutputBuffer(int fd, Closing closing = Closing::Closes);
     ~FileOutputBuffer() override;  // closes, if Close has not: call Close to see a failure
     FileOutputBuffer(const FileOutputBuffer&) = delete;
     FileOutputBuffer& operator=(const FileOutputBuffer&) = delete;
 
-    // Writes what is buffered and closes the file: 0, or the error number of the first failure.
+    // Writes what is buffered and closes the file (or is done with it): 0, or the error number of the
+    // first failure.
     int Close();
     int Error() const { return error_; }
 
@@ -28,6 +31,7 @@ class FileOutputBuffer final : public std::streambuf {
     bool Drain();
 
     int fd_;
+    Closing closing_;
     int error_ = 0;
     std::array<char, 1 << 16> buffer_;
 };

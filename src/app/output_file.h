@@ -6,6 +6,7 @@
 #include <string>
 
 #include "app/file_output_buffer.h"
+#include "engine/files/atomic_file.h"
 
 namespace gw {
 
@@ -14,9 +15,8 @@ namespace gw {
 // written into. One that is not committed is removed.
 class OutputFile {
   public:
-    // Opens a fresh temporary beside the target's real path (so a symlink to it stays a symlink), making
-    // its folder when missing. Null, with the reason in error, when it cannot. The target must be a regular
-    // file or absent (see OutputRefusal).
+    // Opens a fresh temporary beside the target's real path (see ReplacementFile). Null, with the reason
+    // in error, when it cannot. The target must be a regular file or absent (see OutputRefusal).
     static std::unique_ptr<OutputFile> Beside(const std::filesystem::path& target, std::string& error);
     // A temporary in the system's temporary folder that is read back and removed, never committed.
     static std::unique_ptr<OutputFile> Scratch(std::string& error);
@@ -28,17 +28,18 @@ class OutputFile {
     std::ostream& Stream() { return stream_; }
     const std::filesystem::path& Temporary() const { return temporary_; }
 
-    // Writes out and closes the temporary; false, with the reason in error, when anything written was lost.
+    // Writes out what is buffered; false, with the reason in error, when anything written was lost.
     bool Close(std::string& error);
-    // Closes and renames the temporary over the target; the target is left as it was on failure.
+    // Writes out and renames the temporary over the target; the target is left as it was on failure.
     bool Commit(std::string& error);
 
   private:
-    OutputFile(int fd, std::filesystem::path temporary, std::filesystem::path target);
+    OutputFile(int fd, std::filesystem::path temporary, std::unique_ptr<ReplacementFile> replacement);
 
+    std::unique_ptr<ReplacementFile> replacement_;  // null for a scratch file
     FileOutputBuffer buffer_;
     std::ostream stream_;
-    std::filesystem::path temporary_, target_;
+    std::filesystem::path temporary_;
 };
 
 }  // namespace gw

@@ -168,7 +168,8 @@ TEST_F(SimCommandTest, RefusesBadOptionsAndFiles) {
         {"missing input track", [](SimOptions& o) { o.input = "/nonexistent/t.yaml"; },
          "/nonexistent/t.yaml: cannot read the file: it does not exist"},
         {"unwritable trace", [](SimOptions& o) { o.trace = "/dev/null/t.jsonl"; },
-         "grimwalk: cannot write the trace file '/dev/null/t.jsonl': Not a directory"},
+         "grimwalk: cannot write the trace file '/dev/null/t.jsonl': cannot create the folder /dev/null: Not "
+         "a directory"},
         {"trace onto a FIFO", [&](SimOptions& o) { o.trace = fifo; },
          "grimwalk: cannot write the trace file '" + fifo + "': it is a FIFO"},
         {"trace onto a folder", [&](SimOptions& o) { o.trace = root; },
@@ -274,7 +275,9 @@ TEST_F(SimCommandTest, AMapIsDrawnAfterTheRunAndOneThatCannotBeWrittenFailsIt) {
     options.trace = (folder.Path() / "run.jsonl").string();
     err.str("");
     EXPECT_EQ(RunSim(options, out, err), 1);
-    EXPECT_TRUE(err.str().ends_with("grimwalk: cannot write the map '/dev/null/run.png': Not a directory\n"))
+    EXPECT_TRUE(
+        err.str().ends_with("grimwalk: cannot write the map '/dev/null/run.png': cannot create the folder "
+                            "/dev/null: Not a directory\n"))
         << err.str();
     EXPECT_TRUE(std::filesystem::exists(options.trace));  // written all the same
 }

@@ -23,24 +23,38 @@ std::string Reason(std::string_view what, const fs::path& path) {
     return std::string(what) + " " + path.string() + ": " + std::strerror(errno);
 }
 
-// Closes on every path out, so a failed step never leaks the descriptor.
-class FileDescriptor {
-  public:
-    explicit FileDescriptor(int fd) : fd_(fd) {}
-    ~FileDescriptor() { Close(); }
-    FileDescriptor(const FileDescriptor&) = delete;
-    FileDescriptor& operator=(const FileDescriptor&) = delete;
-    int Get() const { return fd_; }
-    bool Close() {
-        if (fd_ < 0) return true;
-        const int result = ::close(fd_);
-        fd_ = -1;
-        return result == 0;
-    }
+// What a file made with plain open() would get: read and write for all, less the umask (mkstemp makes
+// its files for the owner alone).
+mode_t NewFileMode() {
+    const mode_t mask = ::umask(0);
+    ::umask(mask);
+    return 0666 & ~mask;
+}
 
-  private:
-    int fd_;
-};
+std::string TemporaryPrefix(const fs::path& target) {
+    return "." + target.filename().string() + std::string(kTemporaryMark);
+}
+
+// A writer holds a lock on its temporary until it is renamed, so a temporary that can be locked belongs
+// to a writer that died first, unless it is so new that its writer has yet to take the lock.
+void RemoveAbandonedTemporaries(const fs::path& target) {
+    constexpr auto kYoungest = std::chrono::seconds(10);
+    const std::string prefix = TemporaryPrefix(target);
+    std::error_code ec;
+    std::vector<fs::path> candidates;
+    for (const fs::directory_entry& entry : fs::directory_iterator(target.parent_path(), ec)) {
+        if (entry.path().filename().string().rfind(prefix, 0) == 0) candidates.push_back(entry.path());
+    }
+    for (const fs::path& candidate : candidates) {
+        const int fd = ::open(candidate.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+        if (fd < 0) continue;
+        const auto written = fs::last_write_time(candidate, ec);
+        if (::flock(fd, LOCK_EX | LOCK_NB) == 0 && !ec &&
+            fs::file_time_type::clock::now() - written >= kYoungest)
+            ::unlink(candidate.c_str());
+        ::close(fd);
+    }
+}
 
 bool WriteAll(int fd, std::string_view text) {
     while (!text.empty()) {
@@ -52,68 +66,77 @@ bool WriteAll(int fd, std::string_view text) {
     return true;
 }
 
-// The mode a newly created file gets from this process's umask.
-mode_t NewFileMode() {
-    const mode_t mask = ::umask(0);
-    ::umask(mask);
-    return 0666 & ~mask;
-}
-
-// A writer holds a lock on its temporary until the rename, so a temporary that can be locked belongs to
-// a writer that died before renaming it, unless it is so new that its writer has yet to take the lock.
-void RemoveAbandonedTemporaries(const fs::path& target) {
-    constexpr auto kYoungest = std::chrono::seconds(10);
-    const std::string prefix = "." + target.filename().string() + std::string(kTemporaryMark);
-    std::error_code ec;
-    std::vector<fs::path> candidates;
-    for (const fs::directory_entry& entry : fs::directory_iterator(target.parent_path(), ec)) {
-        if (entry.path().filename().string().rfind(prefix, 0) == 0) candidates.push_back(entry.path());
-    }
-    for (const fs::path& candidate : candidates) {
-        FileDescriptor fd(::open(candidate.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC));
-        if (fd.Get() < 0 || ::flock(fd.Get(), LOCK_EX | LOCK_NB) != 0) continue;
-        const auto written = fs::last_write_time(candidate, ec);
-        if (ec || fs::file_time_type::clock::now() - written < kYoungest) continue;
-        ::unlink(candidate.c_str());
-    }
-}
-
 }  // namespace
 
-std::optional<std::string> ReplaceFileAtomically(const fs::path& target, std::string_view text) {
-    std::error_code ec;
-    const bool link = fs::is_symlink(fs::symlink_status(target, ec));  // a missing target is no link
-    ec.clear();
-    const fs::path real = link ? fs::weakly_canonical(target, ec) : target;
-    if (ec) return "cannot resolve the link " + target.string() + ": " + ec.message();
-    const fs::path folder = real.parent_path().empty() ? fs::path(".") : real.parent_path();
+ReplacementFile::ReplacementFile(int fd, fs::path temporary, fs::path target)
+    : fd_(fd), temporary_(std::move(temporary)), target_(std::move(target)) {}
 
+ReplacementFile::~ReplacementFile() {
+    if (!committed_) ::unlink(temporary_.c_str());
+    ::close(fd_);
+}
+
+std::unique_ptr<ReplacementFile> ReplacementFile::Open(const fs::path& target, std::string& error) {
+    std::error_code ec;
+    const fs::path real = fs::weakly_canonical(fs::absolute(target, ec), ec);
+    if (ec) {
+        error = "cannot resolve " + target.string() + ": " + ec.message();
+        return nullptr;
+    }
+    const fs::path folder = real.parent_path();
+    fs::create_directories(folder, ec);
+    if (ec) {
+        error = "cannot create the folder " + folder.string() + ": " + ec.message();
+        return nullptr;
+    }
     struct stat existing {};
     const bool exists = ::stat(real.c_str(), &existing) == 0;
-    if (exists && !S_ISREG(existing.st_mode)) return real.string() + " is not a regular file";
+    if (exists && !S_ISREG(existing.st_mode)) {
+        error = real.string() + " is not a regular file";
+        return nullptr;
+    }
+    RemoveAbandonedTemporaries(real);
 
-    RemoveAbandonedTemporaries(folder / real.filename());
-
-    std::string pattern =
-        (folder / ("." + real.filename().string() + std::string(kTemporaryMark) + "XXXXXX")).string();
-    FileDescriptor fd(::mkostemp(pattern.data(), O_CLOEXEC));
-    const fs::path temporary = pattern;
-    if (fd.Get() < 0) return Reason("cannot create a temporary file in", folder);
-    auto fail = [&](const std::string& reason) {
-        ::unlink(temporary.c_str());
-        return reason;
-    };
-    if (::flock(fd.Get(), LOCK_EX) != 0) return fail(Reason("cannot lock", temporary));
+    std::string pattern = (folder / (TemporaryPrefix(real) + "XXXXXX")).string();
+    const int fd = ::mkostemp(pattern.data(), O_CLOEXEC);
+    if (fd < 0) {
+        error = Reason("cannot create a temporary file in", folder);
+        return nullptr;
+    }
+    std::unique_ptr<ReplacementFile> file(new ReplacementFile(fd, pattern, real));
     const mode_t mode = exists ? existing.st_mode & 07777 : NewFileMode();
-    if (::fchmod(fd.Get(), mode) != 0) return fail(Reason("cannot set the mode of", temporary));
-    if (!WriteAll(fd.Get(), text)) return fail(Reason("cannot write", temporary));
-    if (::fsync(fd.Get()) != 0) return fail(Reason("cannot flush", temporary));
-    if (::rename(temporary.c_str(), real.c_str()) != 0) return fail(Reason("cannot replace", real));
-    fd.Close();
+    if (::flock(fd, LOCK_EX) != 0 || ::fchmod(fd, mode) != 0) {
+        error = Reason("cannot prepare", file->temporary_);
+        return nullptr;
+    }
+    return file;
+}
 
+bool ReplacementFile::Commit(std::string& error) {
+    if (::fsync(fd_) != 0) {
+        error = Reason("cannot flush", temporary_);
+        return false;
+    }
+    if (::rename(temporary_.c_str(), target_.c_str()) != 0) {
+        error = Reason("cannot replace", target_);
+        return false;
+    }
+    committed_ = true;
     // The rename itself is durable only once the folder is.
-    FileDescriptor folderFd(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-    if (folderFd.Get() < 0 || ::fsync(folderFd.Get()) != 0) return Reason("cannot flush the folder", folder);
+    const fs::path folder = target_.parent_path();
+    const int folderFd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    const bool flushed = folderFd >= 0 && ::fsync(folderFd) == 0;
+    if (!flushed) error = Reason("cannot flush the folder", folder);
+    if (folderFd >= 0) ::close(folderFd);
+    return flushed;
+}
+
+std::optional<std::string> ReplaceFileAtomically(const fs::path& target, std::string_view text) {
+    std::string error;
+    const std::unique_ptr<ReplacementFile> file = ReplacementFile::Open(target, error);
+    if (!file) return error;
+    if (!WriteAll(file->Descriptor(), text)) return Reason("cannot write", file->Temporary());
+    if (!file->Commit(error)) return error;
     return std::nullopt;
 }
 

@@ -193,13 +193,6 @@ bool StoredSettings::Save() {
         return false;
     };
 
-    std::error_code ec;
-    const fs::path folder = file_.parent_path();
-    if (!folder.empty()) {
-        fs::create_directories(folder, ec);
-        if (ec) return fail("cannot create folder " + folder.string() + ": " + ec.message());
-    }
-
     std::string text = values_.empty() ? "{}\n" : "";
     for (const auto& [key, value] : values_) {
         const std::optional<std::string> keyText = KeyText(key);
