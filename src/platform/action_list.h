@@ -10,6 +10,8 @@
 
 namespace gw {
 
+class World;
+
 // One callback: an operation called by name on a target, with the arguments given, or, when dynamic,
 // with the values the event passes (a slider's value, a toggle's state).
 struct Action {
@@ -36,6 +38,7 @@ class ActionList {
 
   private:
     std::string Describe() const;
+    World* WorldOf() const;  // null when the owner and every target are gone
 
     Ref<Object> owner_;
     std::string field_;

@@ -21,6 +21,7 @@
 
 namespace gw {
 
+class ActionList;
 class RoutineScheduler;
 struct OpInfo;
 
@@ -127,6 +128,11 @@ class World {
         const Component* previous_;
     };
 
+    // The action lists being invoked, outermost first: a list reached again while it runs goes no deeper.
+    // Kept here rather than on the lists, so that an action that copies or destroys its own list leaves
+    // no stale mark behind.
+    std::vector<const ActionList*>& InvokingActionLists() { return invokingActionLists_; }
+
     size_t LiveRoutineCount() const;  // started and not ended yet
     void ScheduleCall(Component& target, const OpInfo& op, float seconds);
 
@@ -175,6 +181,7 @@ class World {
     SingleInstances instances_;
     std::unique_ptr<RoutineScheduler> routines_;
     std::unique_ptr<Internals> internals_;
+    std::vector<const ActionList*> invokingActionLists_;
     std::vector<std::unique_ptr<WorldService>> services_;
     const Component* acting_ = nullptr;
 };

@@ -13,18 +13,18 @@ namespace gw {
 
 namespace {
 
-// The lists being invoked, outermost first. Kept apart from the lists themselves, so that an
-// action that copies or destroys its own list leaves no stale mark behind.
-std::vector<const ActionList*>& Invoking() {
-    static std::vector<const ActionList*> lists;
-    return lists;
-}
-
-struct InvokingMark {
-    explicit InvokingMark(const ActionList* list) { Invoking().push_back(list); }
-    ~InvokingMark() { Invoking().pop_back(); }
+// Marks a list as running in its world for as long as it lives.
+class InvokingMark {
+  public:
+    InvokingMark(World& world, const ActionList* list) : lists_(world.InvokingActionLists()) {
+        lists_.push_back(list);
+    }
+    ~InvokingMark() { lists_.pop_back(); }
     InvokingMark(const InvokingMark&) = delete;
     InvokingMark& operator=(const InvokingMark&) = delete;
+
+  private:
+    std::vector<const ActionList*>& lists_;
 };
 
 }  // namespace
@@ -56,18 +56,24 @@ std::string ActionList::Describe() const {
                        first.op);
 }
 
+World* ActionList::WorldOf() const {
+    if (const Object* owner = owner_.Get()) return &owner->GetWorld();
+    for (const Action& action : actions) {
+        if (const Object* target = action.target.Get()) return &target->GetWorld();
+    }
+    return nullptr;
+}
+
 void ActionList::Invoke(std::span<const Value> passed) const {
-    const std::vector<const ActionList*>& invoking = Invoking();
+    World* world = WorldOf();
+    if (world == nullptr) return;  // every target is gone: nothing to call
+    const std::vector<const ActionList*>& invoking = world->InvokingActionLists();
     if (std::find(invoking.begin(), invoking.end(), this) != invoking.end()) {
-        const Object* owner = owner_.Get();
-        const Object* target = owner != nullptr ? owner : actions.front().target.Get();
-        if (target != nullptr) {
-            target->GetWorld().GetLog().Warning(fmt::format(
-                "action list {} is already being invoked, so it is not invoked again", Describe()));
-        }
+        world->GetLog().Warning(
+            fmt::format("action list {} is already being invoked, so it is not invoked again", Describe()));
         return;
     }
-    const InvokingMark mark(this);
+    const InvokingMark mark(*world, this);
     // By index: an action may add to the list it belongs to.
     for (size_t i = 0; i < actions.size(); ++i) {
         const Action& action = actions[i];
