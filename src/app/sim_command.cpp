@@ -167,6 +167,8 @@ int RunSim(const SimOptions& options, std::ostream& out, std::ostream& err) {
     } catch (const LoadError& e) {
         PrintErrors(e, err);
         return 2;
+    } catch (const std::bad_alloc&) {
+        throw;  // the program's own failure, not the scene's
     } catch (const std::exception& e) {
         err << fmt::format("grimwalk: {}: {}\n", options.scene, e.what());
         return 2;
@@ -185,6 +187,8 @@ int RunSim(const SimOptions& options, std::ostream& out, std::ostream& err) {
             world.Frame(dt);
             if (bar) bar->Update(double(i + 1) / options.fps, double(frames) / options.fps);
         }
+    } catch (const std::bad_alloc&) {
+        throw;
     } catch (const std::exception& e) {
         err << fmt::format("grimwalk: the run failed at {:.3f} s: {}\n", world.GetTime().now, e.what());
         return 1;
