@@ -49,7 +49,7 @@ class AIBehaviour : public Component {
     // The Call, once in the NPC's life (`policeCalled` remembers it); the flee and hide behaviours
     // make it alike. Without a police manager in the scene: one warning, the rest still happens.
     void MakeTheCallOnce(bool& policeCalled, const std::shared_ptr<const SoundClip>& callingLoop);
-    // The closest visible target's distance from the NPC; the list must not be empty.
+    // From the NPC to `target` in a straight line, height included: not along a navigation path.
     float DistanceTo(const Transform& target) const;
 
     bool showBehaviourLogs = false;

@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <new>
 #include <sstream>
 #include <string>
 
@@ -50,6 +51,20 @@ class LoadsY : public Component {
     void OnFirstFrame() override { GetWorld().GetService<Scenes>()->LoadScene("y"); }
 };
 
+// Runs out of memory as the scene loads (setting its size) or on its first frame.
+class OutOfMemoryOnLoad : public Component {
+  public:
+    static void Describe(TypeBuilder<OutOfMemoryOnLoad>& t) {
+        t.Property("size", &OutOfMemoryOnLoad::Size, &OutOfMemoryOnLoad::SetSize);
+    }
+    int Size() const { return 0; }
+    void SetSize(int) { throw std::bad_alloc(); }
+};
+class OutOfMemoryOnFrame : public Component {
+  public:
+    void OnFirstFrame() override { throw std::bad_alloc(); }
+};
+
 struct SimCommandTest : ::testing::Test {
     TempFolder folder;
     std::ostringstream out, err;
@@ -65,6 +80,8 @@ struct SimCommandTest : ::testing::Test {
             types.Add<FrameCounter>();
             types.Add<Marked>();
             types.Add<LoadsY>();
+            types.Add<OutOfMemoryOnLoad>();
+            types.Add<OutOfMemoryOnFrame>();
         };
     }
 };
@@ -312,6 +329,18 @@ TEST_F(SimCommandTest, ARunWhoseMeshOrNextSceneFailsFails) {
         EXPECT_NE(caseOut.str().find(c.logLine + "\n"), std::string::npos) << caseOut.str();
         EXPECT_TRUE(caseErr.str().ends_with("grimwalk: the run failed: " + c.verdict + "\n"))
             << caseErr.str();
+    }
+}
+
+// Out of memory is the program's failure, not the scene's: it reaches main's one line and exit 1.
+TEST_F(SimCommandTest, OutOfMemoryWhileLoadingOrRunningIsNotTakenForABadScene) {
+    for (const char* component : {"{type: OutOfMemoryOnLoad, size: 1}", "{type: OutOfMemoryOnFrame}"}) {
+        SCOPED_TRACE(component);
+        folder.Write("scenes/x.scene.yaml",
+                     fmt::format("objects:\n  - name: A\n    components: [{}]\n", component));
+        std::ostringstream caseOut, caseErr;
+        EXPECT_THROW(RunSim(options, caseOut, caseErr), std::bad_alloc);
+        EXPECT_EQ(caseErr.str(), "");
     }
 }
 

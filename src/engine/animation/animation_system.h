@@ -1,3 +1,7 @@
+// Animation: controllers of named parameters and triggers (Animator) and clip players that fire timed
+// events (AnimationPlayer), advanced once a frame by this system. A clip is a length and event times,
+// not a pose: headless, the timing and the parameters are what the game sees.
+
 #pragma once
 
 #include <cstdint>

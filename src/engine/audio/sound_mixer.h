@@ -1,3 +1,6 @@
+// Audio: clips decoded from sound files with libsndfile or generated as tones, sources that play them,
+// and the mixer that advances every source in real time. Headless, no sound reaches a device.
+
 #pragma once
 
 #include <cstddef>

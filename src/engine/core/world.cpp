@@ -1,3 +1,7 @@
+// The engine's core: the world, which owns the scene objects and runs the frame; components and the
+// registry of their types, fields and operations; values, timed routines (C++ coroutines), the log,
+// maths and random numbers. Built on the standard library alone; every other service joins the world.
+
 #include "platform/world.h"
 
 #include <fmt/format.h>

@@ -1,3 +1,6 @@
+// The device: the screen (resolution, full screen, cursor) and the publisher's advertising bridge.
+// Headless, both are state that tests read, and each advert asked for is logged and counted.
+
 #include "platform/screen.h"
 
 #include <algorithm>

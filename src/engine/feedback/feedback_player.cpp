@@ -1,3 +1,6 @@
+// Feedback: players that play a set of effects at once, each effect a component beside the player
+// (camera shake, UI flash, sound); the effects that last run as the world's timed routines.
+
 #include "platform/feedback_player.h"
 
 #include "platform/feedback.h"

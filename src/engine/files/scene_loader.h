@@ -1,3 +1,7 @@
+// The engine's files: YAML read through libyaml (yaml_node, yaml_text), scene files built into a world
+// (this loader), the game file, input tracks and stored settings. All of it is outside input: only
+// regular files are read, and an error names its place in the file.
+
 #pragma once
 
 #include <filesystem>

@@ -6,14 +6,13 @@
 #include <cctype>
 #include <charconv>
 #include <cstdlib>
-#include <fstream>
 #include <optional>
-#include <sstream>
 #include <system_error>
 #include <utility>
 
 #include "engine/files/atomic_file.h"
 #include "engine/files/yaml_node.h"
+#include "engine/files/yaml_text.h"
 
 namespace gw {
 
@@ -211,19 +210,14 @@ void StoredSettings::Load() {
             OneLine("settings file " + file_.string() + " is unreadable (" + reason + "); using defaults"));
     };
 
+    // A missing file is the first run: defaults, without a warning.
     std::error_code ec;
-    const fs::file_status status = fs::status(file_, ec);
-    if (status.type() == fs::file_type::not_found) return;
-    if (ec) return unreadable(ec.message());
-    if (!fs::is_regular_file(status)) return unreadable("not a regular file");
+    if (fs::status(file_, ec).type() == fs::file_type::not_found) return;
 
-    std::ifstream in(file_, std::ios::binary);
-    if (!in) return unreadable("cannot open it");
-    std::ostringstream text;
-    text << in.rdbuf();
-
+    std::string text;
+    if (auto reason = ReadRegularFile(file_, text)) return unreadable(*reason);
     Values loaded;
-    if (auto error = ParseValues(text.str(), loaded)) return unreadable(*error);
+    if (auto error = ParseValues(text, loaded)) return unreadable(*error);
     values_ = std::move(loaded);
 }
 

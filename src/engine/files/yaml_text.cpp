@@ -87,27 +87,32 @@ bool SameLetters(std::string_view a, std::string_view b) {
 
 }  // namespace
 
-std::string ReadTextFile(const std::filesystem::path& file) {
-    auto refuse = [&](std::string_view reason) {
-        return LoadError({fmt::format("{}: cannot read the file: {}", file.string(), reason)});
-    };
+std::optional<std::string> ReadRegularFile(const std::filesystem::path& file, std::string& text) {
+    const auto systemError = [] { return std::error_code(errno, std::generic_category()).message(); };
     // Not blocking: opening a FIFO would otherwise wait for a writer for ever.
     const FileDescriptor descriptor(::open(file.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
     const int fd = descriptor.Get();
-    if (fd < 0) throw refuse(OpenFailure(errno));
+    if (fd < 0) return OpenFailure(errno);
     struct stat status {};
-    if (::fstat(fd, &status) != 0) throw refuse(std::error_code(errno, std::generic_category()).message());
-    if (S_ISDIR(status.st_mode)) throw refuse("it is a folder");
-    if (!S_ISREG(status.st_mode)) throw refuse("it is not a regular file");
-    std::string text;
+    if (::fstat(fd, &status) != 0) return systemError();
+    if (S_ISDIR(status.st_mode)) return "it is a folder";
+    if (!S_ISREG(status.st_mode)) return "it is not a regular file";
+    text.clear();
     char buffer[65536];
     for (;;) {
         const ssize_t n = ::read(fd, buffer, sizeof buffer);
         if (n < 0 && errno == EINTR) continue;
-        if (n < 0) throw refuse(std::error_code(errno, std::generic_category()).message());
+        if (n < 0) return systemError();
         if (n == 0) break;
         text.append(buffer, size_t(n));
     }
+    return std::nullopt;
+}
+
+std::string ReadTextFile(const std::filesystem::path& file) {
+    std::string text;
+    if (std::optional<std::string> reason = ReadRegularFile(file, text))
+        throw LoadError({fmt::format("{}: cannot read the file: {}", file.string(), *reason)});
     return text;
 }
 

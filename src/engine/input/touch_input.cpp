@@ -1,3 +1,7 @@
+// Input: the frame's keys, buttons, movement, look and UI clicks, fed by input tracks (or a keyboard in
+// a window); key bindings that run scene callbacks; the first-person controller that walks the
+// player's rigid body with them.
+
 #include "platform/touch_input.h"
 
 #include <algorithm>

@@ -1,3 +1,7 @@
+// Narrative: flowcharts of typed variables and named blocks of commands (say, wait for a click, call,
+// set, wait, execute), each block run as one of the world's timed routines; a dialog writer types what
+// is said into a text label and waits for the dialog's click.
+
 #include "platform/narrative_flowchart.h"
 
 #include <fmt/format.h>

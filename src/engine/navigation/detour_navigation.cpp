@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "engine/navigation/nav_mesh_builder.h"
+#include "platform/slot_table.h"
 #include "platform/transform.h"
 #include "platform/world.h"
 
@@ -44,8 +45,6 @@ Vec3 ToVec(const float* v) {
 
 struct DetourNavigation::Impl {
     struct Slot {
-        uint32_t generation = 1;
-        bool live = false;
         bool enabled = false;
         bool walking = false;  // a destination not reached yet
         int crowdIndex = -1;   // -1 while switched off or off the mesh
@@ -74,16 +73,12 @@ struct DetourNavigation::Impl {
     // Per set of query flags in use, a number per polygon: polygons that reach one another over those
     // flags share one (0 for polygons the flags leave out). Found when first asked for, per mesh.
     std::vector<std::pair<uint16_t, std::vector<uint32_t>>> islands;
-    std::vector<Slot> slots;
-    std::vector<uint32_t> freeSlots;
+    SlotTable<Slot, NavAgentTag> slots;
     std::array<dtPolyRef, kMaxStraightPath> pathPolys{};
 
     Slot* Find(NavAgentHandle handle) { return const_cast<Slot*>(std::as_const(*this).Find(handle)); }
     const Slot* Find(NavAgentHandle handle) const {
-        if (handle.index != 0 && handle.index <= slots.size()) {
-            const Slot& slot = slots[handle.index - 1];
-            if (slot.live && slot.generation == handle.generation) return &slot;
-        }
+        if (const Slot* slot = slots.Find(handle)) return slot;
         world.GetLog().Error(
             fmt::format("navigation: agent handle {}:{} is not live", handle.index, handle.generation));
         return nullptr;
@@ -106,8 +101,7 @@ struct DetourNavigation::Impl {
         areas = built.areas;
         islands.clear();
         meshSettings = settings;
-        for (Slot& slot : slots)
-            slot.crowdIndex = -1;
+        slots.ForEachLive([](NavAgentHandle, Slot& slot) { slot.crowdIndex = -1; });
         if (!mesh) return;
         query.reset(dtAllocNavMeshQuery());
         if (!query || dtStatusFailed(query->init(mesh.get(), kQueryNodes))) {
@@ -138,13 +132,12 @@ struct DetourNavigation::Impl {
         crowd->setObstacleAvoidanceParams(0, &avoidance);
         for (int i = 0; i < filterCount; ++i)
             crowd->getEditableFilter(i)->setIncludeFlags(areas.FromMask(filterMasks[size_t(i)]));
-        for (Slot& slot : slots)
-            slot.crowdIndex = -1;
+        slots.ForEachLive([](NavAgentHandle, Slot& slot) { slot.crowdIndex = -1; });
         const uint64_t made = ++crowdsMade;
-        for (Slot& slot : slots) {
-            if (crowdsMade != made) return;  // a larger crowd took over and placed everyone
-            if (slot.live && slot.enabled) Place(slot);
-        }
+        slots.ForEachLive([&](NavAgentHandle, Slot& slot) {
+            // Once a larger crowd took over, it has placed everyone.
+            if (crowdsMade == made && slot.enabled) Place(slot);
+        });
     }
 
     int FilterFor(int areaMask) {
@@ -407,8 +400,7 @@ struct DetourNavigation::Impl {
 DetourNavigation::DetourNavigation(World& world) : impl_(std::make_unique<Impl>(world)) {}
 
 DetourNavigation::~DetourNavigation() {
-    const auto leaked =
-        std::count_if(impl_->slots.begin(), impl_->slots.end(), [](auto& s) { return s.live; });
+    const size_t leaked = impl_->slots.LiveCount();
     if (leaked > 0) {
         impl_->world.GetLog().Error(fmt::format("navigation: {} agent handle{} never freed", leaked,
                                                 leaked == 1 ? " was" : "s were"));
@@ -436,32 +428,17 @@ bool DetourNavigation::HasMesh() const {
 }
 
 NavAgentHandle DetourNavigation::CreateAgent(Transform& body, const NavAgentParams& params) {
-    uint32_t index;
-    if (!impl_->freeSlots.empty()) {
-        index = impl_->freeSlots.back();
-        impl_->freeSlots.pop_back();
-    } else {
-        impl_->slots.emplace_back();
-        index = uint32_t(impl_->slots.size());
-    }
-    Impl::Slot& slot = impl_->slots[index - 1];
-    const uint32_t generation = slot.generation;
-    slot = Impl::Slot{};
-    slot.generation = generation;
-    slot.live = true;
+    Impl::Slot slot;
     slot.body = Ref<Transform>(body);
     slot.params = params;
     slot.lastPosition = body.Position();
-    return {index, generation};
+    return impl_->slots.Add(std::move(slot));
 }
 
 void DetourNavigation::FreeAgent(NavAgentHandle handle) {
     if (Impl::Slot* slot = impl_->Find(handle)) {
         impl_->Leave(*slot);
-        slot->live = false;
-        slot->body = {};
-        ++slot->generation;
-        impl_->freeSlots.push_back(handle.index);
+        impl_->slots.Remove(handle);
     }
 }
 
@@ -540,22 +517,21 @@ void DetourNavigation::MoveAgents(float delta) {
     Impl& impl = *impl_;
     if (!impl.crowd) return;
     // An object moved by something else (a teleport, a scene script) is placed again where it now is.
-    for (Impl::Slot& slot : impl.slots) {
-        if (!slot.live || !slot.enabled) continue;
+    impl.slots.ForEachLive([&](NavAgentHandle, Impl::Slot& slot) {
+        if (!slot.enabled) return;
         const Transform* body = slot.body.Get();
         if (body != nullptr && Distance(body->Position(), slot.lastPosition) > kMovedTolerance)
             impl.Place(slot);
-    }
+    });
     if (delta <= 0) return;
-    for (Impl::Slot& slot : impl.slots) {
-        if (slot.live && slot.crowdIndex >= 0) impl.Brake(slot);
-    }
+    impl.slots.ForEachLive([&](NavAgentHandle, Impl::Slot& slot) {
+        if (slot.crowdIndex >= 0) impl.Brake(slot);
+    });
     impl.crowd->update(delta, nullptr);
-    for (Impl::Slot& slot : impl.slots) {
-        if (slot.live && slot.crowdIndex >= 0) {
-            if (Transform* body = slot.body.Get()) impl.Follow(slot, *body, delta);
-        }
-    }
+    impl.slots.ForEachLive([&](NavAgentHandle, Impl::Slot& slot) {
+        if (slot.crowdIndex < 0) return;
+        if (Transform* body = slot.body.Get()) impl.Follow(slot, *body, delta);
+    });
 }
 
 std::vector<std::array<Vec3, 3>> DetourNavigation::Triangles() const {

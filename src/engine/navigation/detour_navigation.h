@@ -1,3 +1,6 @@
+// Navigation: Recast builds the walkable mesh from the level the scene system sends (nav_mesh_builder),
+// and Detour's crowd walks the NavAgent components on it (this backend).
+
 #pragma once
 
 #include <array>

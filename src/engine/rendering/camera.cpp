@@ -1,3 +1,6 @@
+// Rendering: cameras and post-process volumes, kept as state. Headless, nothing is drawn: tests read
+// the state, the trace records where the cameras are, and a window would draw from them.
+
 #include "platform/camera.h"
 
 #include "platform/world.h"

@@ -1,3 +1,6 @@
+// The trace: a run written as JSON lines (this writer), with the debug lines drawn during it, for the
+// map and other tools to read back. Headless, debug drawing goes nowhere else.
+
 #pragma once
 
 #include <ostream>

@@ -1,3 +1,7 @@
+// The UI: groups that fade and switch their elements as one, buttons clicked by object path, text
+// labels and canvas rectangles, built on the world's objects alone. Headless, nothing is drawn; the
+// drawing order only decides which group catches a click.
+
 #include "platform/ui_button.h"
 
 #include <fmt/format.h>

@@ -1,5 +1,6 @@
 #include "platform/stored_settings.h"
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -163,6 +164,34 @@ TEST_F(StoredSettingsTest, CorruptFileWarnsOnceGivesDefaultsAndIsLeftAlone) {
             EXPECT_EQ(lines[0].rfind(head, 0), 0u) << lines[0];
             EXPECT_TRUE(lines[0].ends_with(tail)) << lines[0];
         }
+    }
+}
+
+// A FIFO with no writer would block an ordinary open for ever; it is refused like a folder is.
+TEST_F(StoredSettingsTest, AFileThatIsNotRegularWarnsAndGivesDefaultsWithoutBlocking) {
+    struct Case {
+        const char* what;
+        void (*make)(const fs::path&);
+        const char* reason;
+    };
+    const Case cases[] = {
+        {"a FIFO", [](const fs::path& p) { ASSERT_EQ(::mkfifo(p.c_str(), 0600), 0); },
+         "it is not a regular file"},
+        {"a folder", [](const fs::path& p) { fs::create_directory(p); }, "it is a folder"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        capture_.Clear();
+        fs::remove_all(file_);
+        c.make(file_);
+        StoredSettings settings(file_, log_);
+        settings.SetInt("fullscreen", 1);
+        settings.Load();
+
+        EXPECT_FALSE(settings.HasKey("fullscreen"));
+        EXPECT_EQ(capture_.Lines(LogLevel::Warning),
+                  std::vector<std::string>{"settings file " + file_.string() + " is unreadable (" + c.reason +
+                                           "); using defaults"});
     }
 }
 
