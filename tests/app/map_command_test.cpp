@@ -17,13 +17,6 @@
 namespace gw {
 namespace {
 
-std::string ReadFile(const std::filesystem::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
 uint32_t BigEndian(const std::string& bytes, size_t at) {
     uint32_t value = 0;
     for (size_t i = 0; i < 4; ++i)
@@ -44,7 +37,7 @@ TEST_F(MapCommandTest, DrawsAPngIntoAFolderItMakes) {
     ASSERT_EQ(RunMap(options, out, err), 0) << err.str();
     EXPECT_EQ(out.str(), "map written to " + options.out + "\n");
     EXPECT_EQ(err.str(), "");
-    const std::string png = ReadFile(options.out);
+    const std::string png = ReadFileBytes(options.out);
     ASSERT_GT(png.size(), 24u);
     EXPECT_EQ(png.substr(0, 8), "\x89PNG\r\n\x1a\n");
     EXPECT_EQ(png.substr(12, 4), "IHDR");
@@ -55,7 +48,7 @@ TEST_F(MapCommandTest, DrawsAPngIntoAFolderItMakes) {
 TEST_F(MapCommandTest, DrawsAnSvgWhenTheNameSaysSo) {
     options.out = (folder.Path() / "garden.svg").string();
     ASSERT_EQ(RunMap(options, out, err), 0) << err.str();
-    const std::string svg = ReadFile(options.out);
+    const std::string svg = ReadFileBytes(options.out);
     EXPECT_TRUE(svg.starts_with("<?xml")) << svg.substr(0, 100);
     const std::string size = "width=\"1600px\" height=\"1200px\"";
     EXPECT_NE(svg.find(size), std::string::npos) << svg.substr(0, 300);
@@ -82,7 +75,7 @@ TEST_F(MapCommandTest, FailuresAreOneLine) {
     const std::string absent = (folder.Path() / "absent.jsonl").string();
     const std::string fifo = (folder.Path() / "fifo").string();
     ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
-    const std::string trace = folder.Write("run.jsonl", ReadFile(options.trace));
+    const std::string trace = folder.Write("run.jsonl", ReadFileBytes(options.trace));
     std::filesystem::create_symlink(trace, folder.Path() / "link.jsonl");
     struct Case {
         std::string trace, out;
@@ -116,7 +109,7 @@ TEST_F(MapCommandTest, FailuresAreOneLine) {
     }
     EXPECT_FALSE(std::filesystem::exists(m));
     EXPECT_EQ(std::filesystem::status(fifo).type(), std::filesystem::file_type::fifo);
-    EXPECT_EQ(ReadFile(trace), ReadFile(options.trace));
+    EXPECT_EQ(ReadFileBytes(trace), ReadFileBytes(options.trace));
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder.Path()), {}),
               5);  // no temporaries left
 }
@@ -129,7 +122,7 @@ TEST_F(MapCommandTest, AFullDiskKeepsTheOldMap) {
         EXPECT_EQ(RunMap(options, out, err), 1);
     }
     EXPECT_EQ(err.str(), "grimwalk: cannot write the map '" + options.out + "': File too large\n");
-    EXPECT_EQ(ReadFile(options.out), "the old map");
+    EXPECT_EQ(ReadFileBytes(options.out), "the old map");
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder.Path()), {}), 1);
 }
 

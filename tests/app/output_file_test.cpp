@@ -15,13 +15,6 @@
 namespace gw {
 namespace {
 
-std::string ReadFile(const std::filesystem::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
 size_t FilesIn(const std::filesystem::path& folder) {
     return size_t(std::distance(std::filesystem::directory_iterator(folder), {}));
 }
@@ -46,10 +39,10 @@ TEST_F(OutputFileTest, ACommitReplacesTheRealFileKeepingItsMode) {
     ASSERT_TRUE(file) << error;
     file->Stream() << "new";
     file->Stream().flush();
-    EXPECT_EQ(ReadFile(real), "old");
+    EXPECT_EQ(ReadFileBytes(real), "old");
     ASSERT_TRUE(file->Commit(error)) << error;
     EXPECT_TRUE(std::filesystem::is_symlink(folder.Path() / "link.jsonl"));
-    EXPECT_EQ(ReadFile(real), "new");
+    EXPECT_EQ(ReadFileBytes(real), "new");
     EXPECT_EQ(ModeOf(real), 0600u);
     file.reset();
     EXPECT_EQ(FilesIn(folder.Path()), 2u);
@@ -62,7 +55,7 @@ TEST_F(OutputFileTest, ANewFileGetsTheUsualModeAndItsFolder) {
     file->Stream() << "{}\n";
     EXPECT_TRUE(file->Commit(error)) << error;
     umask(mask);
-    EXPECT_EQ(ReadFile(folder.Path() / "out" / "run.jsonl"), "{}\n");
+    EXPECT_EQ(ReadFileBytes(folder.Path() / "out" / "run.jsonl"), "{}\n");
     EXPECT_EQ(ModeOf(folder.Path() / "out" / "run.jsonl"), 0644u);
 }
 
@@ -74,7 +67,7 @@ TEST_F(OutputFileTest, WhatIsNotCommittedLeavesNothingBehind) {
         file->Stream() << "half";
         EXPECT_TRUE(file->Close(error)) << error;
     }
-    EXPECT_EQ(ReadFile(target), "old");
+    EXPECT_EQ(ReadFileBytes(target), "old");
     EXPECT_EQ(FilesIn(folder.Path()), 1u);
 
     std::filesystem::path scratch;
@@ -84,7 +77,7 @@ TEST_F(OutputFileTest, WhatIsNotCommittedLeavesNothingBehind) {
         scratch = file->Temporary();
         file->Stream() << "read back";
         ASSERT_TRUE(file->Close(error)) << error;
-        EXPECT_EQ(ReadFile(scratch), "read back");
+        EXPECT_EQ(ReadFileBytes(scratch), "read back");
     }
     EXPECT_FALSE(std::filesystem::exists(scratch));
 }
@@ -100,7 +93,7 @@ TEST_F(OutputFileTest, AFullDiskFailsTheCommit) {
         EXPECT_FALSE(file->Commit(error));
     }
     EXPECT_EQ(error, "File too large");
-    EXPECT_EQ(ReadFile(target), "old");
+    EXPECT_EQ(ReadFileBytes(target), "old");
     file.reset();
     EXPECT_EQ(FilesIn(folder.Path()), 1u);
 }

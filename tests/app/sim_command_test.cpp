@@ -20,13 +20,6 @@
 namespace gw {
 namespace {
 
-std::string ReadFile(const std::filesystem::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
 // Asks to be traced and draws a line on its first frame.
 class Marked : public Component {
   public:
@@ -232,9 +225,9 @@ TEST_F(SimCommandTest, RefusesBadOptionsAndFiles) {
         EXPECT_EQ(caseOut.str(), "");
     }
     // Nothing was written over what was refused.
-    EXPECT_EQ(ReadFile(options.settings), "volume: 3\n");
-    EXPECT_EQ(ReadFile(track), "events:\n  - {at: 0.05, key: E}\n");
-    EXPECT_EQ(ReadFile(options.game), "name: T\nscenes: [x, y]\n");
+    EXPECT_EQ(ReadFileBytes(options.settings), "volume: 3\n");
+    EXPECT_EQ(ReadFileBytes(track), "events:\n  - {at: 0.05, key: E}\n");
+    EXPECT_EQ(ReadFileBytes(options.game), "name: T\nscenes: [x, y]\n");
     EXPECT_EQ(std::filesystem::status(fifo).type(), std::filesystem::file_type::fifo);
     EXPECT_FALSE(std::filesystem::exists(root + "/run.jsonl"));
 }
@@ -250,7 +243,7 @@ TEST_F(SimCommandTest, LostOutputFailsTheRun) {
     EXPECT_TRUE(err.str().ends_with("the police did not arrive\ngrimwalk: cannot write the trace file '" +
                                     options.trace + "': File too large\n"))
         << err.str();
-    EXPECT_EQ(ReadFile(options.trace), "the old trace");
+    EXPECT_EQ(ReadFileBytes(options.trace), "the old trace");
 
     SimOptions toFullDevice = options;
     toFullDevice.trace.clear();

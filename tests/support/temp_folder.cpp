@@ -3,6 +3,7 @@
 #include <stdlib.h>
 
 #include <fstream>
+#include <sstream>
 #include <stdexcept>
 
 namespace gw {
@@ -23,6 +24,13 @@ std::string TempFolder::Write(const std::string& relative, const std::string& te
     std::filesystem::create_directories(file.parent_path());
     std::ofstream(file) << text;
     return file.string();
+}
+
+std::string ReadFileBytes(const std::filesystem::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
 }
 
 }  // namespace gw

@@ -21,4 +21,7 @@ class TempFolder {
     std::filesystem::path path_;
 };
 
+// A file's bytes, empty when it cannot be read.
+std::string ReadFileBytes(const std::filesystem::path& file);
+
 }  // namespace gw

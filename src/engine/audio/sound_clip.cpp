@@ -1,9 +1,6 @@
 #include "platform/sound_clip.h"
 
-#include <fcntl.h>
 #include <sndfile.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
@@ -14,6 +11,7 @@
 #include <system_error>
 #include <utility>
 
+#include "engine/files/regular_file.h"
 #include "platform/random.h"
 
 namespace gw {
@@ -37,21 +35,6 @@ std::string Failure(std::string_view verb, const std::filesystem::path& file, st
     return OneLine(std::string("cannot ") + std::string(verb) + " " + file.string() + ": " +
                    std::string(reason));
 }
-
-// Our own descriptor, so an open failure reads as the system's reason and libsndfile never owns it.
-class FileDescriptor {
-  public:
-    explicit FileDescriptor(int fd) : fd_(fd) {}
-    ~FileDescriptor() {
-        if (fd_ >= 0) ::close(fd_);
-    }
-    FileDescriptor(const FileDescriptor&) = delete;
-    FileDescriptor& operator=(const FileDescriptor&) = delete;
-    int Get() const { return fd_; }
-
-  private:
-    int fd_;
-};
 
 struct SndfileCloser {
     void operator()(SNDFILE* file) const { sf_close(file); }
@@ -97,20 +80,16 @@ std::shared_ptr<const SoundClip> SoundClip::SharedAs(std::string name) const {
 
 std::shared_ptr<const SoundClip> SoundClip::FromFile(const std::filesystem::path& file, std::string name,
                                                      std::string& error) {
-    // Not blocking: opening a FIFO would otherwise wait for a writer for ever.
-    const FileDescriptor fd(::open(file.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
-    if (fd.Get() < 0) {
-        error = Failure("open", file, std::error_code(errno, std::generic_category()).message());
-        return nullptr;
-    }
-    struct stat status {};
-    if (::fstat(fd.Get(), &status) != 0 || !S_ISREG(status.st_mode)) {
-        error = Failure("open", file, "not a regular file");
+    // Our own descriptor: libsndfile never owns it, and an open failure reads as the system's reason.
+    RegularFile opened;
+    if (std::optional<std::string> refused = opened.Open(file)) {
+        error = Failure("open", file, *refused);
         return nullptr;
     }
 
     SF_INFO info{};
-    const std::unique_ptr<SNDFILE, SndfileCloser> sound(sf_open_fd(fd.Get(), SFM_READ, &info, SF_FALSE));
+    const std::unique_ptr<SNDFILE, SndfileCloser> sound(
+        sf_open_fd(opened.Descriptor(), SFM_READ, &info, SF_FALSE));
     if (!sound) {
         error = Failure("decode", file, sf_strerror(nullptr));
         return nullptr;

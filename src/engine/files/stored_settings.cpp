@@ -11,8 +11,8 @@
 #include <utility>
 
 #include "engine/files/atomic_file.h"
+#include "engine/files/regular_file.h"
 #include "engine/files/yaml_node.h"
-#include "engine/files/yaml_text.h"
 
 namespace gw {
 

@@ -1,9 +1,6 @@
 #include "engine/files/yaml_text.h"
 
-#include <fcntl.h>
 #include <fmt/format.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
@@ -15,6 +12,7 @@
 #include <utility>
 
 #include "engine/files/load_error.h"
+#include "engine/files/regular_file.h"
 
 namespace gw {
 
@@ -52,33 +50,6 @@ bool FlexibleCase(std::string_view s) {
            (upper(s[0]) && std::all_of(rest.begin(), rest.end(), lower));
 }
 
-class FileDescriptor {
-  public:
-    explicit FileDescriptor(int fd) : fd_(fd) {}
-    ~FileDescriptor() {
-        if (fd_ >= 0) ::close(fd_);
-    }
-    FileDescriptor(const FileDescriptor&) = delete;
-    FileDescriptor& operator=(const FileDescriptor&) = delete;
-    int Get() const { return fd_; }
-
-  private:
-    int fd_;
-};
-
-std::string OpenFailure(int error) {
-    switch (error) {
-        case ENOENT:
-            return "it does not exist";
-        case EACCES:
-            return "no permission to read it";
-        case ENOTDIR:
-            return "a folder on its path is a file";
-        default:
-            return std::error_code(error, std::generic_category()).message();
-    }
-}
-
 bool SameLetters(std::string_view a, std::string_view b) {
     return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
                return (x >= 'A' && x <= 'Z' ? char(x - 'A' + 'a') : x) == y;
@@ -86,28 +57,6 @@ bool SameLetters(std::string_view a, std::string_view b) {
 }
 
 }  // namespace
-
-std::optional<std::string> ReadRegularFile(const std::filesystem::path& file, std::string& text) {
-    const auto systemError = [] { return std::error_code(errno, std::generic_category()).message(); };
-    // Not blocking: opening a FIFO would otherwise wait for a writer for ever.
-    const FileDescriptor descriptor(::open(file.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
-    const int fd = descriptor.Get();
-    if (fd < 0) return OpenFailure(errno);
-    struct stat status {};
-    if (::fstat(fd, &status) != 0) return systemError();
-    if (S_ISDIR(status.st_mode)) return "it is a folder";
-    if (!S_ISREG(status.st_mode)) return "it is not a regular file";
-    text.clear();
-    char buffer[65536];
-    for (;;) {
-        const ssize_t n = ::read(fd, buffer, sizeof buffer);
-        if (n < 0 && errno == EINTR) continue;
-        if (n < 0) return systemError();
-        if (n == 0) break;
-        text.append(buffer, size_t(n));
-    }
-    return std::nullopt;
-}
 
 std::string ReadTextFile(const std::filesystem::path& file) {
     std::string text;

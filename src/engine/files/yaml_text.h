@@ -15,8 +15,6 @@ namespace gw {
 // Only a regular file is read; anything else (missing, a folder, no permission, a FIFO or device)
 // throws LoadError "FILE: cannot read the file: REASON".
 std::string ReadTextFile(const std::filesystem::path& file);
-// The same without throwing: none with the file's text in `text`, or why it cannot be read.
-std::optional<std::string> ReadRegularFile(const std::filesystem::path& file, std::string& text);
 // On a syntax error: an empty document, and the error in errors. Duplicate keys are errors too, but
 // the document is kept so that its other errors can be reported with them.
 YamlDocument ParseYaml(std::string_view text, const std::string& fileName, std::vector<std::string>& errors);

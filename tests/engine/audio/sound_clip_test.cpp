@@ -190,8 +190,8 @@ TEST_F(SoundClipFileTest, RefusesWhatItCannotRead) {
         std::string reason;  // empty: whatever libsndfile says, on one line
         const char* verb;
     } cases[] = {
-        {"missing.wav", "No such file or directory", "open"},
-        {"folder.wav", "not a regular file", "open"},
+        {"missing.wav", "it does not exist", "open"},
+        {"folder.wav", "it is a folder", "open"},
         {"noise.wav", "", "decode"},
         {"empty.ogg", "", "decode"},
     };

@@ -410,7 +410,7 @@ TEST_F(LevelSectionsTest, BadSectionsAreErrorsWithTheirPlace) {
          "s.yaml:3:38: A: Probe.clip: expected the name of a sound in the scene's assets (known: none)"},
         {"assets:\n  sounds:\n    x: {file: sounds/pipe.wav}\n",
          "s.yaml:3:15: assets: sounds: x: cannot open " + (real / "sounds" / "pipe.wav").string() +
-             ": not a regular file"},
+             ": it is not a regular file"},
         {"assets:\n  sounds:\n    x: {file: sounds/outside.wav}\n",
          "s.yaml:3:15: assets: sounds: x: file: 'sounds/outside.wav' leads out of the game folder"},
         {"assets:\n  sounds:\n    a: {silence: 600}\n    b: {tone: {seconds: 0.5}}\n",

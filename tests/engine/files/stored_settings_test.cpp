@@ -13,17 +13,12 @@
 
 #include <gtest/gtest.h>
 
+#include "support/temp_folder.h"
+
 namespace gw {
 namespace {
 
 namespace fs = std::filesystem;
-
-std::string ReadBytes(const fs::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
 
 void WriteBytes(const fs::path& file, std::string_view bytes) {
     std::ofstream(file, std::ios::binary) << bytes;
@@ -75,7 +70,7 @@ TEST_F(StoredSettingsTest, ValuesSurviveARestart) {
         settings.DeleteKey("dropped");
         ASSERT_TRUE(settings.Save());
     }
-    EXPECT_EQ(ReadBytes(file_),
+    EXPECT_EQ(ReadFileBytes(file_),
               "fullscreen: 1\nhighest: 2147483647\nlowest: -2147483648\nscreen res index: 3\n");
 
     StoredSettings restarted(file_, log_);
@@ -149,7 +144,7 @@ TEST_F(StoredSettingsTest, CorruptFileWarnsOnceGivesDefaultsAndIsLeftAlone) {
 
         EXPECT_FALSE(settings.HasKey("fullscreen"));
         EXPECT_FALSE(settings.HasKey("screen res index"));
-        EXPECT_EQ(ReadBytes(file_), c.bytes);
+        EXPECT_EQ(ReadFileBytes(file_), c.bytes);
         const std::vector<std::string> lines = capture_.Lines();
         ASSERT_EQ(lines.size(), 1u);
         EXPECT_EQ(capture_.Lines(LogLevel::Warning).size(), 1u);
@@ -218,7 +213,7 @@ TEST_F(StoredSettingsTest, SaveCreatesMissingFoldersAndLeavesNoTemporaryFile) {
     ASSERT_TRUE(settings.Save());
 
     EXPECT_EQ(FolderEntries(nested.parent_path()), std::vector<std::string>{"settings.yaml"});
-    EXPECT_EQ(ReadBytes(nested), "fullscreen: 0\n");
+    EXPECT_EQ(ReadFileBytes(nested), "fullscreen: 0\n");
     EXPECT_TRUE(capture_.Lines().empty());
 }
 
@@ -240,7 +235,7 @@ TEST_F(StoredSettingsTest, FailedSaveWarnsOnceAndKeepsWhatWasThere) {
                   0u);
     }
     EXPECT_TRUE(fs::is_directory(file_ / "inside"));
-    EXPECT_EQ(ReadBytes(folder_ / "plain"), "keep me");
+    EXPECT_EQ(ReadFileBytes(folder_ / "plain"), "keep me");
     EXPECT_EQ(FolderEntries(folder_), (std::vector<std::string>{"plain", "settings.yaml"}));
 }
 
