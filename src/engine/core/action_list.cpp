@@ -98,8 +98,14 @@ const FieldType& FieldTraits<ActionList>::Type() {
 Value FieldTraits<ActionList>::ToValue(const ActionList& v) {
     Value::List list;
     for (const Action& a : v.actions) {
-        list.push_back(
-            Value::List{RefValue{a.target.Table(), a.target.Id()}, a.op, Value::List(a.args), a.dynamic});
+        // Element by element: gcc 12 takes a braced list of these variants for a read of uninitialised text.
+        Value::List entry;
+        entry.reserve(4);
+        entry.emplace_back(RefValue{a.target.Table(), a.target.Id()});
+        entry.emplace_back(a.op);
+        entry.emplace_back(Value::List(a.args));
+        entry.emplace_back(a.dynamic);
+        list.emplace_back(std::move(entry));
     }
     return list;
 }
