@@ -4,9 +4,11 @@
 #include <map>
 #include <ostream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/files/game_config.h"
+#include "engine/trace/trace_records.h"
 #include "platform/ref.h"
 #include "platform/scene_object.h"
 #include "platform/world_service.h"
@@ -59,8 +61,9 @@ class RunRecorder final : public WorldService {
     void WriteScene(SceneSystem& scenes, DetourNavigation& navigation, const GameConfig& game,
                     const SceneInfo& scene);
     void Observe(Npc& npc);
-    std::string ActivityOf(const SceneObject& npc) const;
-    void Write(const std::string& line);
+    std::string_view ActivityOf(const SceneObject& npc) const;
+    template <typename TraceRecord>
+    void Write(const TraceRecord& record);  // one line of the trace, when there is one
 
     World& world_;
     std::ostream* trace_;

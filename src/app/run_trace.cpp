@@ -2,10 +2,8 @@
 
 #include <fmt/format.h>
 
-#include <cmath>
 #include <fstream>
 #include <nlohmann/json.hpp>
-#include <stdexcept>
 
 namespace gw {
 
@@ -13,193 +11,54 @@ namespace {
 
 using Json = nlohmann::json;
 
-// A record that is JSON but not what its type promises; the message names the key.
-struct BadRecord : std::runtime_error {
-    using std::runtime_error::runtime_error;
-};
-
-const Json* Find(const Json& record, const char* key) {
-    const auto it = record.find(key);
-    return it == record.end() ? nullptr : &*it;
+void ReadFrame(const Json& json, RunTrace& trace) {
+    FrameRecord frame{trace.frames + 1, float(trace.endTime)};
+    Read(json, frame);
+    trace.frames = std::max(trace.frames, frame.frame);
+    for (const FrameObject& object : frame.objects)
+        trace.trails[object.path].push_back({frame.frame, frame.t, object.position, object.rotation.y});
+    trace.endTime = std::max(trace.endTime, double(frame.t));
 }
 
-double Number(const Json& record, const char* key, double fallback = 0) {
-    const Json* value = Find(record, key);
-    if (!value) return fallback;
-    if (!value->is_number()) throw BadRecord(fmt::format("'{}' must be a number", key));
-    return value->get<double>();
+// Reads one record of the kind, a missing time meaning the time of the records before it.
+template <typename Record>
+Record ReadTimed(const Json& json, RunTrace& trace) {
+    Record record;
+    record.t = float(trace.endTime);
+    Read(json, record);
+    trace.endTime = std::max(trace.endTime, double(record.t));
+    return record;
 }
 
-// Converting an out-of-range double is undefined, so a trace's numbers are checked before they narrow.
-float Narrow(double value, const std::string& what) {
-    if (!(std::abs(value) <= 1e7)) throw BadRecord(fmt::format("'{}' is out of range", what));
-    return static_cast<float>(value);
+// The record's type, or nothing for a line that is no record of ours.
+std::string TypeOf(const Json& json) {
+    if (!json.is_object()) return {};
+    const auto type = json.find("type");
+    return type != json.end() && type->is_string() ? type->get<std::string>() : std::string();
 }
 
-float Float(const Json& record, const char* key) {
-    return Narrow(Number(record, key), key);
-}
-
-long long Integer(const Json& record, const char* key, double fallback = 0) {
-    const double value = Number(record, key, fallback);
-    if (!(std::abs(value) <= 1e15)) throw BadRecord(fmt::format("'{}' is out of range", key));
-    return static_cast<long long>(value);
-}
-
-std::string Text(const Json& record, const char* key, bool required = false) {
-    const Json* value = Find(record, key);
-    if (!value) {
-        if (required) throw BadRecord(fmt::format("'{}' is missing", key));
-        return {};
-    }
-    if (!value->is_string()) throw BadRecord(fmt::format("'{}' must be a string", key));
-    return value->get<std::string>();
-}
-
-Vec3 ToPoint(const Json& value, const std::string& what) {
-    if (!value.is_array() || value.size() != 3 || !value[0].is_number() || !value[1].is_number() ||
-        !value[2].is_number())
-        throw BadRecord(fmt::format("'{}' must be 3 numbers", what));
-    return {Narrow(value[0].get<double>(), what), Narrow(value[1].get<double>(), what),
-            Narrow(value[2].get<double>(), what)};
-}
-
-Vec3 Point(const Json& record, const char* key, bool required = false) {
-    const Json* value = Find(record, key);
-    if (!value) {
-        if (required) throw BadRecord(fmt::format("'{}' is missing", key));
-        return Vec3(0);
-    }
-    return ToPoint(*value, key);
-}
-
-// A missing list is an empty one.
-const Json& List(const Json& record, const char* key) {
-    static const Json empty = Json::array();
-    const Json* value = Find(record, key);
-    if (!value) return empty;
-    if (!value->is_array()) throw BadRecord(fmt::format("'{}' must be a list", key));
-    return *value;
-}
-
-const Json& Object(const Json& value, const std::string& what) {
-    if (!value.is_object()) throw BadRecord(fmt::format("'{}' must be an object", what));
-    return value;
-}
-
-RunTrace::Triangle ReadTriangle(const Json& value, const std::string& what) {
-    if (!value.is_array() || value.size() != 3) throw BadRecord(fmt::format("'{}' must be 3 points", what));
-    return {ToPoint(value[0], what), ToPoint(value[1], what), ToPoint(value[2], what)};
-}
-
-std::vector<RunTrace::Triangle> Triangles(const Json& record, const char* key) {
-    std::vector<RunTrace::Triangle> triangles;
-    for (const Json& triangle : List(record, key))
-        triangles.push_back(ReadTriangle(triangle, key));
-    return triangles;
-}
-
-void ReadScene(const Json& record, RunTrace::Scene& scene) {
-    scene.given = true;
-    scene.name = Text(record, "name");
-    scene.seed = Integer(record, "seed");
-    scene.fps = Number(record, "fps");
-    for (const Json& item : List(record, "geometry")) {
-        const Json& g = Object(item, "geometry");
-        RunTrace::Geometry geometry{Text(g, "name"), Text(g, "layer")};
-        if (Find(g, "triangles")) {
-            geometry.box = false;
-            geometry.triangles = Triangles(g, "triangles");
-        } else {
-            geometry.size = Point(g, "size", true);
-            geometry.position = Point(g, "position");
-            geometry.rotation = Point(g, "rotation");
-        }
-        scene.geometry.push_back(std::move(geometry));
-    }
-    scene.navmesh = Triangles(record, "navmesh");
-    for (const Json& item : List(record, "paths")) {
-        const Json& p = Object(item, "paths");
-        RunTrace::Path path{Text(p, "name")};
-        for (const Json& waypoint : List(p, "waypoints"))
-            path.waypoints.push_back(ToPoint(waypoint, "waypoints"));
-        scene.paths.push_back(std::move(path));
-    }
-    for (const Json& item : List(record, "hidingSpots")) {
-        const Json& h = Object(item, "hidingSpots");
-        scene.hidingSpots.push_back({Text(h, "npc"), Text(h, "name"), Point(h, "position", true)});
-    }
-    for (const Json& item : List(record, "npcs")) {
-        const Json& n = Object(item, "npcs");
-        RunTrace::Npc npc{Text(n, "name", true), Text(n, "path")};
-        if (npc.path.empty()) npc.path = npc.name;
-        scene.npcs.push_back(std::move(npc));
-    }
-    scene.player = Text(record, "player");
-}
-
-void ReadFrame(const Json& record, double t, RunTrace& trace) {
-    const auto frame = Integer(record, "frame", double(trace.frames + 1));
-    trace.frames = std::max(trace.frames, frame);
-    for (const Json& item : List(record, "objects")) {
-        const Json& object = Object(item, "objects");
-        RunTrace::Sample sample{frame, t, Point(object, "position", true)};
-        if (const Json* rotation = Find(object, "rotation"))
-            sample.heading = ToPoint(*rotation, "rotation").y;
-        trace.trails[Text(object, "path", true)].push_back(sample);
-    }
-}
-
-void ReadEvent(const Json& record, double t, RunTrace& trace) {
-    RunTrace::Event event{t, Text(record, "kind", true), Text(record, "npc"), Text(record, "target")};
-    event.position = Point(record, "position");
-    event.heading = Float(record, "heading");
-    event.viewRadius = Float(record, "viewRadius");
-    event.viewAngle = Float(record, "viewAngle");
-    trace.events.push_back(std::move(event));
-}
-
-void ReadLine(const Json& record, double t, RunTrace& trace) {
-    RunTrace::Line line{t, Point(record, "from", true), Point(record, "to", true)};
-    if (const Json* color = Find(record, "color")) {
-        if (!color->is_array() || color->size() < 3 || color->size() > 4)
-            throw BadRecord("'color' must be 3 or 4 numbers");
-        float c[4] = {1, 1, 1, 1};
-        for (size_t i = 0; i < color->size(); ++i) {
-            if (!(*color)[i].is_number()) throw BadRecord("'color' must be 3 or 4 numbers");
-            c[i] = Narrow((*color)[i].get<double>(), "color");
-        }
-        line.color = {c[0], c[1], c[2], c[3]};
-    }
-    line.duration = Float(record, "duration");
-    trace.lines.push_back(line);
-}
-
-void ReadRecord(const Json& record, RunTrace& trace) {
-    if (!record.is_object()) throw BadRecord("expected a JSON object");
-    const Json* typeValue = Find(record, "type");
-    if (!typeValue || !typeValue->is_string()) return;  // not a record of ours
-    const std::string type = typeValue->get<std::string>();
-    const double t = Number(record, "t", trace.endTime);
-    if (type == "scene") {
-        ReadScene(record, trace.scene);
-        return;
-    }
-    if (type == "frame") {
-        ReadFrame(record, t, trace);
-    } else if (type == "activity") {
-        trace.activities.push_back({t, Text(record, "npc", true), Text(record, "activity", true)});
-    } else if (type == "event") {
-        ReadEvent(record, t, trace);
-    } else if (type == "line") {
-        ReadLine(record, t, trace);
-    } else if (type == "end") {
+void ReadRecord(const Json& json, RunTrace& trace) {
+    if (!json.is_object()) throw TraceRecordError("expected a JSON object");
+    const std::string name = TypeOf(json);
+    if (name == "scene") {
+        trace.scene = RunTrace::Scene{};
+        Read(json, trace.scene);
+        trace.scene.given = true;
+    } else if (name == "frame") {
+        ReadFrame(json, trace);
+    } else if (name == "activity") {
+        trace.activities.push_back(ReadTimed<ActivityRecord>(json, trace));
+    } else if (name == "event") {
+        trace.events.push_back(ReadTimed<EventRecord>(json, trace));
+    } else if (name == "line") {
+        trace.lines.push_back(ReadTimed<LineRecord>(json, trace));
+    } else if (name == "log") {
+        ReadTimed<LogRecord>(json, trace);
+    } else if (name == "end") {
+        EndRecord end = ReadTimed<EndRecord>(json, trace);
         trace.ended = true;
-        trace.frames = std::max(trace.frames, Integer(record, "frames"));
-    } else if (type != "log") {
-        return;
+        trace.frames = std::max(trace.frames, end.frames);
     }
-    trace.endTime = std::max(trace.endTime, t);
 }
 
 }  // namespace
@@ -218,10 +77,10 @@ bool ParseRunTrace(std::istream& in, const std::string& name, RunTrace& trace, s
         }
         try {
             ReadRecord(record, trace);
-        } catch (const BadRecord& e) {
-            const Json* type = record.is_object() ? Find(record, "type") : nullptr;
-            error = fmt::format("{}:{}: {}{}", name, number,
-                                type ? type->get<std::string>() + " record: " : "", e.what());
+        } catch (const TraceRecordError& e) {
+            const std::string type = TypeOf(record);
+            error =
+                fmt::format("{}:{}: {}{}", name, number, type.empty() ? "" : type + " record: ", e.what());
             return false;
         }
     }

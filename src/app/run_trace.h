@@ -1,12 +1,12 @@
 #pragma once
 
-#include <array>
 #include <filesystem>
 #include <istream>
 #include <map>
 #include <string>
 #include <vector>
 
+#include "engine/trace/trace_records.h"
 #include "platform/math.h"
 
 namespace gw {
@@ -14,37 +14,13 @@ namespace gw {
 // What a map needs of a run, read back from the JSON lines `grimwalk sim --trace` writes. Records and keys
 // it does not know are skipped, so older and newer traces both read.
 struct RunTrace {
-    using Triangle = std::array<Vec3, 3>;
-
-    // A static collider: a box (full extents, centred, turned by Euler degrees) or a mesh of triangles.
-    struct Geometry {
-        std::string name, layer;
-        bool box = true;
-        Vec3 size{0}, position{0}, rotation{0};
-        std::vector<Triangle> triangles;
-    };
-    struct Path {
-        std::string name;
-        std::vector<Vec3> waypoints;
-    };
-    struct HidingSpot {
-        std::string npc, name;
-        Vec3 position{0};
-    };
-    struct Npc {
-        std::string name, path;  // path: the object path frame records use
-    };
-    struct Scene {
+    using Triangle = TraceTriangle;
+    using Geometry = TraceGeometry;
+    using Path = TracePath;
+    using HidingSpot = TraceHidingSpot;
+    using Npc = TraceNpc;
+    struct Scene : SceneRecord {
         bool given = false;  // traces from before the run recorder have no scene record
-        std::string name;
-        long long seed = 0;
-        double fps = 0;
-        std::vector<Geometry> geometry;
-        std::vector<Triangle> navmesh;
-        std::vector<Path> paths;
-        std::vector<HidingSpot> hidingSpots;
-        std::vector<Npc> npcs;
-        std::string player;
     };
     struct Sample {
         long long frame = 0;
@@ -52,22 +28,9 @@ struct RunTrace {
         Vec3 position{0};
         float heading = 0;  // degrees about +y; 90 faces +x
     };
-    struct Activity {
-        double t = 0;
-        std::string npc, activity;
-    };
-    struct Event {
-        double t = 0;
-        std::string kind, npc, target;  // kind: spotted, call, arrival, death or one not known yet
-        Vec3 position{0};
-        float heading = 0, viewRadius = 0, viewAngle = 0;
-    };
-    struct Line {
-        double t = 0;
-        Vec3 from{0}, to{0};
-        Color color{1, 1, 1, 1};
-        float duration = 0;
-    };
+    using Activity = ActivityRecord;
+    using Event = EventRecord;  // kind: spotted, call, arrival, death or one not known yet
+    using Line = LineRecord;
 
     Scene scene;
     std::map<std::string, std::vector<Sample>> trails;  // by object path, in frame order

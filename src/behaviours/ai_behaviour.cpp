@@ -25,7 +25,8 @@ void AIBehaviour::OnCreate() {
 
 // The subscriber goes through the virtual slot, so the subclass's reaction runs.
 void AIBehaviour::OnEnabled() {
-    if (LineOfSight* sight = los.Get()) sight->OnTargetsAcquired.Subscribe<&AIBehaviour::OnTargetsAcquired>(*this);
+    if (LineOfSight* sight = los.Get())
+        sight->OnTargetsAcquired.Subscribe<&AIBehaviour::OnTargetsAcquired>(*this);
 }
 
 void AIBehaviour::OnDisabled() {
@@ -69,7 +70,21 @@ float AIBehaviour::DistanceTo(const Transform& target) const {
     return Distance(target.Position(), GetTransform().Position());
 }
 
-void AIBehaviour::MakeTheCallOnce(bool& policeCalled, const std::shared_ptr<const SoundClip>& callingLoop) {
+std::string_view AIBehaviour::Activity() const {
+    switch (reaction) {
+        case Reaction::Chasing:
+            return "chasing";
+        case Reaction::Fleeing:
+            return "fleeing";
+        case Reaction::Hiding:
+            return "hiding";
+        case Reaction::Calm:
+            break;
+    }
+    return "calm";
+}
+
+void AIBehaviour::MakeTheCallOnce(const std::shared_ptr<const SoundClip>& callingLoop) {
     if (policeCalled) return;
     ShowDebugLog({Name(), " is making The Call."});
     if (Animator* anim = animator.Get()) anim->SetBool("Call", true);

@@ -30,7 +30,14 @@ class AIBehaviour : public Component {
 
     virtual void OnTargetsAcquired() {}
 
+    // What the behaviour has the NPC doing, for the run's record: "calm", "chasing", "fleeing" or
+    // "hiding" (running to a spot or cowering there).
+    std::string_view Activity() const;
+    bool PoliceCalled() const { return policeCalled; }
+
   protected:
+    enum class Reaction { Calm, Chasing, Fleeing, Hiding };
+
     void OnCreate() override;
     void OnFirstFrame() override {}
     void OnEnabled() override;
@@ -48,7 +55,7 @@ class AIBehaviour : public Component {
     void RestartPreviousBehaviour();
     // The Call, once in the NPC's life (`policeCalled` remembers it); the flee and hide behaviours
     // make it alike. Without a police manager in the scene: one warning, the rest still happens.
-    void MakeTheCallOnce(bool& policeCalled, const std::shared_ptr<const SoundClip>& callingLoop);
+    void MakeTheCallOnce(const std::shared_ptr<const SoundClip>& callingLoop);
     // From the NPC to `target` in a straight line, height included: not along a navigation path.
     float DistanceTo(const Transform& target) const;
 
@@ -60,6 +67,8 @@ class AIBehaviour : public Component {
     Ref<AINavigation> navigator;
     Ref<LineOfSight> los;
     Ref<Animator> animator;
+    Reaction reaction = Reaction::Calm;  // set by each subclass as it reacts and calms down
+    bool policeCalled = false;           // the NPC has made its call; never cleared
 };
 
 }  // namespace gw

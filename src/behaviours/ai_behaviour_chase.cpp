@@ -60,6 +60,7 @@ void AIBehaviour_Chase::OnTargetsAcquired() {
     nav->SetTarget(*closest);
     nav->SetState(AINavigation::AIState::Chasing, true);
     chasing = true;
+    reaction = Reaction::Chasing;
     if (closest->GetObject().CompareTag("Player")) {
         if (loopSource && chasingLoop && !LoopIs(chasingLoop)) SetAudioLoop(chasingLoop);
         if (!reacted) {
@@ -89,6 +90,7 @@ void AIBehaviour_Chase::TargetSpotted() {
 
 void AIBehaviour_Chase::StopChasing() {
     chasing = false;
+    reaction = Reaction::Calm;
     AINavigation* nav = navigator.Get();
     if (nav != nullptr) nav->SetTarget(nullptr);
     if (agentSpeedOverride >= 0 && nav != nullptr) nav->RestoreAgentSpeed();

@@ -22,7 +22,6 @@ class AIBehaviour_Chase : public AIBehaviour {
 
   public:
     virtual void StopChasing();
-    bool Chasing() const { return chasing; }
 
     float agentSpeedOverride = -1;  // the speed for chasing the player; negative: none
     float delayOnTargetSpotted = 0;

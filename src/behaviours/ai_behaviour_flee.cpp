@@ -71,6 +71,7 @@ void AIBehaviour_Flee::OnTargetsAcquired() {
     lastThreatPosition_ = closest->Position();
     ShowDebugLog({Name(), " is now fleeing from ", closest->Name(), " (Transform)."});
     fleeing = true;
+    reaction = Reaction::Fleeing;
     forgetting = false;
     currentFleeingTimer = std::numeric_limits<float>::infinity();
     nav->SetTarget(nav->moveTarget());
@@ -108,6 +109,7 @@ void AIBehaviour_Flee::StopFleeing() {
     targetToFleeFrom = nullptr;
     if (loopSource && !LoopIs(callingLoop)) SetAudioLoop(defaultLoop);
     fleeing = false;
+    reaction = Reaction::Calm;
     if (Animator* anim = animator.Get()) anim->SetBool("Scared", false);
     if (AINavigation* nav = navigator.Get()) {
         nav->RestoreAgentSpeed();
@@ -126,7 +128,7 @@ Routine AIBehaviour_Flee::UseMace() {
 }
 
 void AIBehaviour_Flee::MakeTheCall() {
-    MakeTheCallOnce(policeCalled, callingLoop);
+    MakeTheCallOnce(callingLoop);
 }
 
 int AIBehaviour_Flee::SideSteps() {

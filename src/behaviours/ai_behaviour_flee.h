@@ -22,8 +22,6 @@ class AIBehaviour_Flee : public AIBehaviour {
     static void Describe(TypeBuilder<AIBehaviour_Flee>& t);
 
     void OnTargetsAcquired() override;
-    bool Fleeing() const { return fleeing; }
-    bool PoliceCalled() const { return policeCalled; }
     // The check points of the latest flee-point calculation, in the order they were made.
     const std::vector<Vec3>& WallCheckPoints() const { return WallChecks; }
 
@@ -66,7 +64,6 @@ class AIBehaviour_Flee : public AIBehaviour {
     Ref<AIMace> mace;
     RoutineHandle currentUseMace;
     float currentPoliceTimer = 0;
-    bool policeCalled = false;
 
   private:
     // How many side steps the fan makes, each to both sides.

@@ -34,10 +34,6 @@ void AIBehaviour_Hide::OnCreate() {
     if (hidingSpots.empty()) ShowDebugLog({Name(), " has no hidingSpots defined!"}, LogType::Error);
 }
 
-bool AIBehaviour_Hide::Hiding() const {
-    return targetToFleeFrom || IsRunning(currentHideAndWatch);
-}
-
 void AIBehaviour_Hide::OnTargetsAcquired() {
     LineOfSight* sight = los.Get();
     AINavigation* nav = navigator.Get();
@@ -46,6 +42,7 @@ void AIBehaviour_Hide::OnTargetsAcquired() {
     if (closest == nullptr || !KeepLiveSpots()) return;
     nav->StopSpecialBehaviour();
     targetToFleeFrom = *closest;
+    reaction = Reaction::Hiding;  // from the sighting until it has calmed down
     ShowDebugLog({Name(), " is now fleeing from ", closest->Name(), " (Transform)."});
     if (Animator* anim = animator.Get()) anim->SetBool("Scared", true);
     PlaySoundEffect(targetSpottedSound);
@@ -173,13 +170,14 @@ bool AIBehaviour_Hide::KeepLiveSpots() {
 }
 
 void AIBehaviour_Hide::CalmDown() {
+    reaction = Reaction::Calm;
     RestartPreviousBehaviour();
     if (Animator* anim = animator.Get()) anim->SetBool("Scared", false);
     if (loopSource && !LoopIs(callingLoop)) SetAudioLoop(defaultLoop);
 }
 
 void AIBehaviour_Hide::MakeTheCall() {
-    MakeTheCallOnce(policeCalled, callingLoop);
+    MakeTheCallOnce(callingLoop);
 }
 
 }  // namespace gw

@@ -19,9 +19,6 @@ class AIBehaviour_Hide : public AIBehaviour {
     static void Describe(TypeBuilder<AIBehaviour_Hide>& t);
 
     void OnTargetsAcquired() override;
-    // Running to a spot or cowering there.
-    bool Hiding() const;
-    bool PoliceCalled() const { return policeCalled; }
 
     float fleeingSpeed = 10;
     std::vector<Ref<Transform>> hidingSpots;  // reordered at run time
@@ -48,7 +45,6 @@ class AIBehaviour_Hide : public AIBehaviour {
     RoutineHandle currentWaitUntilHidingSpotReached;
     RoutineHandle currentHideAndWatch;
     RoutineHandle currentUseMace;
-    bool policeCalled = false;
 
   private:
     // Drops destroyed spots; false when none is left.

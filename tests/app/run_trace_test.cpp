@@ -40,6 +40,8 @@ TEST(RunTraceTest, ReadsEveryRecordAndSkipsWhatItDoesNotKnow) {
         "\n"
         R"({"type":"sound","t":9.5,"clip":"siren"})"
         "\n"
+        R"({"type":"weather","t":"later","rain":true})"  // what a kind not known holds is not checked
+        "\n"
         R"({"note":"no type"})"
         "\n"
         R"({"type":"end","t":10,"frames":300})"
@@ -135,6 +137,8 @@ TEST(RunTraceTest, ABadLineIsReportedWithItsNumber) {
         {R"({"type":"scene","geometry":{"name":"House"}})",
          "t.jsonl:2: scene record: 'geometry' must be a list"},
         {R"({"type":"end","frames":1e300})", "t.jsonl:2: end record: 'frames' is out of range"},
+        {R"({"type":"log","t":1e30,"text":"x"})", "t.jsonl:2: log record: 't' is out of range"},
+        {R"({"type":"log","text":["x"]})", "t.jsonl:2: log record: 'text' must be a string"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.line);

@@ -1,18 +1,11 @@
 #include "engine/trace/trace_writer.h"
 
-#include <fmt/format.h>
-
-#include "engine/files/json_text.h"
 #include "platform/text_label.h"
 #include "platform/ui_group.h"
 
 namespace gw {
 
 namespace {
-
-void AppendVec(std::string& out, Vec3 v) {
-    fmt::format_to(std::back_inserter(out), "[{},{},{}]", v.x, v.y, v.z);
-}
 
 bool Traced(const SceneObject& object) {
     for (const auto& c : object.Components()) {
@@ -25,21 +18,16 @@ bool Traced(const SceneObject& object) {
 
 TraceWriter::TraceWriter(World& world, std::ostream& out) : world_(world), out_(out) {
     sink_ = world_.GetLog().AddSink([this](LogLevel level, std::string_view text) {
+        log_.t = world_.GetTime().now;
+        log_.level = LogLevelName(level);
+        log_.text = text;
         line_.clear();
-        fmt::format_to(std::back_inserter(line_), R"({{"type":"log","t":{},"level":"{}","text":)",
-                       world_.GetTime().now, LogLevelName(level));
-        AppendJsonString(line_, text);
-        line_ += '}';
+        Write(line_, log_);
         Flush();
     });
     world_.Debug().SetListener([this](const DebugLine& l) {
         line_.clear();
-        fmt::format_to(std::back_inserter(line_), R"({{"type":"line","t":{},"from":)", l.start);
-        AppendVec(line_, l.from);
-        line_ += R"(,"to":)";
-        AppendVec(line_, l.to);
-        fmt::format_to(std::back_inserter(line_), R"(,"color":[{},{},{},{}],"duration":{}}})", l.color.r,
-                       l.color.g, l.color.b, l.color.a, l.duration);
+        Write(line_, LineRecord{l.start, l.from, l.to, l.color, l.duration});
         Flush();
     });
 }
@@ -52,28 +40,29 @@ TraceWriter::~TraceWriter() {
 
 void TraceWriter::Record() {
     const Time& time = world_.GetTime();
-    line_.clear();
-    fmt::format_to(std::back_inserter(line_), R"({{"type":"frame","frame":{},"t":{},"objects":[)",
-                   time.frameCount, time.now);
-    bool first = true;
+    frame_.frame = static_cast<long long>(time.frameCount);
+    frame_.t = time.now;
+    size_t count = 0;
     world_.VisitObjects([&](SceneObject& object) {
         if (!object.ActiveInHierarchy() || !Traced(object)) return;
-        line_ += first ? "{\"path\":" : ",{\"path\":";
-        first = false;
-        AppendJsonString(line_, object.Path());
-        line_ += ",\"position\":";
-        AppendVec(line_, object.GetTransform().Position());
-        line_ += ",\"rotation\":";
-        AppendVec(line_, object.GetTransform().EulerAngles());
-        if (const UIGroup* group = object.Get<UIGroup>())
-            fmt::format_to(std::back_inserter(line_), R"(,"alpha":{})", group->Alpha());
+        // The entries of earlier frames are reused.
+        if (count == frame_.objects.size()) frame_.objects.emplace_back();
+        FrameObject& entry = frame_.objects[count++];
+        entry.path = object.Path();
+        entry.position = object.GetTransform().Position();
+        entry.rotation = object.GetTransform().EulerAngles();
+        const UIGroup* group = object.Get<UIGroup>();
+        entry.alpha = group != nullptr ? std::optional<float>(group->Alpha()) : std::nullopt;
         if (const TextLabel* label = object.Get<TextLabel>()) {
-            line_ += R"(,"text":)";
-            AppendJsonString(line_, label->Text());
+            if (!entry.text) entry.text.emplace();
+            entry.text->assign(label->Text());
+        } else {
+            entry.text.reset();
         }
-        line_ += '}';
     });
-    line_ += "]}";
+    frame_.objects.resize(count);
+    line_.clear();
+    Write(line_, frame_);
     Flush();
 }
 

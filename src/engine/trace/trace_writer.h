@@ -6,16 +6,14 @@
 #include <ostream>
 #include <string>
 
+#include "engine/trace/trace_records.h"
 #include "platform/world.h"
 
 namespace gw {
 
-// Writes a run as JSON lines, for tools and the map:
-//   {"type":"frame","frame":3,"t":0.05,"objects":[{"path":"Yard/NPC","position":[x,y,z],"rotation":[x,y,z]}]}
-//   {"type":"log","t":0.05,"level":"warning","text":"..."}
-//   {"type":"line","t":0.05,"from":[...],"to":[...],"color":[r,g,b,a],"duration":0.25}
-// A frame line lists the active objects carrying a component whose type asks to be traced (a UI group's
-// object adds "alpha"); log and line entries are written as they happen.
+// Writes a run as JSON lines, for tools and the map: a frame record per frame, listing the active objects
+// carrying a component whose type asks to be traced (a UI group's object adds its alpha, a text label's
+// its text), and log and debug line records as they happen. The records are trace_records.h's.
 class TraceWriter final : public WorldService {
   public:
     TraceWriter(World& world, std::ostream& out);
@@ -31,7 +29,10 @@ class TraceWriter final : public WorldService {
     World& world_;
     std::ostream& out_;
     Log::SinkId sink_;
-    std::string line_;  // reused: a frame writes no new buffers once it has grown
+    // Reused: a frame writes no new buffers once they have grown.
+    FrameRecord frame_;
+    LogRecord log_;
+    std::string line_;
 };
 
 }  // namespace gw

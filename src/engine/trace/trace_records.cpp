@@ -1,0 +1,377 @@
+#include "engine/trace/trace_records.h"
+
+#include <fmt/format.h>
+
+#include <cmath>
+#include <iterator>
+#include <nlohmann/json.hpp>
+
+#include "engine/files/json_text.h"
+
+namespace gw {
+
+namespace {
+
+using Json = nlohmann::json;
+
+// Writing: numbers in their shortest form, strings escaped, lists without spaces.
+
+void Append(std::string& out, Vec3 v) {
+    fmt::format_to(std::back_inserter(out), "[{},{},{}]", v.x, v.y, v.z);
+}
+
+void Append(std::string& out, const TraceTriangle& triangle) {
+    out += '[';
+    for (size_t k = 0; k < 3; ++k) {
+        if (k > 0) out += ',';
+        Append(out, triangle[k]);
+    }
+    out += ']';
+}
+
+// Appends `"key":` and the value.
+void Key(std::string& out, const char* key) {
+    fmt::format_to(std::back_inserter(out), R"(,"{}":)", key);
+}
+
+void Field(std::string& out, const char* key, std::string_view text) {
+    Key(out, key);
+    AppendJsonString(out, text);
+}
+
+void Field(std::string& out, const char* key, Vec3 v) {
+    Key(out, key);
+    Append(out, v);
+}
+
+template <typename Number>
+void NumberField(std::string& out, const char* key, Number value) {
+    fmt::format_to(std::back_inserter(out), R"(,"{}":{})", key, value);
+}
+
+// Opens a record with its type and time.
+void Open(std::string& out, const char* type, float t) {
+    fmt::format_to(std::back_inserter(out), R"({{"type":"{}","t":{})", type, t);
+}
+
+template <typename Item, typename AppendItem>
+void List(std::string& out, const char* key, const std::vector<Item>& items, AppendItem append) {
+    Key(out, key);
+    out += '[';
+    for (size_t i = 0; i < items.size(); ++i) {
+        if (i > 0) out += ',';
+        append(items[i]);
+    }
+    out += ']';
+}
+
+// Reading. Converting an out-of-range double is undefined, so numbers are checked before they narrow.
+
+const Json* Find(const Json& record, const char* key) {
+    const auto it = record.find(key);
+    return it == record.end() ? nullptr : &*it;
+}
+
+float Narrow(double value, const char* what) {
+    if (!(std::abs(value) <= 1e7)) throw TraceRecordError(fmt::format("'{}' is out of range", what));
+    return static_cast<float>(value);
+}
+
+// False when the key is missing, leaving value as it was.
+bool ReadNumber(const Json& record, const char* key, double& value) {
+    const Json* found = Find(record, key);
+    if (!found) return false;
+    if (!found->is_number()) throw TraceRecordError(fmt::format("'{}' must be a number", key));
+    value = found->get<double>();
+    return true;
+}
+
+void ReadNumber(const Json& record, const char* key, float& value) {
+    if (double wide = 0; ReadNumber(record, key, wide)) value = Narrow(wide, key);
+}
+
+void ReadNumber(const Json& record, const char* key, long long& value) {
+    double wide = 0;
+    if (!ReadNumber(record, key, wide)) return;
+    if (!(std::abs(wide) <= 1e15)) throw TraceRecordError(fmt::format("'{}' is out of range", key));
+    value = static_cast<long long>(wide);
+}
+
+void ReadText(const Json& record, const char* key, std::string& text, bool required = false) {
+    const Json* found = Find(record, key);
+    if (!found) {
+        if (required) throw TraceRecordError(fmt::format("'{}' is missing", key));
+        return;
+    }
+    if (!found->is_string()) throw TraceRecordError(fmt::format("'{}' must be a string", key));
+    text = found->get<std::string>();
+}
+
+Vec3 ToPoint(const Json& value, const char* what) {
+    if (!value.is_array() || value.size() != 3 || !value[0].is_number() || !value[1].is_number() ||
+        !value[2].is_number())
+        throw TraceRecordError(fmt::format("'{}' must be 3 numbers", what));
+    return {Narrow(value[0].get<double>(), what), Narrow(value[1].get<double>(), what),
+            Narrow(value[2].get<double>(), what)};
+}
+
+void ReadPoint(const Json& record, const char* key, Vec3& point, bool required = false) {
+    const Json* found = Find(record, key);
+    if (!found) {
+        if (required) throw TraceRecordError(fmt::format("'{}' is missing", key));
+        return;
+    }
+    point = ToPoint(*found, key);
+}
+
+// A missing list is an empty one.
+const Json& ListOf(const Json& record, const char* key) {
+    static const Json empty = Json::array();
+    const Json* found = Find(record, key);
+    if (!found) return empty;
+    if (!found->is_array()) throw TraceRecordError(fmt::format("'{}' must be a list", key));
+    return *found;
+}
+
+const Json& Object(const Json& value, const char* what) {
+    if (!value.is_object()) throw TraceRecordError(fmt::format("'{}' must be an object", what));
+    return value;
+}
+
+TraceTriangle ToTriangle(const Json& value, const char* what) {
+    if (!value.is_array() || value.size() != 3)
+        throw TraceRecordError(fmt::format("'{}' must be 3 points", what));
+    return {ToPoint(value[0], what), ToPoint(value[1], what), ToPoint(value[2], what)};
+}
+
+std::vector<TraceTriangle> Triangles(const Json& record, const char* key) {
+    std::vector<TraceTriangle> triangles;
+    for (const Json& triangle : ListOf(record, key))
+        triangles.push_back(ToTriangle(triangle, key));
+    return triangles;
+}
+
+void RequireObject(const Json& json) {
+    if (!json.is_object()) throw TraceRecordError("expected a JSON object");
+}
+
+}  // namespace
+
+void Write(std::string& out, const SceneRecord& record) {
+    out += R"({"type":"scene")";
+    Field(out, "name", record.name);
+    NumberField(out, "seed", record.seed);
+    NumberField(out, "fps", record.fps);
+    List(out, "geometry", record.geometry, [&](const TraceGeometry& g) {
+        out += R"({"name":)";
+        AppendJsonString(out, g.name);
+        Field(out, "layer", g.layer);
+        if (g.box) {
+            Field(out, "size", g.size);
+            Field(out, "position", g.position);
+            Field(out, "rotation", g.rotation);
+        } else {
+            List(out, "triangles", g.triangles,
+                 [&](const TraceTriangle& triangle) { Append(out, triangle); });
+        }
+        out += '}';
+    });
+    List(out, "navmesh", record.navmesh, [&](const TraceTriangle& triangle) { Append(out, triangle); });
+    List(out, "paths", record.paths, [&](const TracePath& path) {
+        out += R"({"name":)";
+        AppendJsonString(out, path.name);
+        List(out, "waypoints", path.waypoints, [&](Vec3 point) { Append(out, point); });
+        out += '}';
+    });
+    List(out, "hidingSpots", record.hidingSpots, [&](const TraceHidingSpot& spot) {
+        out += R"({"npc":)";
+        AppendJsonString(out, spot.npc);
+        Field(out, "name", spot.name);
+        Field(out, "position", spot.position);
+        out += '}';
+    });
+    List(out, "npcs", record.npcs, [&](const TraceNpc& npc) {
+        out += R"({"name":)";
+        AppendJsonString(out, npc.name);
+        Field(out, "path", npc.path);
+        out += '}';
+    });
+    Field(out, "player", record.player);
+    out += '}';
+}
+
+void Read(const Json& json, SceneRecord& record) {
+    RequireObject(json);
+    ReadText(json, "name", record.name);
+    ReadNumber(json, "seed", record.seed);
+    ReadNumber(json, "fps", record.fps);
+    for (const Json& item : ListOf(json, "geometry")) {
+        const Json& g = Object(item, "geometry");
+        TraceGeometry geometry;
+        ReadText(g, "name", geometry.name);
+        ReadText(g, "layer", geometry.layer);
+        if (Find(g, "triangles")) {
+            geometry.box = false;
+            geometry.triangles = Triangles(g, "triangles");
+        } else {
+            ReadPoint(g, "size", geometry.size, true);
+            ReadPoint(g, "position", geometry.position);
+            ReadPoint(g, "rotation", geometry.rotation);
+        }
+        record.geometry.push_back(std::move(geometry));
+    }
+    record.navmesh = Triangles(json, "navmesh");
+    for (const Json& item : ListOf(json, "paths")) {
+        const Json& p = Object(item, "paths");
+        TracePath path;
+        ReadText(p, "name", path.name);
+        for (const Json& waypoint : ListOf(p, "waypoints"))
+            path.waypoints.push_back(ToPoint(waypoint, "waypoints"));
+        record.paths.push_back(std::move(path));
+    }
+    for (const Json& item : ListOf(json, "hidingSpots")) {
+        const Json& h = Object(item, "hidingSpots");
+        TraceHidingSpot spot;
+        ReadText(h, "npc", spot.npc);
+        ReadText(h, "name", spot.name);
+        ReadPoint(h, "position", spot.position, true);
+        record.hidingSpots.push_back(std::move(spot));
+    }
+    for (const Json& item : ListOf(json, "npcs")) {
+        const Json& n = Object(item, "npcs");
+        TraceNpc npc;
+        ReadText(n, "name", npc.name, true);
+        ReadText(n, "path", npc.path);
+        if (npc.path.empty()) npc.path = npc.name;
+        record.npcs.push_back(std::move(npc));
+    }
+    ReadText(json, "player", record.player);
+}
+
+void Write(std::string& out, const FrameRecord& record) {
+    fmt::format_to(std::back_inserter(out), R"({{"type":"frame","frame":{},"t":{})", record.frame, record.t);
+    List(out, "objects", record.objects, [&](const FrameObject& object) {
+        out += R"({"path":)";
+        AppendJsonString(out, object.path);
+        Field(out, "position", object.position);
+        Field(out, "rotation", object.rotation);
+        if (object.alpha) NumberField(out, "alpha", *object.alpha);
+        if (object.text) Field(out, "text", *object.text);
+        out += '}';
+    });
+    out += '}';
+}
+
+void Read(const Json& json, FrameRecord& record) {
+    RequireObject(json);
+    ReadNumber(json, "frame", record.frame);
+    ReadNumber(json, "t", record.t);
+    for (const Json& item : ListOf(json, "objects")) {
+        const Json& o = Object(item, "objects");
+        FrameObject object;
+        ReadText(o, "path", object.path, true);
+        ReadPoint(o, "position", object.position, true);
+        ReadPoint(o, "rotation", object.rotation);
+        if (Find(o, "alpha")) ReadNumber(o, "alpha", object.alpha.emplace());
+        if (Find(o, "text")) ReadText(o, "text", object.text.emplace());
+        record.objects.push_back(std::move(object));
+    }
+}
+
+void Write(std::string& out, const LogRecord& record) {
+    Open(out, "log", record.t);
+    Field(out, "level", record.level);
+    Field(out, "text", record.text);
+    out += '}';
+}
+
+void Read(const Json& json, LogRecord& record) {
+    RequireObject(json);
+    ReadNumber(json, "t", record.t);
+    ReadText(json, "level", record.level);
+    ReadText(json, "text", record.text);
+}
+
+void Write(std::string& out, const LineRecord& record) {
+    Open(out, "line", record.t);
+    Field(out, "from", record.from);
+    Field(out, "to", record.to);
+    const Color& c = record.color;
+    fmt::format_to(std::back_inserter(out), R"(,"color":[{},{},{},{}])", c.r, c.g, c.b, c.a);
+    NumberField(out, "duration", record.duration);
+    out += '}';
+}
+
+void Read(const Json& json, LineRecord& record) {
+    RequireObject(json);
+    ReadNumber(json, "t", record.t);
+    ReadPoint(json, "from", record.from, true);
+    ReadPoint(json, "to", record.to, true);
+    if (const Json* color = Find(json, "color")) {
+        // Three numbers leave alpha opaque.
+        if (!color->is_array() || color->size() < 3 || color->size() > 4)
+            throw TraceRecordError("'color' must be 3 or 4 numbers");
+        float c[4] = {1, 1, 1, 1};
+        for (size_t i = 0; i < color->size(); ++i) {
+            if (!(*color)[i].is_number()) throw TraceRecordError("'color' must be 3 or 4 numbers");
+            c[i] = Narrow((*color)[i].get<double>(), "color");
+        }
+        record.color = {c[0], c[1], c[2], c[3]};
+    }
+    ReadNumber(json, "duration", record.duration);
+}
+
+void Write(std::string& out, const ActivityRecord& record) {
+    Open(out, "activity", record.t);
+    Field(out, "npc", record.npc);
+    Field(out, "activity", record.activity);
+    out += '}';
+}
+
+void Read(const Json& json, ActivityRecord& record) {
+    RequireObject(json);
+    ReadNumber(json, "t", record.t);
+    ReadText(json, "npc", record.npc, true);
+    ReadText(json, "activity", record.activity, true);
+}
+
+void Write(std::string& out, const EventRecord& record) {
+    Open(out, "event", record.t);
+    Field(out, "kind", record.kind);
+    const bool sighting = record.kind == "spotted";
+    if (record.kind != "arrival") Field(out, "npc", record.npc);
+    if (sighting) Field(out, "target", record.target);
+    Field(out, "position", record.position);
+    if (sighting) {
+        NumberField(out, "heading", record.heading);
+        NumberField(out, "viewRadius", record.viewRadius);
+        NumberField(out, "viewAngle", record.viewAngle);
+    }
+    out += '}';
+}
+
+void Read(const Json& json, EventRecord& record) {
+    RequireObject(json);
+    ReadNumber(json, "t", record.t);
+    ReadText(json, "kind", record.kind, true);
+    ReadText(json, "npc", record.npc);
+    ReadText(json, "target", record.target);
+    ReadPoint(json, "position", record.position);
+    ReadNumber(json, "heading", record.heading);
+    ReadNumber(json, "viewRadius", record.viewRadius);
+    ReadNumber(json, "viewAngle", record.viewAngle);
+}
+
+void Write(std::string& out, const EndRecord& record) {
+    Open(out, "end", record.t);
+    NumberField(out, "frames", record.frames);
+    out += '}';
+}
+
+void Read(const Json& json, EndRecord& record) {
+    RequireObject(json);
+    ReadNumber(json, "t", record.t);
+    ReadNumber(json, "frames", record.frames);
+}
+
+}  // namespace gw

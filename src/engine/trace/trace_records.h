@@ -1,0 +1,146 @@
+#pragma once
+
+#include <array>
+#include <nlohmann/json_fwd.hpp>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "platform/math.h"
+
+namespace gw {
+
+// The records of a run trace (docs/trace-format.md), each written and read here side by side so that the
+// engine's trace writer, the run recorder of `grimwalk sim` and the reader of `grimwalk map` share one
+// format. Write appends the record as one JSON object without its line end. Read takes a parsed JSON
+// object: keys it does not know are skipped, a missing optional key leaves its field as it was (callers
+// preset what a missing key means), and a key of the wrong kind throws TraceRecordError naming the key.
+
+struct TraceRecordError : std::runtime_error {
+    using std::runtime_error::runtime_error;
+};
+
+using TraceTriangle = std::array<Vec3, 3>;
+
+// A static collider: a box (full extents, centred on position, turned by Euler degrees) or a mesh of
+// triangles in world space.
+struct TraceGeometry {
+    std::string name, layer;
+    bool box = true;
+    Vec3 size{0}, position{0}, rotation{0};
+    std::vector<TraceTriangle> triangles;
+
+    bool operator==(const TraceGeometry&) const = default;
+};
+struct TracePath {
+    std::string name;
+    std::vector<Vec3> waypoints;
+
+    bool operator==(const TracePath&) const = default;
+};
+struct TraceHidingSpot {
+    std::string npc, name;
+    Vec3 position{0};
+
+    bool operator==(const TraceHidingSpot&) const = default;
+};
+struct TraceNpc {
+    std::string name, path;  // path: the object path frame records use; read as the name when missing
+
+    bool operator==(const TraceNpc&) const = default;
+};
+
+// Before the first frame: the level, its walkable triangles, paths, hiding spots and who is who.
+struct SceneRecord {
+    std::string name;
+    long long seed = 0;
+    double fps = 0;
+    std::vector<TraceGeometry> geometry;
+    std::vector<TraceTriangle> navmesh;
+    std::vector<TracePath> paths;
+    std::vector<TraceHidingSpot> hidingSpots;
+    std::vector<TraceNpc> npcs;
+    std::string player;
+
+    bool operator==(const SceneRecord&) const = default;
+};
+
+struct FrameObject {
+    std::string path;
+    Vec3 position{0}, rotation{0};    // rotation in Euler degrees
+    std::optional<float> alpha;       // UI groups
+    std::optional<std::string> text;  // text labels
+
+    bool operator==(const FrameObject&) const = default;
+};
+// One per frame: the traced objects where they are.
+struct FrameRecord {
+    long long frame = 0;
+    float t = 0;
+    std::vector<FrameObject> objects;
+
+    bool operator==(const FrameRecord&) const = default;
+};
+
+struct LogRecord {
+    float t = 0;
+    std::string level, text;
+
+    bool operator==(const LogRecord&) const = default;
+};
+
+// A debug line, shown from t for duration seconds.
+struct LineRecord {
+    float t = 0;
+    Vec3 from{0}, to{0};
+    Color color{1, 1, 1, 1};
+    float duration = 0;
+
+    bool operator==(const LineRecord&) const = default;
+};
+
+// An NPC's activity from t on: calm, chasing, fleeing, hiding or spraying.
+struct ActivityRecord {
+    float t = 0;
+    std::string npc, activity;
+
+    bool operator==(const ActivityRecord&) const = default;
+};
+
+// What happened at t. A sighting ("spotted") has the NPC, its target and its view cone; The Call ("call")
+// the NPC and where it stood; the police's arrival ("arrival") the player's position. Other kinds read
+// with what they carry.
+struct EventRecord {
+    float t = 0;
+    std::string kind, npc, target;
+    Vec3 position{0};
+    float heading = 0, viewRadius = 0, viewAngle = 0;
+
+    bool operator==(const EventRecord&) const = default;
+};
+
+// The last line of a run that ended.
+struct EndRecord {
+    float t = 0;
+    long long frames = 0;
+
+    bool operator==(const EndRecord&) const = default;
+};
+
+void Write(std::string& out, const SceneRecord& record);
+void Read(const nlohmann::json& json, SceneRecord& record);
+void Write(std::string& out, const FrameRecord& record);
+void Read(const nlohmann::json& json, FrameRecord& record);
+void Write(std::string& out, const LogRecord& record);
+void Read(const nlohmann::json& json, LogRecord& record);
+void Write(std::string& out, const LineRecord& record);
+void Read(const nlohmann::json& json, LineRecord& record);
+void Write(std::string& out, const ActivityRecord& record);
+void Read(const nlohmann::json& json, ActivityRecord& record);
+void Write(std::string& out, const EventRecord& record);
+void Read(const nlohmann::json& json, EventRecord& record);
+void Write(std::string& out, const EndRecord& record);
+void Read(const nlohmann::json& json, EndRecord& record);
+
+}  // namespace gw

@@ -1,0 +1,160 @@
+#include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
+#include <string>
+
+#include "engine/trace/trace_records.h"
+
+namespace gw {
+namespace {
+
+// Writes the record, parses the line as JSON and reads it into a fresh record.
+template <typename Record>
+Record RoundTrip(const Record& written, std::string* text = nullptr) {
+    std::string line;
+    Write(line, written);
+    if (text) *text = line;
+    const nlohmann::json json = nlohmann::json::parse(line, nullptr, false);
+    EXPECT_FALSE(json.is_discarded()) << line;
+    Record read;
+    Read(json, read);
+    return read;
+}
+
+// Names, levels and log text with what JSON must escape and what it need not.
+const std::string kAwkward = "say \"hi\"\\ \n\t\r\b\f \x01 \x1f caf\xc3\xa9 / </b>";
+
+TEST(TraceRecordsTest, ASceneReadsBackAsItWasWritten) {
+    SceneRecord scene{kAwkward, 4294967295LL, 29.97};
+    scene.geometry.push_back({"House", "Walls", true, {10.5f, 4, 8}, {-0.1f, 2, 1e6f}, {0, 45.25f, -90}});
+    TraceGeometry ramp{"Ramp", "Ground", false};
+    ramp.triangles = {{Vec3(0, 0, 0), Vec3(1.0f / 3, 0, 0), Vec3(0, -2.5e-7f, 1)}};
+    scene.geometry.push_back(ramp);
+    scene.navmesh = {{Vec3(0, 0, 0), Vec3(2, 0.01f, 0), Vec3(0, 0, 2)}, {Vec3(1), Vec3(2), Vec3(3)}};
+    scene.paths = {{"BrendaPath", {{1, 0, 1}, {3, 0, 1}}}, {"Empty", {}}};
+    scene.hidingSpots = {{"Morty", "BehindHouse", {5, 0, -5}}};
+    scene.npcs = {{"Gus", "Yard/Gus"}, {"Morty", "Morty"}};
+    scene.player = "Yard/Player";
+
+    EXPECT_EQ(RoundTrip(scene), scene);
+    EXPECT_EQ(RoundTrip(SceneRecord{}), SceneRecord{});
+}
+
+TEST(TraceRecordsTest, EveryOtherKindReadsBackAsItWasWritten) {
+    FrameRecord frame{123456789012LL, 41.516666f};
+    frame.objects.push_back({"Yard/Gus", {1.25f, 0, -3}, {0, 359.99f, 0}});
+    frame.objects.push_back({"Canvas/Fade", {0, 0, 0}, {0, 0, 0}, 0.35f});
+    frame.objects.push_back({"Canvas/Note", {0, 0, 0}, {0, 0, 0}, std::nullopt, kAwkward});
+    frame.objects.push_back({"Canvas/Blank", {0, 0, 0}, {0, 0, 0}, 1.0f, ""});
+    EXPECT_EQ(RoundTrip(frame), frame);
+    EXPECT_EQ(RoundTrip(FrameRecord{1, 0}), (FrameRecord{1, 0}));
+
+    const LogRecord log{0.1f, "warning", kAwkward};
+    EXPECT_EQ(RoundTrip(log), log);
+
+    const LineRecord line{6.95f, {0, 1, 0}, {4, 1, -1e-3f}, {0, 0.92f, 0.016f, 0.5f}, 0.25f};
+    EXPECT_EQ(RoundTrip(line), line);
+
+    const ActivityRecord activity{0.6166667f, kAwkward, "spraying"};
+    EXPECT_EQ(RoundTrip(activity), activity);
+
+    EventRecord spotted{14.016667f, "spotted", "Morty", "Player", {3, 0, 4}};
+    spotted.heading = -179.5f;
+    spotted.viewRadius = 12.5f;
+    spotted.viewAngle = 110;
+    const EventRecord call{11.52f, "call", "Brenda", "", {-7.125f, 0, 2}};
+    const EventRecord arrival{41.52f, "arrival", "", "", {0.5f, 1.8f, 9}};
+    for (const EventRecord& event : {spotted, call, arrival}) {
+        SCOPED_TRACE(event.kind);
+        EXPECT_EQ(RoundTrip(event), event);
+    }
+
+    const EndRecord end{50.000004f, 3000};
+    EXPECT_EQ(RoundTrip(end), end);
+}
+
+// The lines as docs/trace-format.md shows them: keys in this order, only what each kind carries.
+TEST(TraceRecordsTest, RecordsAreWrittenAsTheFormatShowsThem) {
+    std::string text;
+    RoundTrip(ActivityRecord{0, "Gus", "calm"}, &text);
+    EXPECT_EQ(text, R"({"type":"activity","t":0,"npc":"Gus","activity":"calm"})");
+
+    RoundTrip(EventRecord{11.52f, "call", "Brenda", "", {1, 0, 2}}, &text);
+    EXPECT_EQ(text, R"({"type":"event","t":11.52,"kind":"call","npc":"Brenda","position":[1,0,2]})");
+
+    RoundTrip(EventRecord{41.52f, "arrival", "", "", {1, 0, 2}}, &text);
+    EXPECT_EQ(text, R"({"type":"event","t":41.52,"kind":"arrival","position":[1,0,2]})");
+
+    EventRecord spotted{0.6166667f, "spotted", "Gus", "", {1, 0, 2}};
+    spotted.viewAngle = 90;
+    RoundTrip(spotted, &text);
+    EXPECT_EQ(text,
+              R"({"type":"event","t":0.6166667,"kind":"spotted","npc":"Gus","target":"","position":[1,0,2],)"
+              R"("heading":0,"viewRadius":0,"viewAngle":90})");
+
+    FrameRecord frame{2, 0.033333335f};
+    frame.objects.push_back({"Fade", {0, 0, 0}, {0, 90, 0}, 0.5f, "a\"b"});
+    RoundTrip(frame, &text);
+    EXPECT_EQ(text,
+              R"({"type":"frame","frame":2,"t":0.033333335,"objects":[{"path":"Fade","position":[0,0,0],)"
+              R"("rotation":[0,90,0],"alpha":0.5,"text":"a\"b"}]})");
+
+    RoundTrip(LineRecord{0.25f, {0, 1, 0}, {1, 1, 0}, {1, 0, 0, 1}, 0.25f}, &text);
+    EXPECT_EQ(text,
+              R"({"type":"line","t":0.25,"from":[0,1,0],"to":[1,1,0],"color":[1,0,0,1],"duration":0.25})");
+
+    RoundTrip(LogRecord{1.5f, "error", "x"}, &text);
+    EXPECT_EQ(text, R"({"type":"log","t":1.5,"level":"error","text":"x"})");
+
+    RoundTrip(EndRecord{50, 3000}, &text);
+    EXPECT_EQ(text, R"({"type":"end","t":50,"frames":3000})");
+
+    SceneRecord scene{"yard", 1, 60};
+    scene.geometry.push_back(
+        {"Ramp", "Ground", false, {}, {}, {}, {{Vec3(0), Vec3(1, 0, 0), Vec3(0, 0, 1)}}});
+    scene.npcs = {{"Gus", "Gus"}};
+    scene.player = "Player";
+    RoundTrip(scene, &text);
+    EXPECT_EQ(
+        text,
+        R"({"type":"scene","name":"yard","seed":1,"fps":60,"geometry":[{"name":"Ramp","layer":"Ground",)"
+        R"("triangles":[[[0,0,0],[1,0,0],[0,0,1]]]}],"navmesh":[],"paths":[],"hidingSpots":[],)"
+        R"("npcs":[{"name":"Gus","path":"Gus"}],"player":"Player"})");
+}
+
+TEST(TraceRecordsTest, AMissingOptionalKeyLeavesItsFieldAndAWrongKindNamesTheKey) {
+    FrameRecord frame{7, 2.5f};
+    Read(nlohmann::json::parse(R"({"type":"frame","objects":[{"path":"A","position":[1,2,3]}]})"), frame);
+    EXPECT_EQ(frame.frame, 7);
+    EXPECT_EQ(frame.t, 2.5f);
+    ASSERT_EQ(frame.objects.size(), 1u);
+    EXPECT_EQ(frame.objects[0].rotation, Vec3(0));
+    EXPECT_FALSE(frame.objects[0].alpha);
+    EXPECT_FALSE(frame.objects[0].text);
+
+    struct Case {
+        const char* json;
+        const char* error;
+    };
+    const Case cases[] = {
+        {R"({"objects":[{"path":"A","position":[0,0,0],"alpha":"half"}]})", "'alpha' must be a number"},
+        {R"({"objects":[{"path":"A","position":[0,0,0],"text":7}]})", "'text' must be a string"},
+        {R"({"t":1e8})", "'t' is out of range"},
+        {R"({"frame":1e300})", "'frame' is out of range"},
+        {R"({"objects":[7]})", "'objects' must be an object"},
+        {R"([])", "expected a JSON object"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.json);
+        FrameRecord record;
+        try {
+            Read(nlohmann::json::parse(c.json), record);
+            ADD_FAILURE() << "no error";
+        } catch (const TraceRecordError& e) {
+            EXPECT_STREQ(e.what(), c.error);
+        }
+    }
+}
+
+}  // namespace
+}  // namespace gw
