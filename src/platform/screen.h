@@ -4,7 +4,7 @@ namespace gw {
 
 enum class CursorLock { None, Locked, Confined };
 
-// The display and the pointer cursor. Headless, these are state that tests and the trace read;
+// The display and the pointer cursor. Headless, these are state that tests read;
 // a window applies them.
 class Screen {
 public:
