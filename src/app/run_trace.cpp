@@ -4,6 +4,9 @@
 
 #include <fstream>
 #include <nlohmann/json.hpp>
+#include <optional>
+
+#include "engine/files/regular_file.h"
 
 namespace gw {
 
@@ -95,7 +98,10 @@ bool ReadRunTrace(const std::filesystem::path& file, RunTrace& trace, std::strin
     std::ifstream in(file);
     std::error_code ignored;
     if (!in || std::filesystem::is_directory(file, ignored)) {
-        error = fmt::format("{}: cannot read the file", file.string());
+        // Asked again only to say why, as the other readers of files say it.
+        const std::optional<std::string> why = RegularFile().Open(file);
+        error =
+            fmt::format("{}: cannot read the file: {}", file.string(), why.value_or("it cannot be opened"));
         return false;
     }
     return ParseRunTrace(in, file.string(), trace, error);

@@ -96,7 +96,7 @@ TEST_F(MapCommandTest, FailuresAreOneLine) {
              "': it is the trace it is drawn from\n"},
         {options.trace, "", 2, "grimwalk: cannot write the map '': the name is empty\n"},
         {bad, m, 2, bad + ":2: not a JSON line"},
-        {absent, m, 2, absent + ": cannot read the file"},
+        {absent, m, 2, absent + ": cannot read the file: it does not exist\n"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.trace + " -> " + c.out);

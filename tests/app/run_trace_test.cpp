@@ -155,8 +155,8 @@ TEST(RunTraceTest, FilesThatAreNoTraces) {
     const std::string absent = (folder.Path() / "absent.jsonl").string();
     const std::pair<std::string, std::string> cases[] = {
         {empty, empty + ": the trace is empty"},
-        {absent, absent + ": cannot read the file"},
-        {folder.Path().string(), folder.Path().string() + ": cannot read the file"},
+        {absent, absent + ": cannot read the file: it does not exist"},
+        {folder.Path().string(), folder.Path().string() + ": cannot read the file: it is a folder"},
     };
     for (const auto& [file, expected] : cases) {
         RunTrace trace;
