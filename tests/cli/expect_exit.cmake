@@ -1,11 +1,12 @@
 # Runs a command and checks how it ended: its exit status and what it said on stderr, so that a crash
 # never passes for the failure a test expects.
 #
-#   cmake -DEXIT=2 -DERROR=REGEX [-DLINES=N] [-DSTDOUT=FILE] [-DFIFO=PATH] -P expect_exit.cmake -- COMMAND ARGS...
+#   cmake -DEXIT=2 -DERROR=REGEX [-DLINES=N] [-DSTDOUT=FILE] [-DOUTPUT=REGEX] [-DFIFO=PATH] -P expect_exit.cmake -- COMMAND ARGS...
 #
 # ERROR must match the whole of stderr; LINES, when given, is how many lines it must have. STDOUT sends
-# the command's output to FILE (/dev/full for a full disk). FIFO makes a FIFO there first, which must
-# still be one afterwards. No argument may hold a semicolon: CMake would split it.
+# the command's output to FILE (/dev/full for a full disk); OUTPUT, instead, is a pattern found in it.
+# FIFO makes a FIFO there first, which must still be one afterwards. No argument may hold a semicolon:
+# CMake would split it.
 set(command)
 set(after_dashes FALSE)
 math(EXPR last "${CMAKE_ARGC} - 1")
@@ -17,7 +18,7 @@ foreach(i RANGE ${last})
     endif()
 endforeach()
 if(NOT command OR NOT DEFINED EXIT OR NOT DEFINED ERROR)
-    message(FATAL_ERROR "usage: cmake -DEXIT=N -DERROR=REGEX [-DLINES=N] [-DSTDOUT=FILE] [-DFIFO=PATH] "
+    message(FATAL_ERROR "usage: cmake -DEXIT=N -DERROR=REGEX [-DLINES=N] [-DSTDOUT=FILE] [-DOUTPUT=REGEX] [-DFIFO=PATH] "
                         "-P expect_exit.cmake -- COMMAND ARGS...")
 endif()
 
@@ -31,6 +32,8 @@ endif()
 
 if(DEFINED STDOUT)
     execute_process(COMMAND ${command} RESULT_VARIABLE status OUTPUT_FILE "${STDOUT}" ERROR_VARIABLE errors)
+elseif(DEFINED OUTPUT)
+    execute_process(COMMAND ${command} RESULT_VARIABLE status OUTPUT_VARIABLE output ERROR_VARIABLE errors)
 else()
     execute_process(COMMAND ${command} RESULT_VARIABLE status OUTPUT_QUIET ERROR_VARIABLE errors)
 endif()
@@ -41,6 +44,9 @@ if(NOT status STREQUAL "${EXIT}")
 endif()
 if(NOT errors MATCHES "^${ERROR}$")
     list(APPEND failures "stderr does not match ^${ERROR}$")
+endif()
+if(DEFINED OUTPUT AND NOT output MATCHES "${OUTPUT}")
+    list(APPEND failures "stdout does not match ${OUTPUT}:\n${output}")
 endif()
 if(DEFINED LINES)
     string(REGEX MATCHALL "\n" newlines "${errors}")
