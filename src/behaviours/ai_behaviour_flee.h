@@ -31,7 +31,7 @@ class AIBehaviour_Flee : public AIBehaviour {
     float fleeingSafeDistance = 10;
     float fleeingSafeTime = 10;
     float wallCheckDistance = 10;
-    float wallCheckAngle = 15;     // degrees between side checks [Limit: > 0]
+    float wallCheckAngle = 15;     // degrees between side checks [Limit: 0.01 to 180]
     float maxWallCheckAngle = 90;  // the fan reaches the first multiple of the step at or past this
     LayerMask wallLayerMask;
     Vec3 raycastOffset{0};
