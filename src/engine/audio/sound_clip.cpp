@@ -3,12 +3,10 @@
 #include <sndfile.h>
 
 #include <algorithm>
-#include <cerrno>
 #include <cmath>
 #include <iterator>
 #include <numbers>
 #include <string_view>
-#include <system_error>
 #include <utility>
 
 #include "engine/files/regular_file.h"

@@ -144,11 +144,16 @@ struct DetourNavigation::Impl {
         for (int i = 0; i < filterCount; ++i) {
             if (filterMasks[size_t(i)] == areaMask) return i;
         }
-        if (filterCount == DT_CROWD_MAX_QUERY_FILTER_TYPE) {
+        // The last filter stays free for every area until some agent needs it: the agents beyond the
+        // crowd's filters walk there.
+        const int room =
+            areaMask == kAllAreas ? DT_CROWD_MAX_QUERY_FILTER_TYPE : DT_CROWD_MAX_QUERY_FILTER_TYPE - 1;
+        if (filterCount >= room) {
             if (!std::exchange(warnedFilters, true)) {
                 world.GetLog().Warning(fmt::format(
-                    "navigation: more than {} area masks; agents with the others walk on every area",
-                    DT_CROWD_MAX_QUERY_FILTER_TYPE));
+                    "navigation: more than {} area masks besides every area; agents with the others walk on "
+                    "every area",
+                    DT_CROWD_MAX_QUERY_FILTER_TYPE - 1));
             }
             return FilterFor(kAllAreas);
         }

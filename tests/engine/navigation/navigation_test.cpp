@@ -1,3 +1,4 @@
+#include <fmt/format.h>
 #include <gtest/gtest.h>
 
 #include <optional>
@@ -185,6 +186,31 @@ struct TeleportCase {
     bool landsWithinItsFootprint;  // Warp: the agent's radius (0.5) across
     bool landsWithinAFifth;        // WarpWithin 0.2
 };
+
+// The crowd holds 16 query filters, one of them kept for every area: agents with masks past the other
+// 15 walk there, also when no agent asked for every area before them.
+TEST_F(NavigationTest, AgentsWithMoreAreaMasksThanTheCrowdHoldsWalkOnEveryArea) {
+    const LevelShape level[] = {Floor({0, 0, 0}, 10, 10)};
+    ASSERT_TRUE(nav.Build(level, {}));
+    std::vector<NavAgent*> agents;
+    for (int k = 0; k < 20; ++k) {
+        SceneObject& object = world.CreateObject(fmt::format("npc{}", k));
+        object.GetTransform().SetPosition({-4, 0, float(k) * 0.4f - 4});
+        World::CreationBatch batch(world);
+        NavAgent& agent = object.AddComponent<NavAgent>();
+        agent.SetAreaMask(1 | 1 << (k + 4));  // area 0 and one of its own
+        agents.push_back(&agent);
+    }
+    EXPECT_EQ(log.Lines(LogLevel::Warning),
+              std::vector<std::string>{
+                  "navigation: more than 15 area masks besides every area; agents with the others walk on "
+                  "every area"});
+    NavAgent& last = *agents.back();
+    ASSERT_TRUE(last.IsOnNavMesh());
+    ASSERT_EQ(last.SetDestination({4, 0, 4}), NavPathStatus::Reached);
+    Walk(last, 10);
+    EXPECT_LT(Distance(last.GetTransform().Position(), Vec3(4, 0, 4)), 0.2f);
+}
 
 TEST_F(NavigationTest, ATeleportSearchesTheAgentsFootprintOrExactlyTheDistanceAsked) {
     const LevelShape level[] = {Floor({0, 0, 0}, 10, 10)};
