@@ -349,7 +349,8 @@ std::optional<Value> SceneBuilder::Convert(const YamlNode& node, const FieldType
         }
         case ValueKind::Int: {
             int i;
-            if (ScalarAs(node, i)) return Value(i);
+            const bool number = ScalarAs(node, i);
+            if (number && type.TakesEnumNumber(i)) return Value(i);
             if (!type.enumNames.empty()) {
                 for (const std::string& name : type.enumNames) {
                     if (node.IsScalar() && node.Scalar() == name) return Value(name);
