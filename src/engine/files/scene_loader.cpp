@@ -121,9 +121,11 @@ SceneContents SceneBuilder::Build(const YamlNode& root) {
             if (key == "objects") {
                 Objects(entry.second, nullptr, false);
             } else if (key == "templates") {
-                templates_ = &world_.CreateObject("templates");
-                templates_->SetActive(false);
-                templates_->SetSceneHandle(handle_);
+                if (templates_ == nullptr) {  // a repeated section is a reported error; it joins the first
+                    templates_ = &world_.CreateObject("templates");
+                    templates_->SetActive(false);
+                    templates_->SetSceneHandle(handle_);
+                }
                 Objects(entry.second, &templates_->GetTransform(), true);
             } else if (key == "geometry") {
                 contents_.geometry = ReadGeometry(entry.second, context_);
@@ -358,6 +360,9 @@ std::optional<Value> SceneBuilder::Convert(const YamlNode& node, const FieldType
                 std::string names;
                 for (const std::string& name : type.enumNames)
                     names += (names.empty() ? "" : ", ") + name;
+                if (number)
+                    return fail(fmt::format("one of {}, or its number from 0 to {}", names,
+                                            type.enumNames.size() - 1));
                 return fail("one of " + names);
             }
             return fail("a whole number");
