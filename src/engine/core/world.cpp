@@ -7,6 +7,7 @@
 #include <fmt/format.h>
 
 #include <algorithm>
+#include <exception>
 #include <unordered_map>
 
 #include "engine/core/routine_scheduler.h"
@@ -160,12 +161,17 @@ void World::QueueFirstFrame(Component& component) {
     internals_->firstFrame.emplace_back(&component);
 }
 
-World::CreationBatch::CreationBatch(World& world) : world_(world) {
+World::CreationBatch::CreationBatch(World& world) : world_(world), exceptions_(std::uncaught_exceptions()) {
     ++world_.internals_->batchDepth;
 }
 
-World::CreationBatch::~CreationBatch() {
-    if (--world_.internals_->batchDepth == 0) world_.EndBatch();
+World::CreationBatch::~CreationBatch() noexcept(false) {
+    if (--world_.internals_->batchDepth != 0) return;
+    if (std::uncaught_exceptions() > exceptions_) {
+        world_.internals_->batchPending.clear();
+    } else {
+        world_.EndBatch();
+    }
 }
 
 void World::EndBatch() {

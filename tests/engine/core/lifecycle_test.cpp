@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <new>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -294,6 +296,35 @@ TEST_F(LifecycleTest, ReparentingUnderAnInactiveParentDeactivates) {
     EXPECT_FALSE(mover.ActiveInHierarchy());
     EXPECT_EQ(Take(), std::vector<std::string>{"mover:Disabled"});
     EXPECT_FALSE(off.GetTransform().SetParent(&mover.GetTransform()));  // no cycles
+}
+
+// A creation step that fails (out of memory) reaches the caller as its exception; a batch that an
+// exception leaves runs no step on what it holds.
+TEST_F(LifecycleTest, AnExceptionFromACreationStepOrInsideABatchReachesTheCaller) {
+    struct Failing : Component {
+        void OnCreate() override { throw std::bad_alloc(); }
+    };
+    EXPECT_THROW(
+        {
+            World::CreationBatch batch(world);
+            world.CreateObject("fails").AddComponent<Failing>();
+            Add(world.CreateObject("after"));
+        },
+        std::bad_alloc);
+    EXPECT_TRUE(Take().empty());  // the component after the failing one stays uncreated
+
+    EXPECT_THROW(
+        {
+            World::CreationBatch batch(world);
+            world.CreateObject("fails too").AddComponent<Failing>();
+            Add(world.CreateObject("held"));
+            throw std::runtime_error("load failed");
+        },
+        std::runtime_error);
+    EXPECT_TRUE(Take().empty());
+
+    Add(world.CreateObject("later"));  // the world goes on as before
+    EXPECT_EQ(Take(), (std::vector<std::string>{"later:Create", "later:Enabled"}));
 }
 
 }  // namespace
