@@ -308,11 +308,27 @@ void World::Release(Component& component) {
 
 SceneObject& World::Instantiate(const SceneObject& original, Transform* parent) {
     CreationBatch batch(*this);
+    // The tree as it is before any copy joins it (the parent may lie inside it), depth first.
+    struct Item {
+        const SceneObject* from;
+        size_t parent;  // in `tree`; the root's is unused
+    };
+    std::vector<Item> tree;
+    auto collect = [&](auto& self, const SceneObject& from, size_t parentItem) -> void {
+        const size_t at = tree.size();
+        tree.push_back({&from, parentItem});
+        for (Transform* child : from.GetTransform().Children())
+            self(self, child->GetObject(), at);
+    };
+    collect(collect, original, 0);
+
     std::unordered_map<uint32_t, RefValue> copies;  // original's slot index -> copy
     std::vector<std::pair<const Component*, Component*>> pairs;
-
-    auto clone = [&](auto& self, const SceneObject& from, Transform* under) -> SceneObject& {
-        SceneObject& to = CreateObject(from.Name(), under);
+    std::vector<SceneObject*> made;
+    for (const Item& item : tree) {
+        const SceneObject& from = *item.from;
+        SceneObject& to = CreateObject(from.Name(), made.empty() ? parent : made[item.parent]->transform_);
+        made.push_back(&to);
         to.SetActive(from.ActiveSelf());
         to.tag_ = from.tag_;
         to.layer_ = from.layer_;
@@ -331,11 +347,8 @@ SceneObject& World::Instantiate(const SceneObject& original, Transform* parent) 
             copies[c->Id().index] = RefValue{&table_, copy.Id()};
             pairs.emplace_back(c.get(), &copy);
         }
-        for (Transform* child : from.GetTransform().Children())
-            self(self, child->GetObject(), to.transform_);
-        return to;
-    };
-    SceneObject& root = clone(clone, original, parent);
+    }
+    SceneObject& root = *made.front();
 
     auto remap = [&](auto& self, Value value) -> Value {
         if (RefValue* ref = value.As<RefValue>()) {

@@ -272,6 +272,22 @@ TEST_F(LifecycleTest, InstantiateCopiesTheTreeAndPointsInnerReferencesAtTheCopie
     EXPECT_EQ(copy.GetTransform().Position(), Vec3(1, 2, 3));
 }
 
+// The copy is made of the tree as it was before copying began, wherever it is put.
+TEST_F(LifecycleTest, InstantiateUnderTheOriginalOrItsChildCopiesTheTreeOnce) {
+    SceneObject& original = world.CreateObject("root");
+    SceneObject& child = world.CreateObject("child", &original.GetTransform());
+
+    SceneObject& underSelf = world.Instantiate(original, &original.GetTransform());
+    EXPECT_EQ(world.ObjectCount(), 4u);
+    ASSERT_EQ(underSelf.GetTransform().Children().size(), 1u);
+    EXPECT_EQ(underSelf.GetTransform().Children()[0]->GetObject().Name(), "child");
+    EXPECT_TRUE(underSelf.GetTransform().Children()[0]->Children().empty());
+
+    SceneObject& underChild = world.Instantiate(original, &child.GetTransform());
+    EXPECT_EQ(world.ObjectCount(), 8u);  // the four there were, copied once
+    EXPECT_EQ(underChild.GetTransform().Children().size(), 2u);
+}
+
 TEST_F(LifecycleTest, DeactivatingAParentDisablesChildrenFirstFlagsThenHooks) {
     SceneObject& parent = world.CreateObject("parent");
     SceneObject& child = world.CreateObject("child", &parent.GetTransform());
