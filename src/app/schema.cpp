@@ -275,9 +275,14 @@ Json TypeJson(const FieldType& type, const TypeRegistry& types) {
             return Json::Object().Set("type", Json::String("boolean"));
         case ValueKind::Int:
             if (!type.enumNames.empty()) {
-                return Json::Object().Set("oneOf",
-                                          Json::Array({Json::Object().Set("enum", Strings(type.enumNames)),
-                                                       Json::Object().Set("type", Json::String("integer"))}));
+                return Json::Object().Set(
+                    "oneOf",
+                    Json::Array(
+                        {Json::Object().Set("enum", Strings(type.enumNames)),
+                         Json::Object()
+                             .Set("type", Json::String("integer"))
+                             .Set("minimum", Json::Int(0))
+                             .Set("maximum", Json::Int(static_cast<long long>(type.enumNames.size()) - 1))}));
             }
             return Json::Object().Set("type", Json::String("integer"));
         case ValueKind::Float:

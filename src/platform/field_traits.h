@@ -90,6 +90,11 @@ struct FieldType {
     std::vector<RecordMember> members;  // records
     // A record's rule across its members: what is wrong, or empty when the values fit together.
     std::string (*check)(const std::vector<Value>& members) = nullptr;
+
+    // An enumeration with names takes the number of one of them only: no value outside its list.
+    bool TakesEnumNumber(int number) const {
+        return enumNames.empty() || (number >= 0 && size_t(number) < enumNames.size());
+    }
 };
 
 // The value of a record's member at `index`, or null when it was left out.
@@ -192,6 +197,7 @@ struct FieldTraits<E> {
     static Value ToValue(E v) { return int(v); }
     static bool FromValue(const Value& v, E& out) {
         if (const int* i = v.As<int>()) {
+            if (!Type().TakesEnumNumber(*i)) return false;
             out = E(*i);
             return true;
         }

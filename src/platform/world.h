@@ -74,15 +74,19 @@ class World {
     // Components added inside a batch get their creation and enable steps when the
     // outermost batch ends, in the order they were added: fields can be set first. Outside a
     // batch, and from inside those steps, a component is created as soon as it is added.
+    // An exception from one of those steps leaves the batch's end: the components after it stay
+    // uncreated. A batch left by an exception runs no steps at all, so that nothing runs on a
+    // half-built scene and no second exception meets the first.
     class CreationBatch {
       public:
         explicit CreationBatch(World& world);
-        ~CreationBatch();
+        ~CreationBatch() noexcept(false);
         CreationBatch(const CreationBatch&) = delete;
         CreationBatch& operator=(const CreationBatch&) = delete;
 
       private:
         World& world_;
+        int exceptions_;  // in flight when the batch began
     };
 
     // One frame of dt real seconds.

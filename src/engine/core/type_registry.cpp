@@ -102,7 +102,8 @@ std::optional<int> FitCost(const FieldType& type, const Value& value) {
                 }
                 return std::nullopt;
             }
-            if (value.Kind() != ValueKind::Int) return std::nullopt;
+            if (value.Kind() != ValueKind::Int || !type.TakesEnumNumber(*value.As<int>()))
+                return std::nullopt;
             return type.enumNames.empty() ? 0 : 1;
         case ValueKind::Ref: {
             if (value.Kind() == ValueKind::None) return 0;

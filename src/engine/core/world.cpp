@@ -7,6 +7,7 @@
 #include <fmt/format.h>
 
 #include <algorithm>
+#include <exception>
 #include <unordered_map>
 
 #include "engine/core/routine_scheduler.h"
@@ -160,12 +161,17 @@ void World::QueueFirstFrame(Component& component) {
     internals_->firstFrame.emplace_back(&component);
 }
 
-World::CreationBatch::CreationBatch(World& world) : world_(world) {
+World::CreationBatch::CreationBatch(World& world) : world_(world), exceptions_(std::uncaught_exceptions()) {
     ++world_.internals_->batchDepth;
 }
 
-World::CreationBatch::~CreationBatch() {
-    if (--world_.internals_->batchDepth == 0) world_.EndBatch();
+World::CreationBatch::~CreationBatch() noexcept(false) {
+    if (--world_.internals_->batchDepth != 0) return;
+    if (std::uncaught_exceptions() > exceptions_) {
+        world_.internals_->batchPending.clear();
+    } else {
+        world_.EndBatch();
+    }
 }
 
 void World::EndBatch() {
@@ -302,11 +308,27 @@ void World::Release(Component& component) {
 
 SceneObject& World::Instantiate(const SceneObject& original, Transform* parent) {
     CreationBatch batch(*this);
+    // The tree as it is before any copy joins it (the parent may lie inside it), depth first.
+    struct Item {
+        const SceneObject* from;
+        size_t parent;  // in `tree`; the root's is unused
+    };
+    std::vector<Item> tree;
+    auto collect = [&](auto& self, const SceneObject& from, size_t parentItem) -> void {
+        const size_t at = tree.size();
+        tree.push_back({&from, parentItem});
+        for (Transform* child : from.GetTransform().Children())
+            self(self, child->GetObject(), at);
+    };
+    collect(collect, original, 0);
+
     std::unordered_map<uint32_t, RefValue> copies;  // original's slot index -> copy
     std::vector<std::pair<const Component*, Component*>> pairs;
-
-    auto clone = [&](auto& self, const SceneObject& from, Transform* under) -> SceneObject& {
-        SceneObject& to = CreateObject(from.Name(), under);
+    std::vector<SceneObject*> made;
+    for (const Item& item : tree) {
+        const SceneObject& from = *item.from;
+        SceneObject& to = CreateObject(from.Name(), made.empty() ? parent : made[item.parent]->transform_);
+        made.push_back(&to);
         to.SetActive(from.ActiveSelf());
         to.tag_ = from.tag_;
         to.layer_ = from.layer_;
@@ -325,11 +347,8 @@ SceneObject& World::Instantiate(const SceneObject& original, Transform* parent) 
             copies[c->Id().index] = RefValue{&table_, copy.Id()};
             pairs.emplace_back(c.get(), &copy);
         }
-        for (Transform* child : from.GetTransform().Children())
-            self(self, child->GetObject(), to.transform_);
-        return to;
-    };
-    SceneObject& root = clone(clone, original, parent);
+    }
+    SceneObject& root = *made.front();
 
     auto remap = [&](auto& self, Value value) -> Value {
         if (RefValue* ref = value.As<RefValue>()) {

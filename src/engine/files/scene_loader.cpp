@@ -121,9 +121,11 @@ SceneContents SceneBuilder::Build(const YamlNode& root) {
             if (key == "objects") {
                 Objects(entry.second, nullptr, false);
             } else if (key == "templates") {
-                templates_ = &world_.CreateObject("templates");
-                templates_->SetActive(false);
-                templates_->SetSceneHandle(handle_);
+                if (templates_ == nullptr) {  // a repeated section is a reported error; it joins the first
+                    templates_ = &world_.CreateObject("templates");
+                    templates_->SetActive(false);
+                    templates_->SetSceneHandle(handle_);
+                }
                 Objects(entry.second, &templates_->GetTransform(), true);
             } else if (key == "geometry") {
                 contents_.geometry = ReadGeometry(entry.second, context_);
@@ -349,7 +351,8 @@ std::optional<Value> SceneBuilder::Convert(const YamlNode& node, const FieldType
         }
         case ValueKind::Int: {
             int i;
-            if (ScalarAs(node, i)) return Value(i);
+            const bool number = ScalarAs(node, i);
+            if (number && type.TakesEnumNumber(i)) return Value(i);
             if (!type.enumNames.empty()) {
                 for (const std::string& name : type.enumNames) {
                     if (node.IsScalar() && node.Scalar() == name) return Value(name);
@@ -357,6 +360,9 @@ std::optional<Value> SceneBuilder::Convert(const YamlNode& node, const FieldType
                 std::string names;
                 for (const std::string& name : type.enumNames)
                     names += (names.empty() ? "" : ", ") + name;
+                if (number)
+                    return fail(fmt::format("one of {}, or its number from 0 to {}", names,
+                                            type.enumNames.size() - 1));
                 return fail("one of " + names);
             }
             return fail("a whole number");

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <new>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -270,6 +272,22 @@ TEST_F(LifecycleTest, InstantiateCopiesTheTreeAndPointsInnerReferencesAtTheCopie
     EXPECT_EQ(copy.GetTransform().Position(), Vec3(1, 2, 3));
 }
 
+// The copy is made of the tree as it was before copying began, wherever it is put.
+TEST_F(LifecycleTest, InstantiateUnderTheOriginalOrItsChildCopiesTheTreeOnce) {
+    SceneObject& original = world.CreateObject("root");
+    SceneObject& child = world.CreateObject("child", &original.GetTransform());
+
+    SceneObject& underSelf = world.Instantiate(original, &original.GetTransform());
+    EXPECT_EQ(world.ObjectCount(), 4u);
+    ASSERT_EQ(underSelf.GetTransform().Children().size(), 1u);
+    EXPECT_EQ(underSelf.GetTransform().Children()[0]->GetObject().Name(), "child");
+    EXPECT_TRUE(underSelf.GetTransform().Children()[0]->Children().empty());
+
+    SceneObject& underChild = world.Instantiate(original, &child.GetTransform());
+    EXPECT_EQ(world.ObjectCount(), 8u);  // the four there were, copied once
+    EXPECT_EQ(underChild.GetTransform().Children().size(), 2u);
+}
+
 TEST_F(LifecycleTest, DeactivatingAParentDisablesChildrenFirstFlagsThenHooks) {
     SceneObject& parent = world.CreateObject("parent");
     SceneObject& child = world.CreateObject("child", &parent.GetTransform());
@@ -294,6 +312,35 @@ TEST_F(LifecycleTest, ReparentingUnderAnInactiveParentDeactivates) {
     EXPECT_FALSE(mover.ActiveInHierarchy());
     EXPECT_EQ(Take(), std::vector<std::string>{"mover:Disabled"});
     EXPECT_FALSE(off.GetTransform().SetParent(&mover.GetTransform()));  // no cycles
+}
+
+// A creation step that fails (out of memory) reaches the caller as its exception; a batch that an
+// exception leaves runs no step on what it holds.
+TEST_F(LifecycleTest, AnExceptionFromACreationStepOrInsideABatchReachesTheCaller) {
+    struct Failing : Component {
+        void OnCreate() override { throw std::bad_alloc(); }
+    };
+    EXPECT_THROW(
+        {
+            World::CreationBatch batch(world);
+            world.CreateObject("fails").AddComponent<Failing>();
+            Add(world.CreateObject("after"));
+        },
+        std::bad_alloc);
+    EXPECT_TRUE(Take().empty());  // the component after the failing one stays uncreated
+
+    EXPECT_THROW(
+        {
+            World::CreationBatch batch(world);
+            world.CreateObject("fails too").AddComponent<Failing>();
+            Add(world.CreateObject("held"));
+            throw std::runtime_error("load failed");
+        },
+        std::runtime_error);
+    EXPECT_TRUE(Take().empty());
+
+    Add(world.CreateObject("later"));  // the world goes on as before
+    EXPECT_EQ(Take(), (std::vector<std::string>{"later:Create", "later:Enabled"}));
 }
 
 }  // namespace

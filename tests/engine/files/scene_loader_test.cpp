@@ -217,6 +217,10 @@ TEST_F(SceneLoaderTest, EachErrorNamesItsPlaceAndAFileWithErrorsLoadsNothing) {
          {"s.yaml:6:12: unknown layer 'Q' (known: Default, Hearing, Player)",
           "s.yaml:4:30: A: Probe.speed: expected a number",
           "s.yaml:4:40: A: Probe.count: expected a whole number"}},
+        {"templates:\n  - name: T\ntemplates:\n  - name: U\n",
+         {"s.yaml:3:1: duplicate key 'templates' (first at 1:1)"}},
+        {"objects:\n  - name: A\n    components:\n      - {type: Probe, mood: 2}\n",
+         {"s.yaml:4:29: A: Probe.mood: expected one of Calm, Scared, or its number from 0 to 1"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
