@@ -6,6 +6,7 @@
 #include <array>
 #include <cmath>
 #include <optional>
+#include <span>
 
 #include "engine/files/yaml_text.h"
 #include "engine/ui/ui_clicks.h"
@@ -281,22 +282,28 @@ void InputTrackPlayer::BeginFrame() {
     now_ = now;
 
     // Releases first, so that a press due in the same frame goes down again. Whatever is held here
-    // was pressed in an earlier frame: a key press stays down for exactly one frame.
+    // was pressed in an earlier frame: a key press stays down for exactly one frame. Overlapping holds
+    // of one key or button keep it down until the last of them ends: the holds are grouped by what
+    // they hold, and a group goes up when all of it is due.
     auto due = [&](size_t i) { return events[i].to <= now; };
-    auto same = [&](size_t a, size_t b) {
-        return events[a].action == InputTrack::Action::Key
-                   ? events[b].action == InputTrack::Action::Key && events[a].key == events[b].key
-                   : events[b].action != InputTrack::Action::Key && events[a].name == events[b].name;
+    auto isKey = [&](size_t i) { return events[i].action == InputTrack::Action::Key; };
+    auto holdsLess = [&](size_t a, size_t b) {
+        if (isKey(a) != isKey(b)) return isKey(a);
+        return isKey(a) ? events[a].key < events[b].key : events[a].name < events[b].name;
     };
-    for (size_t i : held_) {
-        if (!due(i)) continue;
-        // Overlapping holds of one button keep it down until the last of them ends.
-        if (std::any_of(held_.begin(), held_.end(), [&](size_t j) { return !due(j) && same(i, j); }))
-            continue;
-        if (events[i].action == InputTrack::Action::Key) {
-            input.ReleaseKey(events[i].key);
+    releasing_.assign(held_.begin(), held_.end());
+    std::sort(releasing_.begin(), releasing_.end(), holdsLess);
+    for (size_t first = 0, end = 0; first < releasing_.size(); first = end) {
+        end = first + 1;
+        while (end < releasing_.size() && !holdsLess(releasing_[first], releasing_[end]))
+            ++end;
+        const auto group = std::span(releasing_).subspan(first, end - first);
+        if (!std::all_of(group.begin(), group.end(), due)) continue;
+        const InputTrack::Event& e = events[releasing_[first]];
+        if (isKey(releasing_[first])) {
+            input.ReleaseKey(e.key);
         } else {
-            input.ReleaseButton(events[i].name);
+            input.ReleaseButton(e.name);
         }
     }
     std::erase_if(held_, due);

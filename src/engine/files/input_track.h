@@ -62,11 +62,12 @@ class InputTrackPlayer : public WorldService {
   private:
     World& world_;
     InputTrack track_;
-    std::vector<size_t> moments_;  // presses, holds, walks and clicks by start time, then file order
-    std::vector<size_t> spans_;    // move and look
-    std::vector<size_t> held_;     // pressed, awaiting release
-    std::vector<size_t> clicked_;  // clicks given in this frame
-    size_t next_ = 0;              // first moment not yet fired
+    std::vector<size_t> moments_;    // presses, holds, walks and clicks by start time, then file order
+    std::vector<size_t> spans_;      // move and look
+    std::vector<size_t> held_;       // pressed, awaiting release
+    std::vector<size_t> clicked_;    // clicks given in this frame
+    std::vector<size_t> releasing_;  // the held presses grouped by what they hold, kept for its memory
+    size_t next_ = 0;                // first moment not yet fired
     double spansEnd_ = -std::numeric_limits<double>::infinity();
     double now_ = -std::numeric_limits<double>::infinity();
 };
