@@ -66,6 +66,19 @@ bool WriteAll(int fd, std::string_view text) {
     return true;
 }
 
+// Where a chain of symbolic links ends, even when no file is there yet: saving through a dangling link
+// makes the file it names rather than replacing the link.
+fs::path EndOfLinks(fs::path path) {
+    constexpr int kMostLinks = 40;  // as the system's own resolution gives up
+    std::error_code ec;
+    for (int i = 0; i < kMostLinks && fs::is_symlink(fs::symlink_status(path, ec)); ++i) {
+        const fs::path next = fs::read_symlink(path, ec);
+        if (ec) break;
+        path = next.is_absolute() ? next : path.parent_path() / next;
+    }
+    return path;
+}
+
 }  // namespace
 
 ReplacementFile::ReplacementFile(int fd, fs::path temporary, fs::path target)
@@ -78,7 +91,7 @@ ReplacementFile::~ReplacementFile() {
 
 std::unique_ptr<ReplacementFile> ReplacementFile::Open(const fs::path& target, std::string& error) {
     std::error_code ec;
-    const fs::path real = fs::weakly_canonical(fs::absolute(target, ec), ec);
+    const fs::path real = fs::weakly_canonical(fs::absolute(EndOfLinks(target), ec), ec);
     if (ec) {
         error = "cannot resolve " + target.string() + ": " + ec.message();
         return nullptr;

@@ -130,6 +130,18 @@ TEST(SettingsDurability, SavingThroughALinkKeepsTheLinkAndTheFilesMode) {
     EXPECT_EQ(Entries(real.parent_path()), std::vector<std::string>{"settings.yaml"});
 }
 
+TEST(SettingsDurability, SavingThroughADanglingLinkMakesTheFileItNames) {
+    TempFolder folder;
+    const fs::path real = folder.Path() / "real" / "settings.yaml";
+    const fs::path link = folder.Path() / "settings.yaml";
+    fs::create_directories(real.parent_path());
+    fs::create_symlink("real/settings.yaml", link);
+
+    ASSERT_TRUE(SaveGeneration(link, 3));
+    EXPECT_TRUE(fs::is_symlink(link));
+    EXPECT_EQ(ReadGeneration(real), 3);
+}
+
 TEST(SettingsDurability, OnlyAbandonedTemporariesOfTheSameFileAreRemoved) {
     TempFolder folder;
     const fs::path file = folder.Path() / "settings.yaml";
