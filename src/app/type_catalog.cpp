@@ -29,6 +29,7 @@
 #include "platform/feedback_player.h"
 #include "platform/first_person_controller.h"
 #include "platform/key_binding.h"
+#include "platform/light.h"
 #include "platform/mesh_collider.h"
 #include "platform/narrative_flowchart.h"
 #include "platform/nav_agent.h"
@@ -38,11 +39,14 @@
 #include "platform/sound_feedback.h"
 #include "platform/sound_source.h"
 #include "platform/sphere_collider.h"
+#include "platform/sprite_renderer.h"
 #include "platform/text_label.h"
 #include "platform/transform.h"
 #include "platform/ui_button.h"
 #include "platform/ui_flash_feedback.h"
 #include "platform/ui_group.h"
+#include "platform/ui_image.h"
+#include "platform/ui_slider.h"
 #include "sceneflow/button_noises.h"
 #include "sceneflow/destroy_the_cutscene_music.h"
 #include "sceneflow/load_scene_manager.h"
@@ -73,11 +77,15 @@ void RegisterAllTypes(TypeRegistry& types) {
     types.Add<TextLabel>();
     types.Add<UIGroup>();
     types.Add<PostProcessVolume>();
+    types.Add<SpriteRenderer>();
+    types.Add<Light>();
     types.Add<FeedbackPlayer>();
     types.Add<CameraShakeFeedback>();
     types.Add<UIFlashFeedback>();
     types.Add<SoundFeedback>();
     types.Add<UIButton>();
+    types.Add<UIImage>();
+    types.Add<UISlider>();
     types.Add<NarrativeFlowchart>();
     types.Add<DialogWriter>();
     types.Add<DialogInput>();

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/debug_draw.h"
+#include "platform/lighting.h"
 #include "platform/log.h"
 #include "platform/object_table.h"
 #include "platform/random.h"
@@ -99,6 +100,7 @@ class World {
     Random& GetRandom() { return random_; }
     TouchInput& GetInput() { return input_; }
     Screen& GetScreen() { return screen_; }
+    Lighting& GetLighting() { return lighting_; }
     TypeRegistry& Types() { return types_; }
     SingleInstances& Instances() { return instances_; }
     const SingleInstances& Instances() const { return instances_; }
@@ -181,6 +183,7 @@ class World {
     Random random_;
     TouchInput input_;
     Screen screen_;
+    Lighting lighting_;
     TypeRegistry types_;
     SingleInstances instances_;
     std::unique_ptr<RoutineScheduler> routines_;

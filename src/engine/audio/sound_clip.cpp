@@ -9,6 +9,7 @@
 #include <string_view>
 #include <utility>
 
+#include "engine/files/file_failure.h"
 #include "engine/files/regular_file.h"
 #include "platform/random.h"
 
@@ -18,21 +19,6 @@ namespace {
 
 constexpr int kDefaultSampleRate = 44100;
 constexpr sf_count_t kReadFrames = 4096;
-
-// Paths and libsndfile's messages may hold line breaks; an error must stay one line.
-std::string OneLine(std::string_view text) {
-    std::string out;
-    for (const char c : text)
-        out += (static_cast<unsigned char>(c) < 0x20 || c == 0x7f) ? ' ' : c;
-    while (!out.empty() && out.back() == ' ')
-        out.pop_back();
-    return out;
-}
-
-std::string Failure(std::string_view verb, const std::filesystem::path& file, std::string_view reason) {
-    return OneLine(std::string("cannot ") + std::string(verb) + " " + file.string() + ": " +
-                   std::string(reason));
-}
 
 struct SndfileCloser {
     void operator()(SNDFILE* file) const { sf_close(file); }
@@ -81,7 +67,7 @@ std::shared_ptr<const SoundClip> SoundClip::FromFile(const std::filesystem::path
     // Our own descriptor: libsndfile never owns it, and an open failure reads as the system's reason.
     RegularFile opened;
     if (std::optional<std::string> refused = opened.Open(file)) {
-        error = Failure("open", file, *refused);
+        error = FileFailure("open", file, *refused);
         return nullptr;
     }
 
@@ -89,11 +75,11 @@ std::shared_ptr<const SoundClip> SoundClip::FromFile(const std::filesystem::path
     const std::unique_ptr<SNDFILE, SndfileCloser> sound(
         sf_open_fd(opened.Descriptor(), SFM_READ, &info, SF_FALSE));
     if (!sound) {
-        error = Failure("decode", file, sf_strerror(nullptr));
+        error = FileFailure("decode", file, sf_strerror(nullptr));
         return nullptr;
     }
     if (info.channels < 1 || info.samplerate < 1) {
-        error = Failure("decode", file, "no channels or no sample rate");
+        error = FileFailure("decode", file, "no channels or no sample rate");
         return nullptr;
     }
 
@@ -107,7 +93,7 @@ std::shared_ptr<const SoundClip> SoundClip::FromFile(const std::filesystem::path
         std::transform(block.begin(), end, std::back_inserter(samples), ToUnitRange);
     }
     if (sf_error(sound.get()) != SF_ERR_NO_ERROR) {
-        error = Failure("decode", file, sf_strerror(sound.get()));
+        error = FileFailure("decode", file, sf_strerror(sound.get()));
         return nullptr;
     }
     return std::shared_ptr<const SoundClip>(

@@ -97,6 +97,7 @@ void SceneSystem::LoadFirstScene(std::string_view name) {
     loaded_.clear();
     loaded_.push_back({handle, *index, std::move(contents)});
     active_ = handle;
+    ApplyActiveLighting();
     SendLevel();
 }
 
@@ -125,8 +126,17 @@ void SceneSystem::Unload(int handle) {
     if (Find(handle) == nullptr) return;
     RemoveObjects([](const SceneObject& o, int h) { return o.SceneHandle() == h; }, handle);
     std::erase_if(loaded_, [handle](const Loaded& scene) { return scene.handle == handle; });
-    if (active_ == handle) active_ = loaded_.empty() ? 0 : loaded_.front().handle;
+    if (active_ == handle) {
+        active_ = loaded_.empty() ? 0 : loaded_.front().handle;
+        ApplyActiveLighting();
+    }
     SendLevel();
+}
+
+void SceneSystem::ApplyActiveLighting() {
+    const Loaded* active = Find(active_);
+    const std::optional<Color> ambient = active != nullptr ? active->contents.ambient : std::nullopt;
+    world_.GetLighting().SetAmbientColor(ambient.value_or(Lighting::kDefaultAmbient));
 }
 
 void SceneSystem::SendLevel() {
@@ -162,6 +172,7 @@ void SceneSystem::EndFrame() {
                 active_ = 0;
                 SendLevel();  // no mesh of the old level while the new one loads
                 active_ = op.loadedScene_ = Instantiate(request.scene);
+                ApplyActiveLighting();
                 if (active_ != 0) SendLevel();
                 op.progress_ = 1;
                 op.done_ = true;
@@ -178,7 +189,10 @@ void SceneSystem::EndFrame() {
                     const int handle = op.loadedScene_ = Instantiate(request.scene);
                     op.failed_ = handle == 0;
                     if (handle != 0) {
-                        if (active_ == 0) active_ = handle;
+                        if (active_ == 0) {
+                            active_ = handle;
+                            ApplyActiveLighting();
+                        }
                         SendLevel();
                     }
                 } else {

@@ -58,7 +58,8 @@ class SceneSystem final : public Scenes {
         int buildIndex);  // the new copy's handle, or 0 (errors logged) when the file does not load
     void Unload(int handle);
     void RemoveObjects(bool (*doomed)(const SceneObject&, int), int handle);
-    void SendLevel();
+    void SendLevel();  // the loaded scenes' geometry to navigation
+    void ApplyActiveLighting();
 
     World& world_;
     GameConfig game_;

@@ -7,6 +7,7 @@
 #include <map>
 #include <tuple>
 
+#include "engine/files/sprite_assets.h"
 #include "engine/files/yaml_text.h"
 
 namespace gw {
@@ -61,32 +62,6 @@ void ReadMesh(const YamlNode& node, const std::string& what, LevelShape& shape, 
 }
 
 // Sound files are the game's own: a path that leaves the game folder is refused.
-std::optional<std::filesystem::path> InsideGame(const YamlNode& node, const std::string& what,
-                                                SceneFileContext& context) {
-    std::string file;
-    if (!ScalarAs(node, file) || file.empty()) {
-        context.Error(node, what + ": file: expected a path relative to the game folder");
-        return std::nullopt;
-    }
-    const std::filesystem::path relative = std::filesystem::path(file).lexically_normal();
-    if (relative.is_absolute() || relative.empty() || *relative.begin() == "..") {
-        context.Error(node, fmt::format("{}: file: '{}' is not inside the game folder", what, file));
-        return std::nullopt;
-    }
-    // The real path too: a symlink inside the folder may lead out of it. A file that is not there
-    // is left to the open, which says so.
-    const std::filesystem::path base = context.Game().folder.empty() ? "." : context.Game().folder;
-    std::error_code folderError, fileError;
-    const std::filesystem::path folder = std::filesystem::canonical(base, folderError);
-    const std::filesystem::path real = std::filesystem::canonical(base / relative, fileError);
-    if (folderError || fileError) return base / relative;
-    const auto [inFolder, inReal] = std::mismatch(folder.begin(), folder.end(), real.begin(), real.end());
-    if (inFolder != folder.end()) {
-        context.Error(node, fmt::format("{}: file: '{}' leads out of the game folder", what, file));
-        return std::nullopt;
-    }
-    return real;
-}
 
 // What a generated sound is made from: equal parameters make equal samples.
 struct Generator {
@@ -193,7 +168,7 @@ std::shared_ptr<const SoundClip> ReadSound(const std::string& name, const YamlNo
     const std::string kind(node.begin()->first.Scalar());
     const YamlNode details = node.begin()->second;
     if (kind == "file") {
-        std::optional<std::filesystem::path> path = InsideGame(details, what, context);
+        std::optional<std::filesystem::path> path = context.GameFile(details, what);
         if (!path) return nullptr;
         std::string error;
         std::shared_ptr<const SoundClip> clip = SoundClip::FromFile(*path, name, error);
@@ -299,26 +274,49 @@ std::vector<LevelShape> ReadGeometry(const YamlNode& node, SceneFileContext& con
 
 void ReadAssets(const YamlNode& node, SceneFileContext& context, SceneContents& contents) {
     if (!node.IsMap()) {
-        context.Error(node, "assets: expected a mapping with sounds");
+        context.Error(node, "assets: expected a mapping with sounds and sprites");
         return;
     }
     for (const auto& entry : node) {
-        if (entry.first.Scalar() != "sounds") {
-            UnknownKey(entry.first, "assets", "sounds", context);
+        const std::string_view kind = entry.first.Scalar();
+        if (kind != "sounds" && kind != "sprites") {
+            UnknownKey(entry.first, "assets", "sounds, sprites", context);
             continue;
         }
         if (!entry.second.IsMap()) {
-            context.Error(entry.second, "assets: sounds: expected a mapping of name to sound");
+            context.Error(entry.second, fmt::format("assets: {}: expected a mapping of name to {}", kind,
+                                                    kind == "sounds" ? "sound" : "sprite"));
             continue;
         }
         GeneratedSounds generated;
-        for (const auto& sound : entry.second) {
-            const std::string name(sound.first.Scalar());
-            if (std::shared_ptr<const SoundClip> clip = ReadSound(name, sound.second, generated, context)) {
+        for (const auto& asset : entry.second) {
+            const std::string name(asset.first.Scalar());
+            if (kind == "sprites") {
+                if (std::shared_ptr<const Sprite> sprite = ReadSprite(name, asset.second, context))
+                    contents.sprites[name] = std::move(sprite);
+            } else if (std::shared_ptr<const SoundClip> clip =
+                           ReadSound(name, asset.second, generated, context)) {
                 contents.sounds[name] = std::move(clip);
             }
         }
     }
+}
+
+std::optional<Color> ReadLighting(const YamlNode& node, SceneFileContext& context) {
+    if (!node.IsMap()) {
+        context.Error(node, "lighting: expected a mapping with ambient");
+        return std::nullopt;
+    }
+    std::optional<Color> ambient;
+    for (const auto& entry : node) {
+        if (entry.first.Scalar() != "ambient") {
+            UnknownKey(entry.first, "lighting", "ambient", context);
+            continue;
+        }
+        ambient = context.ColorOf(entry.second);
+        if (!ambient) context.Error(entry.second, "lighting: ambient: expected a list of 3 or 4 numbers");
+    }
+    return ambient;
 }
 
 }  // namespace gw

@@ -19,6 +19,11 @@ namespace gw {
 //       hum: {tone: {frequency: 220, seconds: 1, volume: 0.5, wave: square}}
 //       hiss: {noise: {seconds: 0.5, volume: 0.3, seed: 7}}
 //       hush: {silence: 1}
+//     sprites:                                 # see sprite_assets.h
+//       hand: {file: sprites/hand.png}
+//       red: {swatch: {color: [1, 0, 0, 1], size: [32, 64]}}
+//   lighting:
+//     ambient: [0.2, 0.2, 0.25, 1]             # the view's ambient colour while this is the active scene
 //
 // Generated sounds with the same parameters share one clip; a scene's distinct generated sounds
 // last kMaxGeneratedSecondsPerScene in all at most, so that a short file cannot ask for gigabytes.
@@ -27,5 +32,6 @@ constexpr float kMaxGeneratedSecondsPerScene = 600.0f;
 NavMeshSettings ReadNavMesh(const YamlNode& node, SceneFileContext& context);
 std::vector<LevelShape> ReadGeometry(const YamlNode& node, SceneFileContext& context);
 void ReadAssets(const YamlNode& node, SceneFileContext& context, SceneContents& contents);
+std::optional<Color> ReadLighting(const YamlNode& node, SceneFileContext& context);
 
 }  // namespace gw

@@ -2,6 +2,7 @@
 
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -9,6 +10,7 @@
 #include "platform/ref.h"
 #include "platform/scene_object.h"
 #include "platform/sound_clip.h"
+#include "platform/sprite.h"
 
 namespace gw {
 
@@ -43,6 +45,8 @@ struct SceneContents {
     std::vector<LevelShape> geometry;
     std::string geometryWhere;  // FILE:LINE:COL of the geometry section, for faults found in the whole level
     std::map<std::string, std::shared_ptr<const SoundClip>, std::less<>> sounds;
+    std::map<std::string, std::shared_ptr<const Sprite>, std::less<>> sprites;
+    std::optional<Color> ambient;  // the lighting section's, when it gives one
 };
 
 }  // namespace gw

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <vector>
@@ -19,6 +20,10 @@ class SceneFileContext {
 
     void Error(const YamlNode& at, const std::string& message);
     std::optional<Vec3> Vector3(const YamlNode& node) const;
+    std::optional<Color> ColorOf(const YamlNode& node) const;  // [r, g, b] or [r, g, b, a]
+    // A file named relative to the game folder that stays inside it, also through symlinks; errors
+    // otherwise, naming `what`.
+    std::optional<std::filesystem::path> GameFile(const YamlNode& node, const std::string& what);
     std::optional<int> LayerOf(const YamlNode& node);  // a name of the game's or 0..31; errors otherwise
 
     const std::string& File() const { return file_; }

@@ -114,7 +114,8 @@ SceneContents SceneBuilder::Build(const YamlNode& root) {
     YamlNode geometry;
     if (!root.IsMap()) {
         if (!root.IsNull())
-            Error(root, "a scene file is a mapping with objects, templates, geometry, navMesh, assets");
+            Error(root,
+                  "a scene file is a mapping with objects, templates, geometry, navMesh, assets, lighting");
     } else {
         for (const auto& entry : root) {
             const std::string key(entry.first.Scalar());
@@ -134,11 +135,12 @@ SceneContents SceneBuilder::Build(const YamlNode& root) {
                 contents_.navMesh = ReadNavMesh(entry.second, context_);
             } else if (key == "assets") {
                 ReadAssets(entry.second, context_, contents_);
+            } else if (key == "lighting") {
+                contents_.ambient = ReadLighting(entry.second, context_);
             } else {
-                Error(entry.first,
-                      fmt::format(
-                          "unknown section '{}' (expected objects, templates, geometry, navMesh, assets)",
-                          key));
+                Error(entry.first, fmt::format("unknown section '{}' (expected objects, templates, geometry, "
+                                               "navMesh, assets, lighting)",
+                                               key));
             }
         }
     }
@@ -322,6 +324,19 @@ void SceneBuilder::Components(const YamlNode& list, SceneObject& object) {
     }
 }
 
+// An asset field names an asset of its kind in the scene's assets section.
+template <class A, class Fail>
+std::optional<Value> NamedAsset(const std::map<std::string, std::shared_ptr<const A>, std::less<>>& assets,
+                                const char* kind, const std::string& name, Fail fail) {
+    if (auto it = assets.find(name); it != assets.end())
+        return Value(AssetValue{it->second, &typeid(A), name});
+    std::string known;
+    for (const auto& entry : assets)
+        known += (known.empty() ? "" : ", ") + entry.first;
+    return fail(fmt::format("the name of a {} in the scene's assets (known: {})", kind,
+                            known.empty() ? "none" : known));
+}
+
 std::optional<Value> SceneBuilder::Convert(const YamlNode& node, const FieldType& type, SceneObject& owner,
                                            const std::string& what) {
     auto fail = [&](const std::string& expected) -> std::optional<Value> {
@@ -384,14 +399,8 @@ std::optional<Value> SceneBuilder::Convert(const YamlNode& node, const FieldType
             return v ? std::optional<Value>(*v) : fail("a list of 3 numbers");
         }
         case ValueKind::Color: {
-            Color c;
-            float* parts[] = {&c.r, &c.g, &c.b, &c.a};
-            if (!node.IsSequence() || node.size() < 3 || node.size() > 4)
-                return fail("a list of 3 or 4 numbers");
-            for (size_t i = 0; i < node.size(); ++i) {
-                if (!ScalarAs(node[i], *parts[i])) return fail("a list of 3 or 4 numbers");
-            }
-            return Value(c);
+            std::optional<Color> c = context_.ColorOf(node);
+            return c ? std::optional<Value>(*c) : fail("a list of 3 or 4 numbers");
         }
         case ValueKind::Ref:
             return ConvertRef(node, type, owner, what);
@@ -412,16 +421,9 @@ std::optional<Value> SceneBuilder::Convert(const YamlNode& node, const FieldType
             if (node.IsNull()) return Value();
             std::string name;
             ScalarAs(node, name);
-            if (auto it = contents_.sounds.find(name); it != contents_.sounds.end() &&
-                                                       type.assetType != nullptr &&
-                                                       *type.assetType == typeid(SoundClip)) {
-                return Value(AssetValue{it->second, &typeid(SoundClip), name});
-            }
-            std::string known;
-            for (const auto& [sound, clip] : contents_.sounds)
-                known += (known.empty() ? "" : ", ") + sound;
-            return fail(fmt::format("the name of a sound in the scene's assets (known: {})",
-                                    known.empty() ? "none" : known));
+            if (type.assetType != nullptr && *type.assetType == typeid(Sprite))
+                return NamedAsset(contents_.sprites, "sprite", name, fail);
+            return NamedAsset(contents_.sounds, "sound", name, fail);
         }
         case ValueKind::None:
             break;

@@ -169,5 +169,30 @@ TEST_F(SceneSystemTest, ASceneLoadedTwiceIsTwoCopiesThatUnloadOneByOne) {
     EXPECT_EQ(scenes->LoadedScenes(), std::vector<int>{1});
 }
 
+TEST_F(SceneSystemTest, TheViewTakesTheAmbientColourOfTheActiveScene) {
+    const Color dusk{0.1f, 0.1f, 0.3f, 1};
+    Write("scenes/menu.scene.yaml", "lighting: {ambient: [0.1, 0.1, 0.3]}\nobjects: [{name: menuRoot}]\n");
+    scenes->LoadFirstScene("menu");
+    EXPECT_EQ(world.GetLighting().AmbientColor(), dusk);
+
+    // An added scene leaves the view's light alone, also what game code has set since.
+    world.GetLighting().SetAmbientColor(Color::Red());
+    auto load = scenes->LoadSceneAsync("yard");
+    while (!load->IsDone())
+        Frame();
+    EXPECT_EQ(world.GetLighting().AmbientColor(), Color::Red());
+
+    // The active scene unloaded: the added one without a lighting section becomes active, with the default.
+    scenes->UnloadSceneAsync(scenes->ActiveSceneHandle());
+    Frame();
+    Frame();
+    EXPECT_EQ(scenes->ActiveSceneName(), "yard");
+    EXPECT_EQ(world.GetLighting().AmbientColor(), Lighting::kDefaultAmbient);
+
+    scenes->LoadScene("menu");
+    Frame();
+    EXPECT_EQ(world.GetLighting().AmbientColor(), dusk);
+}
+
 }  // namespace
 }  // namespace gw

@@ -14,7 +14,9 @@
 #include "platform/box_collider.h"
 #include "platform/mesh_collider.h"
 #include "platform/rigid_body.h"
+#include "platform/sprite.h"
 #include "support/load_errors.h"
+#include "support/png_file.h"
 #include "support/temp_folder.h"
 
 namespace gw {
@@ -41,6 +43,7 @@ class Probe : public Component {
     std::vector<Ref<Transform>> waypoints;
     ActionList OnDone;
     std::shared_ptr<const SoundClip> clip;
+    std::shared_ptr<const Sprite> picture;
 
     static void Describe(TypeBuilder<Probe>& t) {
         t.Field("flag", &Probe::flag);
@@ -59,6 +62,7 @@ class Probe : public Component {
         t.Field("waypoints", &Probe::waypoints);
         t.Field("OnDone", &Probe::OnDone);
         t.Field("clip", &Probe::clip);
+        t.Field("picture", &Probe::picture);
         t.Op("Bump", &Probe::Bump, {Arg("by", 1)});
     }
     void Bump(int by) { count += by; }
@@ -303,6 +307,9 @@ struct LevelSectionsTest : SceneLoaderTest {
         std::filesystem::create_directories(folder / "sounds");
         WriteWav(folder / "sounds" / "step.wav", 8000);
         std::ofstream(folder / "sounds" / "broken.wav") << "not a sound at all";
+        std::filesystem::create_directories(folder / "sprites");
+        WritePng(folder / "sprites" / "hand.png", 3, 2, {255, 0, 0, 128});
+        std::ofstream(folder / "sprites" / "broken.png") << "not a picture at all";
         game.folder = folder;
     }
 };
@@ -431,6 +438,77 @@ TEST_F(LevelSectionsTest, BadSectionsAreErrorsWithTheirPlace) {
     ASSERT_EQ(errors.size(), 1u);
     EXPECT_TRUE(errors[0].starts_with("s.yaml:3:15: assets: sounds: x: cannot decode ")) << errors[0];
     EXPECT_NE(errors[0].find("broken.wav"), std::string::npos);
+}
+
+TEST_F(LevelSectionsTest, SpritesAndLightingAreRead) {
+    SceneContents contents = SceneLoader(world, game)
+                                 .Load(R"(
+assets:
+  sprites:
+    hand: {file: sprites/hand.png, pixelsPerUnit: 50}
+    red: {swatch: {color: [1, 0, 0], size: [4, 8]}}
+    dot: {swatch: {color: [0, 0, 1, 0.5]}}
+lighting: {ambient: [0.1, 0.2, 0.3]}
+objects:
+  - name: Sign
+    components: [{type: Probe, picture: hand}]
+)",
+                                       "s.yaml", 0);
+    ASSERT_EQ(contents.sprites.size(), 3u);
+    const Sprite& hand = *contents.sprites.at("hand");
+    EXPECT_EQ(hand.Name(), "hand");
+    EXPECT_EQ(hand.Width(), 3);
+    EXPECT_EQ(hand.Height(), 2);
+    EXPECT_FLOAT_EQ(hand.PixelsPerUnit(), 50);
+    EXPECT_EQ(hand.PixelAt(2, 1), (Color{1, 0, 0, 128 / 255.0f}));
+    EXPECT_EQ(hand.PixelAt(3, 0), (Color{0, 0, 0, 0}));
+    EXPECT_EQ(contents.sprites.at("red")->Width(), 4);
+    EXPECT_EQ(contents.sprites.at("red")->PixelAt(0, 7), Color::Red());
+    EXPECT_EQ(contents.sprites.at("dot")->Height(), 100);
+    EXPECT_FLOAT_EQ(contents.sprites.at("dot")->PixelsPerUnit(), Sprite::kDefaultPixelsPerUnit);
+    EXPECT_EQ(world.Find("Sign")->Get<Probe>()->picture, contents.sprites.at("hand"));
+    EXPECT_EQ(contents.ambient, (Color{0.1f, 0.2f, 0.3f, 1}));
+}
+
+TEST_F(LevelSectionsTest, BadSpritesAndLightingAreErrorsWithTheirPlace) {
+    const std::filesystem::path real = std::filesystem::canonical(folder);
+    ASSERT_EQ(::mkfifo((folder / "sprites" / "pipe.png").c_str(), 0600), 0);
+    WritePng(folder / "sprites" / "huge.png", Sprite::kMaxSide + 1, 1, {0, 0, 0, 255});
+    const std::pair<const char*, std::string> cases[] = {
+        {"assets:\n  sprites:\n    x: {file: ../secret.png}\n",
+         "s.yaml:3:15: assets: sprites: x: file: '../secret.png' is not inside the game folder"},
+        {"assets:\n  sprites:\n    x: {file: sprites/pipe.png}\n",
+         "s.yaml:3:15: assets: sprites: x: cannot open " + (real / "sprites" / "pipe.png").string() +
+             ": it is not a regular file"},
+        {"assets:\n  sprites:\n    x: {file: sprites/huge.png}\n",
+         "s.yaml:3:15: assets: sprites: x: cannot decode " + (real / "sprites" / "huge.png").string() +
+             ": 4097 x 1 pixels is larger than 4096 a side"},
+        {"assets:\n  sprites:\n    x: {file: a.png, swatch: {color: [1, 1, 1]}}\n",
+         "s.yaml:3:8: assets: sprites: x: expected {file: PATH} or {swatch: {color: [r, g, b, a], size: [w, "
+         "h]}}, with an optional pixelsPerUnit"},
+        {"assets:\n  sprites:\n    x: {swatch: {size: [2, 2]}}\n",
+         "s.yaml:3:17: assets: sprites: x: swatch: needs a color"},
+        {"assets:\n  sprites:\n    x: {swatch: {color: [1, 1, 1], size: [0, 2]}}\n",
+         "s.yaml:3:42: assets: sprites: x: swatch: size: expected 2 whole numbers from 1 to 4096"},
+        {"assets:\n  sprites:\n    x: {swatch: {color: [1, 1, 1]}, pixelsPerUnit: 0}\n",
+         "s.yaml:3:52: assets: sprites: x: pixelsPerUnit: expected a number above 0"},
+        {"assets:\n  pictures: {}\n",
+         "s.yaml:2:3: assets: unknown key 'pictures' (expected sounds, sprites)"},
+        {"objects:\n  - name: A\n    components: [{type: Probe, picture: nope}]\n",
+         "s.yaml:3:41: A: Probe.picture: expected the name of a sprite in the scene's assets (known: none)"},
+        {"lighting: {ambient: [1, 1]}\n",
+         "s.yaml:1:21: lighting: ambient: expected a list of 3 or 4 numbers"},
+        {"lighting: {sun: 1}\n", "s.yaml:1:12: lighting: unknown key 'sun' (expected ambient)"},
+    };
+    for (const auto& [text, error] : cases) {
+        SCOPED_TRACE(text);
+        EXPECT_EQ(Errors(text), std::vector<std::string>{error});
+        EXPECT_EQ(world.ObjectCount(), 0u);
+    }
+    const std::vector<std::string> errors =
+        Errors("assets:\n  sprites:\n    x: {file: sprites/broken.png}\n");
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_TRUE(errors[0].starts_with("s.yaml:3:15: assets: sprites: x: cannot decode ")) << errors[0];
 }
 
 }  // namespace

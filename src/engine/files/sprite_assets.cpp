@@ -1,0 +1,110 @@
+#include "engine/files/sprite_assets.h"
+
+#include <fmt/format.h>
+
+#include <cmath>
+#include <optional>
+
+#include "engine/files/yaml_text.h"
+
+namespace gw {
+
+namespace {
+
+constexpr int kDefaultSwatchSide = 100;
+
+std::optional<float> PixelsPerUnit(const YamlNode& node, const std::string& what, SceneFileContext& context) {
+    float ppu = Sprite::kDefaultPixelsPerUnit;
+    if (!node) return ppu;
+    if (!ScalarAs(node, ppu) || !std::isfinite(ppu) || ppu <= 0) {
+        context.Error(node, what + ": pixelsPerUnit: expected a number above 0");
+        return std::nullopt;
+    }
+    return ppu;
+}
+
+std::shared_ptr<const Sprite> ReadSwatch(const std::string& name, const YamlNode& node, float ppu,
+                                         const std::string& what, SceneFileContext& context) {
+    std::optional<Color> color;
+    int width = kDefaultSwatchSide, height = kDefaultSwatchSide;
+    if (!node.IsMap()) {
+        context.Error(node, what + ": swatch: expected {color: [r, g, b, a], size: [width, height]}");
+        return nullptr;
+    }
+    bool ok = true;
+    for (const auto& entry : node) {
+        const std::string key(entry.first.Scalar());
+        if (key == "color") {
+            color = context.ColorOf(entry.second);
+            if (!color) {
+                context.Error(entry.second, what + ": swatch: color: expected a list of 3 or 4 numbers");
+                ok = false;
+            }
+        } else if (key == "size") {
+            const YamlNode& size = entry.second;
+            if (!size.IsSequence() || size.size() != 2 || !ScalarAs(size[0], width) ||
+                !ScalarAs(size[1], height) || width < 1 || height < 1 || width > Sprite::kMaxSide ||
+                height > Sprite::kMaxSide) {
+                context.Error(size, fmt::format("{}: swatch: size: expected 2 whole numbers from 1 to {}",
+                                                what, Sprite::kMaxSide));
+                ok = false;
+            }
+        } else {
+            context.Error(entry.first,
+                          fmt::format("{}: swatch: unknown key '{}' (expected color, size)", what, key));
+            ok = false;
+        }
+    }
+    if (ok && !color) {
+        context.Error(node, what + ": swatch: needs a color");
+        ok = false;
+    }
+    return ok ? Sprite::Swatch(name, *color, width, height, ppu) : nullptr;
+}
+
+}  // namespace
+
+std::shared_ptr<const Sprite> ReadSprite(const std::string& name, const YamlNode& node,
+                                         SceneFileContext& context) {
+    const std::string what = "assets: sprites: " + name;
+    const char* expected =
+        ": expected {file: PATH} or {swatch: {color: [r, g, b, a], size: [w, h]}}, "
+        "with an optional pixelsPerUnit";
+    if (!node.IsMap()) {
+        context.Error(node, what + expected);
+        return nullptr;
+    }
+    YamlNode file, swatch, ppuNode;
+    bool ok = true;
+    for (const auto& entry : node) {
+        const std::string key(entry.first.Scalar());
+        if (key == "file") {
+            file = entry.second;
+        } else if (key == "swatch") {
+            swatch = entry.second;
+        } else if (key == "pixelsPerUnit") {
+            ppuNode = entry.second;
+        } else {
+            context.Error(
+                entry.first,
+                fmt::format("{}: unknown key '{}' (expected file, swatch, pixelsPerUnit)", what, key));
+            ok = false;
+        }
+    }
+    if (bool(file) == bool(swatch)) {
+        context.Error(node, what + expected);
+        return nullptr;
+    }
+    const std::optional<float> ppu = PixelsPerUnit(ppuNode, what, context);
+    if (!ok || !ppu) return nullptr;
+    if (swatch) return ReadSwatch(name, swatch, *ppu, what, context);
+
+    const std::optional<std::filesystem::path> path = context.GameFile(file, what);
+    if (!path) return nullptr;
+    std::string error;
+    std::shared_ptr<const Sprite> sprite = Sprite::FromFile(*path, name, *ppu, error);
+    if (!sprite) context.Error(file, fmt::format("{}: {}", what, error));
+    return sprite;
+}
+
+}  // namespace gw

@@ -1,0 +1,11 @@
+#include "platform/ui_image.h"
+
+namespace gw {
+
+void UIImage::Describe(TypeBuilder<UIImage>& t) {
+    t.Field("sprite", &UIImage::sprite);
+    t.Field("color", &UIImage::color);
+    t.Field("rect", &UIImage::rect);
+}
+
+}  // namespace gw
