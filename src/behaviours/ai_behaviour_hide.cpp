@@ -63,10 +63,11 @@ Routine AIBehaviour_Hide::UseMace() {
 void AIBehaviour_Hide::RunToRandomHidingSpot() {
     const Transform* threat = targetToFleeFrom.Get();
     AINavigation* nav = navigator.Get();
-    if (threat == nullptr || nav == nullptr) return;
+    if (nav == nullptr) return;
     StopRoutine(currentHideAndWatch);
-    if (!KeepLiveSpots()) {
-        // Nowhere left to run: the flight ends where the NPC stands instead of leaving it scared for good.
+    if (threat == nullptr || !KeepLiveSpots()) {
+        // Nothing left to run from (the threat went away while the NPC sprayed) or nowhere left to run
+        // to: the flight ends where the NPC stands instead of leaving it scared for good.
         targetToFleeFrom = nullptr;
         if (NavAgent* agent = nav->agent()) agent->SetSpeed(nav->agentDefaultSpeed());
         CalmDown();

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "behaviours/ai_mace.h"
 #include "npc_world.h"
 
 namespace gw {
@@ -259,6 +260,25 @@ TEST_F(HideTest, AFlightWhoseLastSpotIsDestroyedEndsAtOnceAndTheNpcCalmsDown) {
     EXPECT_FLOAT_EQ(NavigatorOf(hide).agent()->Speed(), NavigatorOf(hide).agentDefaultSpeed());
     EXPECT_EQ(hide.loopSource->clip, calm);
     EXPECT_EQ(hide.hidesBeforeCall, 3);  // not a hide
+}
+
+TEST_F(HideTest, AThreatGoneWhileTheNpcSpraysEndsTheFlightWhereItStands) {
+    player.GetTransform().SetPosition({0, 1, -2});  // within mace range
+    Hide& hide = Hider(Spots({{0, 0, 6}, {-6, 0, 6}}), 30, [](Hide& h) {
+        h.mace = h.GetObject().AddComponent<AIMace>();
+        h.maceDistance = 5;
+    });
+    RunUntil("is now fleeing from", 1);
+    ASSERT_TRUE(hide.mace->usingMace());
+    world.DestroyNow(player);
+    Run(1);
+    EXPECT_FALSE(hide.mace->usingMace());
+    EXPECT_TRUE(LinesWith("navigating to").empty());
+    EXPECT_FALSE(hide.targetToFleeFrom);
+    EXPECT_FALSE(AnimatorOf(hide).GetBool("Scared"));
+    EXPECT_FLOAT_EQ(NavigatorOf(hide).agent()->Speed(), NavigatorOf(hide).agentDefaultSpeed());
+    EXPECT_EQ(NavigatorOf(hide).starts, 1);
+    EXPECT_EQ(hide.loopSource->clip, calm);
 }
 
 TEST_F(HideTest, WithoutHidingSpotsItSaysSoAndIgnoresSightings) {
