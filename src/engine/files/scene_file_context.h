@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/files/game_config.h"
+#include "engine/files/schema_json.h"
 #include "engine/files/yaml_node.h"
 #include "platform/math.h"
 
@@ -20,6 +21,7 @@ class SceneFileContext {
     void Error(const YamlNode& at, const std::string& message);
     std::optional<Vec3> Vector3(const YamlNode& node) const;
     std::optional<int> LayerOf(const YamlNode& node);  // a name of the game's or 0..31; errors otherwise
+    static SchemaJson LayerSchema();                   // what LayerOf takes
 
     const std::string& File() const { return file_; }
     const GameConfig& Game() const { return game_; }
