@@ -331,17 +331,33 @@ std::string FileSchema(const std::string& title, SchemaJson body) {
 }  // namespace
 
 std::string SceneSchema(const TypeRegistry& types) {
-    SchemaJson oneOf = SchemaJson::Array();
+    // A component is told by its type: editors complete the type names, and a wrong field is
+    // reported against the one type it names rather than against every type.
+    std::vector<std::string> names;
+    SchemaJson byType = SchemaJson::Array();
     SchemaJson defs = SchemaJson::Object().Set("object", ObjectJson()).Set("action", ActionJson());
     std::vector<std::pair<std::string, SchemaJson>> componentDefs;
     for (const TypeInfo* info : types.All()) {
         if (info->create == nullptr || info == &TypeOf<SceneObject>()) continue;
-        oneOf.items.push_back(SchemaJson::Ref(info->name));
+        names.push_back(info->name);
+        byType.items.push_back(
+            SchemaJson::Object()
+                .Set("if", SchemaJson::Object()
+                               .Set("required", SchemaJson::Strings({"type"}))
+                               .Set("properties", SchemaJson::Object().Set(
+                                                      "type", SchemaJson::Object().Set(
+                                                                  "const", SchemaJson::String(info->name)))))
+                .Set("then", SchemaJson::Ref(info->name)));
         componentDefs.emplace_back(info->name, ComponentJson(*info, types));
     }
-    // oneOf may not be empty; a registry without component types allows none.
-    defs.Set("component", oneOf.items.empty() ? SchemaJson::Bool(false)
-                                              : SchemaJson::Object().Set("oneOf", std::move(oneOf)));
+    SchemaJson component =
+        SchemaJson::Typed("object")
+            .Set("required", SchemaJson::Strings({"type"}))
+            .Set("properties", SchemaJson::Object().Set(
+                                   "type", SchemaJson::Object().Set("enum", SchemaJson::Strings(names))));
+    // An empty enum or allOf is no valid schema: a registry without component types allows none.
+    defs.Set("component",
+             names.empty() ? SchemaJson::Bool(false) : std::move(component).Set("allOf", std::move(byType)));
     for (auto& [name, def] : componentDefs)
         defs.Set(name, std::move(def));
 

@@ -225,10 +225,14 @@ TEST_F(SchemaTest, DescribesSceneFiles) {
     EXPECT_EQ(object["scale"]["default"].Flat(), "1,1,1");
 }
 
-TEST_F(SchemaTest, ComponentIsOneOfTheTypesThatCanBeMade) {
+TEST_F(SchemaTest, ComponentIsOneOfTheTypesThatCanBeMadeToldByItsType) {
+    const Json& component = schema["$defs"]["component"];
+    EXPECT_EQ(component["properties"]["type"]["enum"].Flat(), "Beacon,Lantern,Transform");
     std::vector<std::string> refs;
-    for (const Json& r : schema["$defs"]["component"]["oneOf"].items)
-        refs.push_back(r["$ref"].scalar);
+    for (const Json& r : component["allOf"].items) {
+        refs.push_back(r["then"]["$ref"].scalar);
+        EXPECT_EQ(r["if"]["properties"]["type"]["const"].scalar, refs.back().substr(8));
+    }
     EXPECT_EQ(refs, (std::vector<std::string>{"#/$defs/Beacon", "#/$defs/Lantern", "#/$defs/Transform"}));
     EXPECT_EQ(schema["$defs"]["Transform"]["properties"].Keys(),
               (std::vector<std::string>{"type", "enabled", "localPosition", "localRotation", "localScale"}));
