@@ -67,7 +67,13 @@ int Run(int argc, char** argv) {
     mapCommand->add_option("--out", map.out, "The map to write: PNG, or SVG when it ends in .svg")
         ->required();
 
-    CLI::App* schemaCommand = app.add_subcommand("schema", "Print the JSON Schema of scene files");
+    std::string schemaKind = "scene";
+    CLI::App* schemaCommand = app.add_subcommand(
+        "schema",
+        "Print the JSON Schema of scene files, input tracks or the game file (schemas/ keeps them)");
+    schemaCommand->add_option("--kind", schemaKind, "scene, input or game")
+        ->check(CLI::IsMember({"scene", "input", "game"}))
+        ->capture_default_str();
 
     try {
         app.parse(argc, argv);
@@ -88,9 +94,15 @@ int Run(int argc, char** argv) {
     }
     if (*mapCommand) return RunMap(map, std::cout, std::cerr);
     if (*schemaCommand) {
-        World world;
-        RegisterAllTypes(world.Types());
-        std::cout << SceneSchema(world.Types());
+        if (schemaKind == "input") {
+            std::cout << InputTrackSchema();
+        } else if (schemaKind == "game") {
+            std::cout << GameFileSchema();
+        } else {
+            World world;
+            RegisterAllTypes(world.Types());
+            std::cout << SceneSchema(world.Types());
+        }
     }
     return 0;
 }

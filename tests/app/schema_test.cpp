@@ -214,7 +214,10 @@ struct SchemaTest : ::testing::Test {
 
 TEST_F(SchemaTest, DescribesSceneFiles) {
     EXPECT_EQ(schema["$schema"].scalar, "https://json-schema.org/draft/2020-12/schema");
-    EXPECT_EQ(schema["properties"].Keys(), (std::vector<std::string>{"objects", "templates"}));
+    EXPECT_EQ(schema["properties"].Keys(),
+              (std::vector<std::string>{"navMesh", "geometry", "assets", "lighting", "objects", "templates"}));
+    EXPECT_EQ(schema["properties"]["assets"]["properties"].Keys(), (std::vector<std::string>{"sounds", "sprites"}));
+    EXPECT_EQ(schema["additionalProperties"].scalar, "false");
     EXPECT_EQ(schema["properties"]["objects"]["items"]["$ref"].scalar, "#/$defs/object");
     const Json& object = schema["$defs"]["object"]["properties"];
     EXPECT_EQ(object.Keys(), (std::vector<std::string>{"name", "tag", "layer", "active", "position",
@@ -223,10 +226,14 @@ TEST_F(SchemaTest, DescribesSceneFiles) {
     EXPECT_EQ(object["scale"]["default"].Flat(), "1,1,1");
 }
 
-TEST_F(SchemaTest, ComponentIsOneOfTheTypesThatCanBeMade) {
+TEST_F(SchemaTest, ComponentIsOneOfTheTypesThatCanBeMadeToldByItsType) {
+    const Json& component = schema["$defs"]["component"];
+    EXPECT_EQ(component["properties"]["type"]["enum"].Flat(), "Beacon,Lantern,Transform");
     std::vector<std::string> refs;
-    for (const Json& r : schema["$defs"]["component"]["oneOf"].items)
-        refs.push_back(r["$ref"].scalar);
+    for (const Json& r : component["allOf"].items) {
+        refs.push_back(r["then"]["$ref"].scalar);
+        EXPECT_EQ(r["if"]["properties"]["type"]["const"].scalar, refs.back().substr(8));
+    }
     EXPECT_EQ(refs, (std::vector<std::string>{"#/$defs/Beacon", "#/$defs/Lantern", "#/$defs/Transform"}));
     EXPECT_EQ(schema["$defs"]["Transform"]["properties"].Keys(),
               (std::vector<std::string>{"type", "enabled", "localPosition", "localRotation", "localScale"}));
@@ -310,6 +317,55 @@ TEST_F(SchemaTest, ShowsLimitsRecordsReferencesOverloadsAndEvents) {
     EXPECT_EQ(ops.items[1]["args"].items[0]["type"].scalar, "Transform");
     EXPECT_EQ(ops.items[2]["args"].items[1]["name"].scalar, "slowly");
     EXPECT_EQ(ops.items[2]["args"].items[1]["default"].scalar, "true");
+}
+
+// The level sections come from the tables their readers check against: limits and defaults agree.
+TEST_F(SchemaTest, DescribesTheLevelSectionsWithTheirLimitsAndDefaults) {
+    const Json& navMesh = schema["properties"]["navMesh"]["properties"];
+    EXPECT_EQ(navMesh.Keys(), (std::vector<std::string>{"agentRadius", "agentHeight", "agentClimb",
+                                                        "agentSlope", "cellSize", "cellHeight"}));
+    EXPECT_EQ(navMesh["agentSlope"]["maximum"].scalar, "90");
+    EXPECT_EQ(navMesh["agentRadius"]["default"].scalar, "0.5");
+    EXPECT_EQ(navMesh["cellSize"]["minimum"].scalar, "0.001");
+
+    const Json& piece = schema["properties"]["geometry"]["items"];
+    EXPECT_EQ(piece["properties"].Keys(),
+              (std::vector<std::string>{"name", "box", "mesh", "position", "rotation", "layer", "area"}));
+    EXPECT_EQ(piece["properties"]["area"]["maximum"].scalar, "31");
+
+    const Json& sounds =
+        schema["properties"]["assets"]["properties"]["sounds"]["additionalProperties"]["oneOf"];
+    std::vector<std::string> kinds;
+    for (const Json& kind : sounds.items)
+        kinds.push_back(kind["required"].Flat());
+    EXPECT_EQ(kinds, (std::vector<std::string>{"file", "tone", "noise", "silence"}));
+    const Json& tone = sounds.items[1]["properties"]["tone"]["properties"];
+    EXPECT_EQ(tone.Keys(), (std::vector<std::string>{"frequency", "seconds", "volume", "wave"}));
+    EXPECT_EQ(tone["frequency"]["maximum"].scalar, "20000");
+    EXPECT_EQ(tone["frequency"]["default"].scalar, "440");
+    EXPECT_EQ(tone["wave"]["enum"].Flat(), "sine,square");
+    EXPECT_EQ(sounds.items[2]["properties"]["noise"]["properties"]["seed"]["type"].scalar, "integer");
+}
+
+TEST(FileSchemas, InputTracksHaveOneFormPerActionWithTheTimesItTakes) {
+    Json track;
+    const std::string text = InputTrackSchema();
+    ASSERT_TRUE(JsonReader(text).Read(track)) << text;
+    EXPECT_EQ(track["title"].scalar, "Grimwalk input track");
+    std::vector<std::string> forms;
+    for (const Json& form : track["properties"]["events"]["items"]["oneOf"].items)
+        forms.push_back(form["required"].Flat());
+    EXPECT_EQ(forms, (std::vector<std::string>{"at,key", "at,button", "at,for,hold", "from,to,move",
+                                               "from,to,look", "at,walkTo", "at,click"}));
+}
+
+TEST(FileSchemas, TheGameFileListsPlainSceneNamesOnce) {
+    Json game;
+    const std::string text = GameFileSchema();
+    ASSERT_TRUE(JsonReader(text).Read(game)) << text;
+    EXPECT_EQ(game["properties"].Keys(), (std::vector<std::string>{"name", "layers", "scenes"}));
+    EXPECT_EQ(game["properties"]["scenes"]["uniqueItems"].scalar, "true");
+    EXPECT_EQ(game["properties"]["layers"]["additionalProperties"]["maximum"].scalar, "31");
 }
 
 }  // namespace

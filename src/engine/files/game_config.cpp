@@ -13,8 +13,9 @@ namespace gw {
 namespace {
 
 // Scene names become file names, so they are plain words.
+constexpr size_t kMaxSceneName = 64;
 bool PlainName(const std::string& name) {
-    if (name.empty() || name.size() > 64) return false;
+    if (name.empty() || name.size() > kMaxSceneName) return false;
     for (char c : name) {
         if (!std::isalnum(static_cast<unsigned char>(c)) && c != '_' && c != '-') return false;
     }
@@ -87,6 +88,23 @@ GameConfig GameConfig::Parse(std::string_view text, const std::string& fileName)
     if (!config.layers.contains("Default")) config.layers["Default"] = 0;
     if (!errors.empty()) throw LoadError(std::move(errors));
     return config;
+}
+
+SchemaJson GameConfig::Schema() {
+    const SchemaJson layer =
+        SchemaJson::Typed("integer").Set("minimum", SchemaJson::Int(0)).Set("maximum", SchemaJson::Int(31));
+    const SchemaJson scene = SchemaJson::Typed("string")
+                                 .Set("pattern", SchemaJson::String("^[A-Za-z0-9_-]+$"))
+                                 .Set("maxLength", SchemaJson::Int(kMaxSceneName));
+    return SchemaJson::Mapping(
+        SchemaJson::Object()
+            .Set("name", SchemaJson::Typed("string", "the game's name"))
+            .Set("layers", SchemaJson::Typed("object", "layer numbers by name; Default is 0 unless given")
+                               .Set("additionalProperties", layer))
+            .Set("scenes", SchemaJson::ArrayOf(scene)
+                               .Set("uniqueItems", SchemaJson::Bool(true))
+                               .Set("description",
+                                    SchemaJson::String("in build order; each is scenes/NAME.scene.yaml"))));
 }
 
 std::optional<int> GameConfig::BuildIndex(std::string_view scene) const {

@@ -7,6 +7,8 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/files/schema_json.h"
+
 namespace gw {
 
 // game/game.yaml: the game's name, its layers and its scenes in build order.
@@ -22,6 +24,7 @@ struct GameConfig {
 
     static GameConfig Load(const std::filesystem::path& file);  // throws LoadError
     static GameConfig Parse(std::string_view text, const std::string& fileName);
+    static SchemaJson Schema();  // what Parse takes, for editors
 
     std::optional<int> BuildIndex(std::string_view scene) const;
     std::optional<int> Layer(std::string_view name) const;

@@ -16,21 +16,42 @@ namespace gw {
 
 namespace {
 
+// When an event happens: at a moment, held from a moment for a while, or over a span.
+enum class Timing { Moment, Hold, Span };
+
 struct ActionName {
     std::string_view name;
     InputTrack::Action action;
+    Timing timing;
+    const char* description;
 };
 constexpr std::array<ActionName, 7> kActions = {{
-    {"key", InputTrack::Action::Key},
-    {"button", InputTrack::Action::Button},
-    {"hold", InputTrack::Action::Hold},
-    {"move", InputTrack::Action::Move},
-    {"look", InputTrack::Action::Look},
-    {"walkTo", InputTrack::Action::WalkTo},
-    {"click", InputTrack::Action::Click},
+    {"key", InputTrack::Action::Key, Timing::Moment, "a key, down for one frame"},
+    {"button", InputTrack::Action::Button, Timing::Moment,
+     "an engine button such as Fire1, down for one frame"},
+    {"hold", InputTrack::Action::Hold, Timing::Hold, "an engine button held down for a while"},
+    {"move", InputTrack::Action::Move, Timing::Span,
+     "movement axes [strafe, forward]; spans that overlap add up, clamped to -1..1"},
+    {"look", InputTrack::Action::Look, Timing::Span, "look speed [yaw, pitch] in degrees per second"},
+    {"walkTo", InputTrack::Action::WalkTo, Timing::Moment, "walks the player to a point [x, y, z]"},
+    {"click", InputTrack::Action::Click, Timing::Moment, "clicks a UI button, by object path, in its middle"},
 }};
-constexpr std::array<std::string_view, 4> kTimes = {"at", "from", "to", "for"};
+struct TimeName {
+    std::string_view name;
+    const char* description;
+};
+constexpr std::array<TimeName, 4> kTimes = {{
+    {"at", "seconds of real time since the run started"},
+    {"from", "start of the span, in seconds"},
+    {"to", "end of the span, in seconds; not before its start"},
+    {"for", "how long the button is held, in seconds"},
+}};
 enum TimeKey { kAt, kFrom, kTo, kFor };
+
+bool Needs(Timing timing, TimeKey t) {
+    return timing == Timing::Span ? t == kFrom || t == kTo
+                                  : t == kAt || (timing == Timing::Hold && t == kFor);
+}
 
 class Parser {
   public:
@@ -93,11 +114,12 @@ class Parser {
             YamlNode key, value;
         };
         std::array<std::optional<Entry>, kTimes.size()> timeEntries;
-        std::optional<InputTrack::Action> action;
+        const ActionName* action = nullptr;
         std::optional<Entry> actionEntry;
         for (const auto& entry : node) {
             const std::string key(entry.first.Scalar());
-            const auto time = std::find(kTimes.begin(), kTimes.end(), key);
+            const auto time =
+                std::find_if(kTimes.begin(), kTimes.end(), [&](const TimeName& t) { return t.name == key; });
             const auto act = std::find_if(kActions.begin(), kActions.end(),
                                           [&](const ActionName& a) { return a.name == key; });
             // A key given twice is the YAML reader's error already; the first one stands here.
@@ -110,7 +132,7 @@ class Parser {
                     Error(entry.first.Mark(), fmt::format("an event has one action, not both '{}' and '{}'",
                                                           actionEntry->key.Scalar(), key));
                 } else {
-                    action = act->action;
+                    action = &*act;
                     actionEntry.emplace(Entry{entry.first, entry.second});
                 }
             } else {
@@ -123,24 +145,20 @@ class Parser {
         }
 
         InputTrack::Event event;
-        event.action = *action;
+        event.action = action->action;
         const YamlNode& actionKey = actionEntry->key;
         const YamlNode& actionValue = actionEntry->value;
-        const std::string actionName(actionKey.Scalar());
-        const bool span = *action == InputTrack::Action::Move || *action == InputTrack::Action::Look;
-        const bool hold = *action == InputTrack::Action::Hold;
-        auto needs = [&](TimeKey t) {
-            return span ? t == kFrom || t == kTo : t == kAt || (hold && t == kFor);
-        };
+        const std::string actionName(action->name);
+        const bool span = action->timing == Timing::Span;
         std::array<std::optional<double>, kTimes.size()> times;
         for (size_t t = 0; t < kTimes.size(); ++t) {
-            if (!needs(TimeKey(t))) {
+            if (!Needs(action->timing, TimeKey(t))) {
                 if (timeEntries[t]) {
                     Error(timeEntries[t]->key.Mark(),
-                          fmt::format("'{}' does not apply to a '{}' event", kTimes[t], actionName));
+                          fmt::format("'{}' does not apply to a '{}' event", kTimes[t].name, actionName));
                 }
             } else if (!timeEntries[t]) {
-                Error(node.Mark(), fmt::format("missing '{}' for a '{}' event", kTimes[t], actionName));
+                Error(node.Mark(), fmt::format("missing '{}' for a '{}' event", kTimes[t].name, actionName));
             } else {
                 times[t] = ReadSeconds(timeEntries[t]->value, timeEntries[t]->key);
             }
@@ -159,7 +177,7 @@ class Parser {
         }
 
         const YamlMark at = At(actionValue, actionKey);
-        switch (*action) {
+        switch (action->action) {
             case InputTrack::Action::Key: {
                 const auto key = actionValue.IsScalar() ? KeyFromName(actionValue.Scalar()) : std::nullopt;
                 if (!actionValue.IsScalar()) {
@@ -175,7 +193,7 @@ class Parser {
             case InputTrack::Action::Hold:
             case InputTrack::Action::Click:
                 if (!actionValue.IsScalar() || actionValue.Scalar().empty()) {
-                    Error(at, *action == InputTrack::Action::Click
+                    Error(at, action->action == InputTrack::Action::Click
                                   ? "click: expected an object path such as Canvas/Menu/Start"
                                   : fmt::format("{}: expected a button name such as Fire1", actionName));
                 } else {
@@ -246,6 +264,55 @@ InputTrack InputTrack::Load(const std::filesystem::path& file) {
 
 InputTrack InputTrack::Parse(std::string_view text, std::string fileName) {
     return Parser(std::move(fileName)).Run(text);
+}
+
+namespace {
+
+SchemaJson ActionValueSchema(InputTrack::Action action) {
+    switch (action) {
+        case InputTrack::Action::Key: {
+            std::vector<std::string> names;
+            for (size_t k = 0; k < kKeyCount; ++k)
+                names.emplace_back(KeyName(Key(k)));
+            return SchemaJson::Object().Set("enum", SchemaJson::Strings(names));
+        }
+        case InputTrack::Action::Button:
+        case InputTrack::Action::Hold:
+        case InputTrack::Action::Click:
+            return SchemaJson::Typed("string").Set("minLength", SchemaJson::Int(1));
+        case InputTrack::Action::Move:
+        case InputTrack::Action::Look:
+            return SchemaJson::Numbers(2, 2);
+        case InputTrack::Action::WalkTo:
+            return SchemaJson::Numbers(3, 3);
+    }
+    return SchemaJson::Object();
+}
+
+}  // namespace
+
+SchemaJson InputTrack::Schema() {
+    SchemaJson events = SchemaJson::Array();
+    for (const ActionName& action : kActions) {
+        SchemaJson keys = SchemaJson::Object();
+        std::vector<std::string> required;
+        for (size_t t = 0; t < kTimes.size(); ++t) {
+            if (!Needs(action.timing, TimeKey(t))) continue;
+            keys.Set(std::string(kTimes[t].name),
+                     SchemaJson::Typed("number", kTimes[t].description).Set("minimum", SchemaJson::Int(0)));
+            required.emplace_back(kTimes[t].name);
+        }
+        keys.Set(std::string(action.name),
+                 ActionValueSchema(action.action).Set("description", SchemaJson::String(action.description)));
+        required.emplace_back(action.name);
+        events.items.push_back(SchemaJson::Mapping(std::move(keys), required));
+    }
+    return SchemaJson::Mapping(
+        SchemaJson::Object().Set(
+            "events", SchemaJson::ArrayOf(SchemaJson::Object().Set("oneOf", std::move(events)))
+                          .Set("description", SchemaJson::String("timed input; events at the same time "
+                                                                 "fire in the same frame, in file order"))),
+        {"events"});
 }
 
 // --- playing ------------------------------------------------------------------------------

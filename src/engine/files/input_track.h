@@ -24,6 +24,7 @@
 #include <vector>
 
 #include "engine/files/load_error.h"
+#include "engine/files/schema_json.h"
 
 #include "platform/math.h"
 #include "platform/touch_input.h"
@@ -48,6 +49,7 @@ struct InputTrack {
 
     static InputTrack Load(const std::filesystem::path& file);  // throws LoadError
     static InputTrack Parse(std::string_view text, std::string fileName);
+    static SchemaJson Schema();  // what Parse takes, for editors
 };
 
 // Feeds the world's input from a track at the start of each frame.

@@ -14,6 +14,73 @@ namespace gw {
 
 namespace {
 
+// Each table below is what a reader checks and what its section's schema says, so the two agree.
+struct NavMeshKey {
+    const char* name;
+    float NavMeshSettings::*field;
+    float minimum, maximum;
+    const char* description;
+};
+constexpr NavMeshKey kNavMeshKeys[] = {
+    {"agentRadius", &NavMeshSettings::agentRadius, 0.001f, 1000, "how far agents keep from walls, in metres"},
+    {"agentHeight", &NavMeshSettings::agentHeight, 0.001f, 1000, "the headroom agents need, in metres"},
+    {"agentClimb", &NavMeshSettings::agentClimb, 0.001f, 1000, "the highest step agents walk up, in metres"},
+    {"agentSlope", &NavMeshSettings::agentSlope, 0, 90, "the steepest walkable slope, in degrees"},
+    {"cellSize", &NavMeshSettings::cellSize, 0.001f, 1000, "the horizontal voxel size, in metres"},
+    {"cellHeight", &NavMeshSettings::cellHeight, 0.001f, 1000, "the vertical voxel size, in metres"},
+};
+
+constexpr int kMaxArea = 31;  // Detour's area types
+
+// What a generated sound is made from: equal parameters make equal samples.
+struct Generator {
+    std::string kind;  // tone, noise or silence
+    float frequency = 440, seconds = 1, volume = 1;
+    SoundClip::Wave wave = SoundClip::Wave::Sine;
+    int seed = 1;
+
+    auto Key() const { return std::tie(kind, frequency, seconds, volume, wave, seed); }
+    bool operator<(const Generator& other) const { return Key() < other.Key(); }
+};
+
+// The parameters of generated sounds: a number within limits, a whole number from 0, or the wave.
+struct SoundParameter {
+    std::string_view kind;
+    std::string_view key;
+    float Generator::*number;  // null for the seed and the wave
+    float minimum, maximum;
+    const char* description;
+};
+constexpr SoundParameter kSoundParameters[] = {
+    {"tone", "frequency", &Generator::frequency, 1, 20000, "pitch, in hertz"},
+    {"tone", "seconds", &Generator::seconds, 0, SoundClip::kMaxGeneratedSeconds, "length, in seconds"},
+    {"tone", "volume", &Generator::volume, 0, 1, "peak level"},
+    {"tone", "wave", nullptr, 0, 0, "sine or square"},
+    {"noise", "seconds", &Generator::seconds, 0, SoundClip::kMaxGeneratedSeconds, "length, in seconds"},
+    {"noise", "volume", &Generator::volume, 0, 1, "peak level"},
+    {"noise", "seed", nullptr, 0, 0, "the noise's random numbers; equal seeds make equal noise"},
+};
+constexpr const char* kWaves[] = {"sine", "square"};
+
+struct SoundKind {
+    std::string_view name;
+    const char* description;
+};
+constexpr SoundKind kSoundKinds[] = {
+    {"file", "a sound file, relative to the game folder and inside it"},
+    {"tone", "a generated tone"},
+    {"noise", "generated white noise"},
+    {"silence", "seconds of silence"},
+};
+
+template <class T>
+std::string Names(const T& table) {
+    std::string names;
+    for (const auto& entry : table)
+        names += (names.empty() ? "" : ", ") + std::string(entry.name);
+    return names;
+}
+
 // A number under the key, within [min, max]; errors name the section and key.
 std::optional<float> Number(const YamlNode& node, const std::string& what, float min, float max,
                             SceneFileContext& context) {
@@ -61,19 +128,6 @@ void ReadMesh(const YamlNode& node, const std::string& what, LevelShape& shape, 
     }
 }
 
-// Sound files are the game's own: a path that leaves the game folder is refused.
-
-// What a generated sound is made from: equal parameters make equal samples.
-struct Generator {
-    std::string kind;  // tone, noise or silence
-    float frequency = 440, seconds = 1, volume = 1;
-    SoundClip::Wave wave = SoundClip::Wave::Sine;
-    int seed = 1;
-
-    auto Key() const { return std::tie(kind, frequency, seconds, volume, wave, seed); }
-    bool operator<(const Generator& other) const { return Key() < other.Key(); }
-};
-
 // The sounds one scene generates: identical ones share their samples, and together they stay
 // within the scene's allowance of generated seconds.
 class GeneratedSounds {
@@ -105,6 +159,14 @@ class GeneratedSounds {
     double seconds_ = 0;
 };
 
+std::string ParameterNames(std::string_view kind) {
+    std::string names;
+    for (const SoundParameter& p : kSoundParameters) {
+        if (p.kind == kind) names += (names.empty() ? "" : ", ") + std::string(p.key);
+    }
+    return names;
+}
+
 std::optional<Generator> ReadGenerator(const std::string& what, const std::string& kind,
                                        const YamlNode& details, SceneFileContext& context) {
     Generator generator{kind};
@@ -123,33 +185,27 @@ std::optional<Generator> ReadGenerator(const std::string& what, const std::strin
     for (const auto& entry : details) {
         const std::string key(entry.first.Scalar());
         const std::string at = fmt::format("{}: {}.{}", what, kind, key);
-        std::optional<float> n;
-        if (key == "seconds") {
-            ok &= bool(n = Number(entry.second, at, 0, SoundClip::kMaxGeneratedSeconds, context));
-            if (n) generator.seconds = *n;
-        } else if (key == "volume") {
-            ok &= bool(n = Number(entry.second, at, 0, 1, context));
-            if (n) generator.volume = *n;
-        } else if (key == "frequency" && kind == "tone") {
-            ok &= bool(n = Number(entry.second, at, 1, 20000, context));
-            if (n) generator.frequency = *n;
-        } else if (key == "wave" && kind == "tone") {
+        const auto parameter =
+            std::find_if(std::begin(kSoundParameters), std::end(kSoundParameters),
+                         [&](const SoundParameter& p) { return p.kind == kind && p.key == key; });
+        if (parameter == std::end(kSoundParameters)) {
+            UnknownKey(entry.first, fmt::format("{}: {}", what, kind), ParameterNames(kind).c_str(), context);
+            ok = false;
+        } else if (parameter->number != nullptr) {
+            const std::optional<float> n =
+                Number(entry.second, at, parameter->minimum, parameter->maximum, context);
+            ok &= n.has_value();
+            if (n) generator.*parameter->number = *n;
+        } else if (key == "wave") {
             const std::string_view w = entry.second.Scalar();
-            if (w == "sine" || w == "square") {
-                generator.wave = w == "sine" ? SoundClip::Wave::Sine : SoundClip::Wave::Square;
+            if (w == kWaves[0] || w == kWaves[1]) {
+                generator.wave = w == kWaves[0] ? SoundClip::Wave::Sine : SoundClip::Wave::Square;
             } else {
                 context.Error(entry.second, at + ": expected sine or square");
                 ok = false;
             }
-        } else if (key == "seed" && kind == "noise") {
-            if (!ScalarAs(entry.second, generator.seed) || generator.seed < 0) {
-                context.Error(entry.second, at + ": expected a whole number from 0");
-                ok = false;
-            }
-        } else {
-            UnknownKey(entry.first, fmt::format("{}: {}", what, kind),
-                       kind == "tone" ? "frequency, seconds, volume, wave" : "seconds, volume, seed",
-                       context);
+        } else if (!ScalarAs(entry.second, generator.seed) || generator.seed < 0) {
+            context.Error(entry.second, at + ": expected a whole number from 0");
             ok = false;
         }
     }
@@ -175,52 +231,44 @@ std::shared_ptr<const SoundClip> ReadSound(const std::string& name, const YamlNo
         if (!clip) context.Error(details, fmt::format("{}: {}", what, error));
         return clip;
     }
-    if (kind != "tone" && kind != "noise" && kind != "silence") {
+    if (std::none_of(std::begin(kSoundKinds), std::end(kSoundKinds),
+                     [&](const SoundKind& k) { return k.name == kind; })) {
         context.Error(node.begin()->first,
-                      fmt::format("{}: unknown kind '{}' (expected file, tone, noise, silence)", what, kind));
+                      fmt::format("{}: unknown kind '{}' (expected {})", what, kind, Names(kSoundKinds)));
         return nullptr;
     }
     const std::optional<Generator> generator = ReadGenerator(what, kind, details, context);
     return generator ? generated.Make(name, *generator, details, what, context) : nullptr;
 }
 
-}  // namespace
-
-NavMeshSettings ReadNavMesh(const YamlNode& node, SceneFileContext& context) {
-    NavMeshSettings settings;
+void ReadNavMesh(const YamlNode& node, SceneFileContext& context, SceneContents& contents) {
+    NavMeshSettings& settings = contents.navMesh;
     if (!node.IsMap()) {
         context.Error(node, "navMesh: expected a mapping");
-        return settings;
+        return;
     }
-    const std::pair<const char*, float*> keys[] = {
-        {"agentRadius", &settings.agentRadius}, {"agentHeight", &settings.agentHeight},
-        {"agentClimb", &settings.agentClimb},   {"agentSlope", &settings.agentSlope},
-        {"cellSize", &settings.cellSize},       {"cellHeight", &settings.cellHeight}};
     for (const auto& entry : node) {
         const std::string key(entry.first.Scalar());
-        float* target = nullptr;
-        for (const auto& [name, field] : keys) {
-            if (key == name) target = field;
-        }
-        if (target == nullptr) {
-            UnknownKey(entry.first, "navMesh",
-                       "agentRadius, agentHeight, agentClimb, agentSlope, cellSize, cellHeight", context);
+        const auto known = std::find_if(std::begin(kNavMeshKeys), std::end(kNavMeshKeys),
+                                        [&](const NavMeshKey& k) { return key == k.name; });
+        if (known == std::end(kNavMeshKeys)) {
+            UnknownKey(entry.first, "navMesh", Names(kNavMeshKeys).c_str(), context);
             continue;
         }
-        const bool slope = key == "agentSlope";
-        if (std::optional<float> n = Number(entry.second, "navMesh: " + key, slope ? 0.0f : 0.001f,
-                                            slope ? 90.0f : 1000.0f, context)) {
-            *target = *n;
+        if (std::optional<float> n =
+                Number(entry.second, "navMesh: " + key, known->minimum, known->maximum, context)) {
+            settings.*known->field = *n;
         }
     }
-    return settings;
 }
 
-std::vector<LevelShape> ReadGeometry(const YamlNode& node, SceneFileContext& context) {
-    std::vector<LevelShape> shapes;
+constexpr const char* kGeometryKeys = "name, box, mesh, position, rotation, layer, area";
+
+void ReadGeometry(const YamlNode& node, SceneFileContext& context, SceneContents& contents) {
+    std::vector<LevelShape>& shapes = contents.geometry;
     if (!node.IsSequence()) {
         context.Error(node, "geometry: expected a list of boxes and meshes");
-        return shapes;
+        return;
     }
     for (const YamlNode& item : node) {
         if (!item.IsMap()) {
@@ -259,64 +307,233 @@ std::vector<LevelShape> ReadGeometry(const YamlNode& node, SceneFileContext& con
             } else if (key == "layer") {
                 if (std::optional<int> layer = context.LayerOf(value)) shape.layer = *layer;
             } else if (key == "area") {
-                if (!ScalarAs(value, shape.area) || shape.area < 0 || shape.area > 31) {
-                    context.Error(value, what + ": area: expected a navigation area from 0 to 31");
+                if (!ScalarAs(value, shape.area) || shape.area < 0 || shape.area > kMaxArea) {
+                    context.Error(value, fmt::format("{}: area: expected a navigation area from 0 to {}",
+                                                     what, kMaxArea));
                 }
             } else {
-                UnknownKey(entry.first, what, "name, box, mesh, position, rotation, layer, area", context);
+                UnknownKey(entry.first, what, kGeometryKeys, context);
             }
         }
         if (!hasShape) context.Error(item, what + ": needs a box or a mesh");
         shapes.push_back(std::move(shape));
     }
-    return shapes;
 }
 
-void ReadAssets(const YamlNode& node, SceneFileContext& context, SceneContents& contents) {
+void ReadSounds(const YamlNode& node, SceneFileContext& context, SceneContents& contents) {
     if (!node.IsMap()) {
-        context.Error(node, "assets: expected a mapping with sounds and sprites");
+        context.Error(node, "assets: sounds: expected a mapping of name to sound");
+        return;
+    }
+    GeneratedSounds generated;
+    for (const auto& sound : node) {
+        const std::string name(sound.first.Scalar());
+        if (std::shared_ptr<const SoundClip> clip = ReadSound(name, sound.second, generated, context)) {
+            contents.sounds[name] = std::move(clip);
+        }
+    }
+}
+
+SchemaJson NavMeshSchema() {
+    const NavMeshSettings defaults;
+    SchemaJson keys = SchemaJson::Object();
+    for (const NavMeshKey& key : kNavMeshKeys) {
+        keys.Set(key.name, SchemaJson::Typed("number", key.description)
+                               .Set("minimum", SchemaJson::Number(key.minimum))
+                               .Set("maximum", SchemaJson::Number(key.maximum))
+                               .Set("default", SchemaJson::Number(defaults.*key.field)));
+    }
+    return SchemaJson::Mapping(std::move(keys))
+        .Set("description", SchemaJson::String("how the navigation mesh is built from the static geometry"));
+}
+
+SchemaJson GeometrySchema() {
+    const SchemaJson origin = SchemaJson::Array({SchemaJson::Int(0), SchemaJson::Int(0), SchemaJson::Int(0)});
+    SchemaJson size =
+        SchemaJson::ArrayOf(SchemaJson::Typed("number").Set("exclusiveMinimum", SchemaJson::Int(0)))
+            .Set("minItems", SchemaJson::Int(3))
+            .Set("maxItems", SchemaJson::Int(3))
+            .Set("description", SchemaJson::String("a box's full extents, in metres"));
+    SchemaJson mesh =
+        SchemaJson::Mapping(
+            SchemaJson::Object()
+                .Set("vertices",
+                     SchemaJson::ArrayOf(SchemaJson::Numbers(3, 3))
+                         .Set("minItems", SchemaJson::Int(1))
+                         .Set("description", SchemaJson::String("points in the piece's own space")))
+                .Set("triangles",
+                     SchemaJson::ArrayOf(SchemaJson::Typed("integer").Set("minimum", SchemaJson::Int(0)))
+                         .Set("minItems", SchemaJson::Int(3))
+                         .Set("description", SchemaJson::String("three vertex indices each"))),
+            {"vertices", "triangles"})
+            .Set("description", SchemaJson::String("a triangle mesh"));
+    SchemaJson piece =
+        SchemaJson::Mapping(
+            SchemaJson::Object()
+                .Set("name", SchemaJson::Typed("string", "names the piece in messages and on maps"))
+                .Set("box", std::move(size))
+                .Set("mesh", std::move(mesh))
+                .Set("position", SchemaJson::Numbers(3, 3).Set("default", origin))
+                .Set("rotation", SchemaJson::Numbers(3, 3)
+                                     .Set("description", SchemaJson::String("Euler degrees"))
+                                     .Set("default", origin))
+                .Set("layer", SceneFileContext::LayerSchema())
+                .Set("area", SchemaJson::Typed("integer", "the navigation area type")
+                                 .Set("minimum", SchemaJson::Int(0))
+                                 .Set("maximum", SchemaJson::Int(kMaxArea))
+                                 .Set("default", SchemaJson::Int(0))))
+            .Set("oneOf",
+                 SchemaJson::Array({SchemaJson::Object().Set("required", SchemaJson::Strings({"box"})),
+                                    SchemaJson::Object().Set("required", SchemaJson::Strings({"mesh"}))}));
+    return SchemaJson::ArrayOf(std::move(piece))
+        .Set("description",
+             SchemaJson::String(
+                 "static level geometry: what physics stands on and the navigation mesh is built from"));
+}
+
+SchemaJson GeneratorSchema(std::string_view kind) {
+    const Generator defaults;
+    SchemaJson parameters = SchemaJson::Object();
+    for (const SoundParameter& p : kSoundParameters) {
+        if (p.kind != kind) continue;
+        SchemaJson schema;
+        if (p.number != nullptr) {
+            schema = SchemaJson::Typed("number", p.description)
+                         .Set("minimum", SchemaJson::Number(p.minimum))
+                         .Set("maximum", SchemaJson::Number(p.maximum))
+                         .Set("default", SchemaJson::Number(defaults.*p.number));
+        } else if (p.key == "wave") {
+            schema = SchemaJson::Object()
+                         .Set("enum", SchemaJson::Strings({kWaves[0], kWaves[1]}))
+                         .Set("default", SchemaJson::String(kWaves[0]))
+                         .Set("description", SchemaJson::String(p.description));
+        } else {
+            schema = SchemaJson::Typed("integer", p.description)
+                         .Set("minimum", SchemaJson::Int(0))
+                         .Set("default", SchemaJson::Int(defaults.seed));
+        }
+        parameters.Set(std::string(p.key), std::move(schema));
+    }
+    return SchemaJson::Mapping(std::move(parameters));
+}
+
+SchemaJson SoundsSchema() {
+    SchemaJson kinds = SchemaJson::Array();
+    for (const SoundKind& kind : kSoundKinds) {
+        SchemaJson details = kind.name == "file"
+                                 ? SchemaJson::Typed("string").Set("minLength", SchemaJson::Int(1))
+                             : kind.name == "silence"
+                                 ? SchemaJson::Typed("number")
+                                       .Set("minimum", SchemaJson::Int(0))
+                                       .Set("maximum", SchemaJson::Number(SoundClip::kMaxGeneratedSeconds))
+                                 : GeneratorSchema(kind.name);
+        kinds.items.push_back(
+            SchemaJson::Mapping(SchemaJson::Object().Set(std::string(kind.name), std::move(details)),
+                                {std::string(kind.name)})
+                .Set("description", SchemaJson::String(kind.description)));
+    }
+    return SchemaJson::Typed(
+               "object",
+               fmt::format("sounds by name; the generated ones of a scene last at most {:g} s in all",
+                           kMaxGeneratedSecondsPerScene))
+        .Set("additionalProperties", SchemaJson::Object().Set("oneOf", std::move(kinds)));
+}
+
+// The kinds of asset a scene file lists under assets, each a mapping of name to asset.
+struct AssetKind {
+    const char* name;
+    void (*read)(const YamlNode& node, SceneFileContext& context, SceneContents& contents);
+    SchemaJson (*schema)();
+};
+void ReadSprites(const YamlNode& node, SceneFileContext& context, SceneContents& contents) {
+    if (!node.IsMap()) {
+        context.Error(node, "assets: sprites: expected a mapping of name to sprite");
         return;
     }
     for (const auto& entry : node) {
-        const std::string_view kind = entry.first.Scalar();
-        if (kind != "sounds" && kind != "sprites") {
-            UnknownKey(entry.first, "assets", "sounds, sprites", context);
-            continue;
-        }
-        if (!entry.second.IsMap()) {
-            context.Error(entry.second, fmt::format("assets: {}: expected a mapping of name to {}", kind,
-                                                    kind == "sounds" ? "sound" : "sprite"));
-            continue;
-        }
-        GeneratedSounds generated;
-        for (const auto& asset : entry.second) {
-            const std::string name(asset.first.Scalar());
-            if (kind == "sprites") {
-                if (std::shared_ptr<const Sprite> sprite = ReadSprite(name, asset.second, context))
-                    contents.sprites[name] = std::move(sprite);
-            } else if (std::shared_ptr<const SoundClip> clip =
-                           ReadSound(name, asset.second, generated, context)) {
-                contents.sounds[name] = std::move(clip);
-            }
+        const std::string name(entry.first.Scalar());
+        if (std::shared_ptr<const Sprite> sprite = ReadSprite(name, entry.second, context))
+            contents.sprites[name] = std::move(sprite);
+    }
+}
+
+SchemaJson SpritesSchema() {
+    return SchemaJson::Typed("object", "sprites by name").Set("additionalProperties", SpriteSchema());
+}
+
+constexpr AssetKind kAssetKinds[] = {
+    {"sounds", ReadSounds, SoundsSchema},
+    {"sprites", ReadSprites, SpritesSchema},
+};
+
+void ReadAssets(const YamlNode& node, SceneFileContext& context, SceneContents& contents) {
+    if (!node.IsMap()) {
+        context.Error(node, "assets: expected a mapping with " + Names(kAssetKinds));
+        return;
+    }
+    for (const auto& entry : node) {
+        const auto kind = std::find_if(std::begin(kAssetKinds), std::end(kAssetKinds),
+                                       [&](const AssetKind& k) { return entry.first.Scalar() == k.name; });
+        if (kind == std::end(kAssetKinds)) {
+            UnknownKey(entry.first, "assets", Names(kAssetKinds).c_str(), context);
+        } else {
+            kind->read(entry.second, context, contents);
         }
     }
 }
 
-std::optional<Color> ReadLighting(const YamlNode& node, SceneFileContext& context) {
+SchemaJson AssetsSchema() {
+    SchemaJson kinds = SchemaJson::Object();
+    for (const AssetKind& kind : kAssetKinds)
+        kinds.Set(kind.name, kind.schema());
+    return SchemaJson::Mapping(std::move(kinds))
+        .Set("description", SchemaJson::String("what the scene's components name by name"));
+}
+
+void ReadLighting(const YamlNode& node, SceneFileContext& context, SceneContents& contents) {
     if (!node.IsMap()) {
         context.Error(node, "lighting: expected a mapping with ambient");
-        return std::nullopt;
+        return;
     }
-    std::optional<Color> ambient;
     for (const auto& entry : node) {
         if (entry.first.Scalar() != "ambient") {
             UnknownKey(entry.first, "lighting", "ambient", context);
             continue;
         }
-        ambient = context.ColorOf(entry.second);
-        if (!ambient) context.Error(entry.second, "lighting: ambient: expected a list of 3 or 4 numbers");
+        contents.ambient = context.ColorOf(entry.second);
+        if (!contents.ambient)
+            context.Error(entry.second, "lighting: ambient: expected a list of 3 or 4 numbers");
     }
-    return ambient;
+}
+
+SchemaJson LightingSchema() {
+    return SchemaJson::Mapping(
+               SchemaJson::Object().Set(
+                   "ambient",
+                   SchemaJson::Numbers(3, 4).Set(
+                       "description", SchemaJson::String("the view's ambient colour (r, g, b, a "
+                                                         "from 0 to 1) while this is the active scene"))))
+        .Set("description", SchemaJson::String("the light of the whole view"));
+}
+
+constexpr LevelSection kLevelSections[] = {
+    {"navMesh", ReadNavMesh, NavMeshSchema},
+    {"geometry", ReadGeometry, GeometrySchema},
+    {"assets", ReadAssets, AssetsSchema},
+    {"lighting", ReadLighting, LightingSchema},
+};
+
+}  // namespace
+
+std::span<const LevelSection> LevelSections() {
+    return kLevelSections;
+}
+
+const LevelSection* FindLevelSection(std::string_view name) {
+    for (const LevelSection& section : kLevelSections) {
+        if (section.name == name) return &section;
+    }
+    return nullptr;
 }
 
 }  // namespace gw

@@ -1,15 +1,20 @@
 #pragma once
 
+#include <span>
+#include <string_view>
+
 #include "engine/files/scene_contents.h"
 #include "engine/files/scene_file_context.h"
+#include "engine/files/schema_json.h"
 #include "engine/files/yaml_node.h"
 
 namespace gw {
 
 // The sections of a scene file beside its objects:
 //
-//   navMesh: {agentRadius: 0.4, agentHeight: 1.8, agentClimb: 0.4, agentSlope: 45, cellSize: 0.2, cellHeight:
-//   0.1} geometry:
+//   navMesh: {agentRadius: 0.4, agentHeight: 1.8, agentClimb: 0.4, agentSlope: 45,
+//             cellSize: 0.2, cellHeight: 0.1}
+//   geometry:
 //     - {name: Floor, box: [40, 1, 40], position: [0, -0.5, 0], layer: Default}
 //     - {name: Ramp, rotation: [0, 90, 0], area: 2,
 //        mesh: {vertices: [[0, 0, 0], [1, 0, 0], [0, 1, 1]], triangles: [0, 1, 2]}}
@@ -29,9 +34,15 @@ namespace gw {
 // last kMaxGeneratedSecondsPerScene in all at most, so that a short file cannot ask for gigabytes.
 constexpr float kMaxGeneratedSecondsPerScene = 600.0f;
 
-NavMeshSettings ReadNavMesh(const YamlNode& node, SceneFileContext& context);
-std::vector<LevelShape> ReadGeometry(const YamlNode& node, SceneFileContext& context);
-void ReadAssets(const YamlNode& node, SceneFileContext& context, SceneContents& contents);
-std::optional<Color> ReadLighting(const YamlNode& node, SceneFileContext& context);
+// One such section: what reads it into the scene's contents, and its JSON Schema, which
+// `grimwalk schema` prints. The schema comes from the same tables of keys and limits the reader uses.
+struct LevelSection {
+    std::string_view name;
+    void (*read)(const YamlNode& node, SceneFileContext& context, SceneContents& contents);
+    SchemaJson (*schema)();
+};
+
+std::span<const LevelSection> LevelSections();  // in the order scene files write them
+const LevelSection* FindLevelSection(std::string_view name);
 
 }  // namespace gw

@@ -72,4 +72,13 @@ std::optional<int> SceneFileContext::LayerOf(const YamlNode& node) {
     return std::nullopt;
 }
 
+SchemaJson SceneFileContext::LayerSchema() {
+    return SchemaJson::Object()
+        .Set("type", SchemaJson::Strings({"string", "integer"}))
+        .Set("minimum", SchemaJson::Int(0))
+        .Set("maximum", SchemaJson::Int(31))
+        .Set("default", SchemaJson::Int(0))
+        .Set("description", SchemaJson::String("a layer of the game file, by name or number"));
+}
+
 }  // namespace gw

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/files/game_config.h"
+#include "engine/files/schema_json.h"
 #include "engine/files/yaml_node.h"
 #include "platform/math.h"
 
@@ -25,6 +26,7 @@ class SceneFileContext {
     // otherwise, naming `what`.
     std::optional<std::filesystem::path> GameFile(const YamlNode& node, const std::string& what);
     std::optional<int> LayerOf(const YamlNode& node);  // a name of the game's or 0..31; errors otherwise
+    static SchemaJson LayerSchema();                   // what LayerOf takes
 
     const std::string& File() const { return file_; }
     const GameConfig& Game() const { return game_; }

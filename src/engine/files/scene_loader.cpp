@@ -128,19 +128,14 @@ SceneContents SceneBuilder::Build(const YamlNode& root) {
                     templates_->SetSceneHandle(handle_);
                 }
                 Objects(entry.second, &templates_->GetTransform(), true);
-            } else if (key == "geometry") {
-                contents_.geometry = ReadGeometry(entry.second, context_);
-                geometry = entry.second;
-            } else if (key == "navMesh") {
-                contents_.navMesh = ReadNavMesh(entry.second, context_);
-            } else if (key == "assets") {
-                ReadAssets(entry.second, context_, contents_);
-            } else if (key == "lighting") {
-                contents_.ambient = ReadLighting(entry.second, context_);
+            } else if (const LevelSection* section = FindLevelSection(key)) {
+                section->read(entry.second, context_, contents_);
+                if (key == "geometry") geometry = entry.second;
             } else {
-                Error(entry.first, fmt::format("unknown section '{}' (expected objects, templates, geometry, "
-                                               "navMesh, assets, lighting)",
-                                               key));
+                std::string expected = "objects, templates";
+                for (const LevelSection& level : LevelSections())
+                    expected += ", " + std::string(level.name);
+                Error(entry.first, fmt::format("unknown section '{}' (expected {})", key, expected));
             }
         }
     }

@@ -107,4 +107,37 @@ std::shared_ptr<const Sprite> ReadSprite(const std::string& name, const YamlNode
     return sprite;
 }
 
+SchemaJson SpriteSchema() {
+    const SchemaJson side = SchemaJson::Typed("integer")
+                                .Set("minimum", SchemaJson::Int(1))
+                                .Set("maximum", SchemaJson::Int(Sprite::kMaxSide));
+    const SchemaJson ppu = SchemaJson::Typed("number", "pixels per world unit of a sprite renderer")
+                               .Set("exclusiveMinimum", SchemaJson::Int(0))
+                               .Set("default", SchemaJson::Number(Sprite::kDefaultPixelsPerUnit));
+    SchemaJson swatch =
+        SchemaJson::Mapping(
+            SchemaJson::Object()
+                .Set("color", SchemaJson::Numbers(3, 4).Set("description",
+                                                            SchemaJson::String("r, g, b, a from 0 to 1")))
+                .Set("size", SchemaJson::ArrayOf(side)
+                                 .Set("minItems", SchemaJson::Int(2))
+                                 .Set("maxItems", SchemaJson::Int(2))
+                                 .Set("default", SchemaJson::Array({SchemaJson::Int(kDefaultSwatchSide),
+                                                                    SchemaJson::Int(kDefaultSwatchSide)}))
+                                 .Set("description", SchemaJson::String("width and height in pixels"))),
+            {"color"})
+            .Set("description", SchemaJson::String("a picture of one colour"));
+    SchemaJson file =
+        SchemaJson::Typed("string", fmt::format("a PNG of at most {0} x {0} pixels, relative to the "
+                                                "game folder and inside it",
+                                                Sprite::kMaxSide))
+            .Set("minLength", SchemaJson::Int(1));
+    const SchemaJson forms = SchemaJson::Array(
+        {SchemaJson::Mapping(SchemaJson::Object().Set("file", std::move(file)).Set("pixelsPerUnit", ppu),
+                             {"file"}),
+         SchemaJson::Mapping(SchemaJson::Object().Set("swatch", std::move(swatch)).Set("pixelsPerUnit", ppu),
+                             {"swatch"})});
+    return SchemaJson::Object().Set("oneOf", forms);
+}
+
 }  // namespace gw

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "engine/files/scene_file_context.h"
+#include "engine/files/schema_json.h"
 #include "engine/files/yaml_node.h"
 #include "platform/sprite.h"
 
@@ -19,5 +20,6 @@ namespace gw {
 // nullptr, with the errors in the context, when the entry is wrong.
 std::shared_ptr<const Sprite> ReadSprite(const std::string& name, const YamlNode& node,
                                          SceneFileContext& context);
+SchemaJson SpriteSchema();  // what ReadSprite reads, as JSON Schema
 
 }  // namespace gw
