@@ -1,0 +1,49 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "navigation/ai_navigation.h"
+#include "platform/action_list.h"
+#include "platform/animator.h"
+#include "platform/collider.h"
+#include "platform/component.h"
+#include "platform/math.h"
+#include "platform/ref.h"
+#include "platform/routine.h"
+#include "platform/scene_object.h"
+#include "platform/transform.h"
+#include "platform/type_info.h"
+#include "sceneflow/ui_fader.h"
+
+namespace gw {
+
+// A killer's trigger volume: when the player's body enters, the death sequence runs. Objects go off,
+// an NPC killer stops and turns to the player, the player freezes and its camera turns to the killer,
+// the camera may be handed to a falling body, the screen fades and the kill scene replaces the scenes.
+class KillPlayer : public Component {
+  public:
+    static void Describe(TypeBuilder<KillPlayer>& t);
+
+    ActionList afterRigidbody;
+
+    void OnTriggerEntered(Collider& other) override;
+
+  protected:
+    Routine PerformDeathFunctions(Ref<Transform> playerTransform);
+    Routine CamLookAtPoint(Ref<Transform> camTransform);
+
+    std::vector<Ref<SceneObject>> disableOnKillObjects;
+    Ref<Animator> animator;
+    float rotateCameraSpeed = 2;
+    Vec3 playerLookOffset{0};
+    Ref<AINavigation> navigator;
+    float navigatorOverrideRotateSpeed = 0;
+    float deathCameraRigidbodyDelay = 3;
+    Ref<SceneObject> deathCameraRigidbodyPrefab;
+    Ref<UIFader> fader;
+    float killSceneLoadDelay = 5;
+    std::string killSceneName;
+};
+
+}  // namespace gw
