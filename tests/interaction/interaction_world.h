@@ -4,6 +4,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/animation/animation_system.h"
 #include "engine/audio/sound_mixer.h"
@@ -74,6 +75,17 @@ struct InteractionWorld : ::testing::Test {
     void RunTo(float t) {
         while (Now() < t - 1e-4f)
             world.Frame(kDt);
+    }
+
+    // The first seed from 1 on whose draws from [low, high] begin with `wanted`.
+    static uint32_t SeedDrawing(std::vector<int> wanted, int low, int high) {
+        for (uint32_t seed = 1;; ++seed) {
+            Random random(seed);
+            bool match = true;
+            for (int digit : wanted)
+                match = match && random.Range(low, high + 1) == digit;
+            if (match) return seed;
+        }
     }
 
     static constexpr float kDt = 0.25f;  // exact in binary: the clock lands on whole seconds
