@@ -12,6 +12,8 @@ namespace gw {
 
 void Keypad::Describe(TypeBuilder<Keypad>& t) {
     t.Requires<SoundSource>();
+    t.Field("showKeypadLogs", &Keypad::showKeypadLogs);
+    t.Field("debugLogTag", &Keypad::debugLogTag);
     t.Field("keypadUI", &Keypad::keypadUI);
     t.Field("keypad3D", &Keypad::keypad3D);
     t.Field("keypadText", &Keypad::keypadText);
@@ -73,10 +75,13 @@ void Keypad::CheckSuccess() {
     const std::string entry = Entry();
     const CodeGenerator* generator = TheBlockchain.Get();
     if (generator != nullptr && entry == generator->TheCode()) {
+        ShowDebugLog(Name() + " accepted the code " + entry);
         PerformSuccessFunctions();
     } else if (generator != nullptr && entry == std::to_string(generator->TheSecretCode)) {
+        ShowDebugLog(Name() + " accepted the secret code " + entry);
         PerformSecretFunctions();
     } else {
+        ShowDebugLog(Name() + " rejected the entry '" + entry + "'");
         PerformInvalidFunctions();
     }
 }
@@ -118,7 +123,13 @@ void Keypad::PerformSecretFunctions() {
     StartRoutine(SecretRoutine());
 }
 
+void Keypad::ShowDebugLog(std::string_view message, LogType logType) {
+    if (logType == LogType::Message && !showKeypadLogs) return;
+    GetWorld().GetLog().Write(LogLevel(int(logType)), debugLogTag, {message});
+}
+
 void Keypad::LoadScene(const std::string& name) {
+    ShowDebugLog(Name() + " loads the scene " + name);
     // A name outside the game's list is refused there, with one error line naming it.
     if (Scenes* scenes = GetWorld().GetService<Scenes>()) scenes->LoadScene(name);
 }

@@ -1,7 +1,9 @@
 #pragma once
 
+#include <array>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/action_list.h"
@@ -28,6 +30,11 @@ class CodeGenerator;
 // secret code (the secret sequence freezes everyone and forces the camera to a viewpoint) or rejects it.
 class Keypad : public Component {
   public:
+    enum class LogType { Message = 0, Warning = 1, Error = 2 };
+    friend constexpr auto EnumNames(LogType) {
+        return std::array<std::string_view, 3>{"Message", "Warning", "Error"};
+    }
+
     static void Describe(TypeBuilder<Keypad>& t);
 
     ActionList OnSuccessSceneInitiated;
@@ -47,6 +54,11 @@ class Keypad : public Component {
 
   protected:
     Routine CamLookAtPoint(Ref<Transform> camTransform, bool permaTrack);
+    void ShowDebugLog(std::string_view message, LogType logType = LogType::Message);
+
+    // What was typed, checked and loaded, for the story of a run.
+    bool showKeypadLogs = false;
+    std::string debugLogTag = "Keypad - ";
 
     Ref<SceneObject> keypadUI;
     Ref<Animator> animatorUI;

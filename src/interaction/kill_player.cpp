@@ -12,6 +12,8 @@
 namespace gw {
 
 void KillPlayer::Describe(TypeBuilder<KillPlayer>& t) {
+    t.Field("showKillLogs", &KillPlayer::showKillLogs);
+    t.Field("debugLogTag", &KillPlayer::debugLogTag);
     t.Field("disableOnKillObjects", &KillPlayer::disableOnKillObjects);
     t.Field("animator", &KillPlayer::animator);
     t.Field("rotateCameraSpeed", &KillPlayer::rotateCameraSpeed);
@@ -29,7 +31,13 @@ void KillPlayer::Describe(TypeBuilder<KillPlayer>& t) {
 void KillPlayer::OnTriggerEntered(Collider& other) {
     // Only the body itself: a child collider of the player, an NPC or a thrown thing does not kill.
     if (other.GetObject().Get<FirstPersonController>() == nullptr) return;
+    ShowDebugLog(Name() + " killed " + other.GetObject().Name());
     StartRoutine(PerformDeathFunctions(other.GetTransform()));
+}
+
+void KillPlayer::ShowDebugLog(std::string_view message, LogType logType) {
+    if (logType == LogType::Message && !showKillLogs) return;
+    GetWorld().GetLog().Write(LogLevel(int(logType)), debugLogTag, {message});
 }
 
 Routine KillPlayer::PerformDeathFunctions(Ref<Transform> playerTransform) {
@@ -67,6 +75,7 @@ Routine KillPlayer::PerformDeathFunctions(Ref<Transform> playerTransform) {
     if (killSceneName.empty()) co_return;
     const std::string scene = killSceneName;
     co_await Wait::Seconds(killSceneLoadDelay);
+    ShowDebugLog(Name() + " loads the scene " + scene);
     // A name outside the game's list is refused there, with one error line naming it.
     if (Scenes* scenes = GetWorld().GetService<Scenes>()) scenes->LoadScene(scene);
 }

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <array>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "navigation/ai_navigation.h"
@@ -23,6 +25,11 @@ namespace gw {
 // the camera may be handed to a falling body, the screen fades and the kill scene replaces the scenes.
 class KillPlayer : public Component {
   public:
+    enum class LogType { Message = 0, Warning = 1, Error = 2 };
+    friend constexpr auto EnumNames(LogType) {
+        return std::array<std::string_view, 3>{"Message", "Warning", "Error"};
+    }
+
     static void Describe(TypeBuilder<KillPlayer>& t);
 
     ActionList afterRigidbody;
@@ -30,9 +37,13 @@ class KillPlayer : public Component {
     void OnTriggerEntered(Collider& other) override;
 
   protected:
+    void ShowDebugLog(std::string_view message, LogType logType = LogType::Message);
     Routine PerformDeathFunctions(Ref<Transform> playerTransform);
     Routine CamLookAtPoint(Ref<Transform> camTransform);
 
+    // The kill and the scene it loads, for the story of a run.
+    bool showKillLogs = false;
+    std::string debugLogTag = "Kill Player - ";
     std::vector<Ref<SceneObject>> disableOnKillObjects;
     Ref<Animator> animator;
     float rotateCameraSpeed = 2;
