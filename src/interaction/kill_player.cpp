@@ -31,6 +31,7 @@ void KillPlayer::Describe(TypeBuilder<KillPlayer>& t) {
 void KillPlayer::OnTriggerEntered(Collider& other) {
     // Only the body itself: a child collider of the player, an NPC or a thrown thing does not kill.
     if (other.GetObject().Get<FirstPersonController>() == nullptr) return;
+    ++kills_;
     ShowDebugLog(Name() + " killed " + other.GetObject().Name());
     StartRoutine(PerformDeathFunctions(other.GetTransform()));
 }

@@ -35,6 +35,7 @@ class KillPlayer : public Component {
     ActionList afterRigidbody;
 
     void OnTriggerEntered(Collider& other) override;
+    int Kills() const { return kills_; }  // death sequences started, for observers of a run
 
   protected:
     void ShowDebugLog(std::string_view message, LogType logType = LogType::Message);
@@ -55,6 +56,9 @@ class KillPlayer : public Component {
     Ref<UIFader> fader;
     float killSceneLoadDelay = 5;
     std::string killSceneName;
+
+  private:
+    int kills_ = 0;
 };
 
 }  // namespace gw

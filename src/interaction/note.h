@@ -20,6 +20,9 @@ class Note : public Interactable {
     void OnFirstFrame() override;
     void Interact() override;
 
+    // Its entry in the gallery, which accepts clicks once the note has been read.
+    const UIButton* GalleryEntry() const { return uiNote.Get(); }
+
   protected:
     Ref<UIButton> uiNote;
 };
