@@ -60,6 +60,7 @@ std::string EventText(const RunTrace::Event& e) {
     if (e.kind == "call") return e.npc.empty() ? "The Call" : "The Call by " + e.npc;
     if (e.kind == "arrival") return "Police arrival";
     if (e.kind == "death") return "Death";
+    if (e.kind == "note") return e.target + " read";
     return {};
 }
 
@@ -182,7 +183,10 @@ double MapLegend::Key(double y) {
     const struct {
         const char* kind;
         const char* text;
-    } kinds[] = {{"call", "The Call (to the police)"}, {"arrival", "police arrival"}, {"death", "death"}};
+    } kinds[] = {{"call", "The Call (to the police)"},
+                 {"arrival", "police arrival"},
+                 {"death", "death"},
+                 {"note", "a note read"}};
     for (const auto& kind : kinds) {
         EventMarker(cr_, kind.kind, x + 15, y - 5, 7);
         row(kind.text);

@@ -396,7 +396,9 @@ void MapPainter::Events() {
         } else if (event.kind == "arrival") {
             text = "Police arrival " + Seconds(event.t);
         } else if (event.kind == "death") {
-            text = "Death " + Seconds(event.t);
+            text = (event.target.empty() ? "Death " : "Death by " + event.target + " ") + Seconds(event.t);
+        } else if (event.kind == "note") {
+            text = event.target + " read " + Seconds(event.t);
         } else {
             continue;  // a kind this map does not know yet
         }

@@ -119,6 +119,10 @@ void EventMarker(cairo_t* cr, std::string_view kind, double x, double y, double 
         }
         cairo_close_path(cr);
         FillAndOutline(cr, MapPalette::Activity("calm"));
+    } else if (kind == "note") {
+        // A sheet of paper, a little taller than wide.
+        cairo_rectangle(cr, x - size * 0.6, y - size * 0.8, size * 1.2, size * 1.6);
+        FillAndOutline(cr, {0.96f, 0.93f, 0.82f, 1});  // paper
     } else {
         const double s = size * 0.75;
         cairo_move_to(cr, x - s, y - s);

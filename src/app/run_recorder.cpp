@@ -6,6 +6,8 @@
 #include "behaviours/police_manager.h"
 #include "engine/core/scene_system.h"
 #include "engine/navigation/detour_navigation.h"
+#include "interaction/kill_player.h"
+#include "interaction/note.h"
 #include "navigation/ai_navigation.h"
 #include "navigation/path.h"
 #include "navigation/path_waypoint.h"
@@ -48,6 +50,8 @@ RunRecorder::RunRecorder(World& world, SceneSystem& scenes, DetourNavigation& na
     : world_(world), trace_(trace) {
     world_.VisitObjects([&](SceneObject& object) {
         if (object.Get<AINavigation>() != nullptr) npcs_.push_back({Ref<SceneObject>(object), object.Name()});
+        if (object.Get<Note>() != nullptr) notes_.push_back({Ref<SceneObject>(object)});
+        if (object.Get<KillPlayer>() != nullptr) killers_.push_back({Ref<SceneObject>(object)});
     });
     if (const FirstPersonController* player = world_.FindFirst<FirstPersonController>())
         player_ = player->GetObject();
@@ -95,6 +99,7 @@ void RunRecorder::Record() {
         if (first) Write(ActivityRecord{0, npc.name, "calm"});
         Observe(npc);
     }
+    ObserveInteractions();
     const PoliceManager* police = PoliceManager::Instance(world_).Get();
     if (police != nullptr && police->PoliceArrived() && !story_.policeArrived) {
         story_.policeArrived = true;
@@ -138,6 +143,32 @@ void RunRecorder::Observe(Npc& npc) {
         call.position = object->GetTransform().Position();
         Write(call);
         break;
+    }
+}
+
+// A note is read when its gallery entry first takes clicks; a killer kills when its count goes up.
+void RunRecorder::ObserveInteractions() {
+    const float now = world_.GetTime().now;
+    for (WatchedNote& note : notes_) {
+        const SceneObject* object = note.object.Get();
+        const Note* component = object != nullptr ? object->Get<Note>() : nullptr;
+        const UIButton* entry = component != nullptr ? component->GalleryEntry() : nullptr;
+        if (note.read || entry == nullptr || !entry->interactable) continue;
+        note.read = true;
+        ++story_.notesRead;
+        EventRecord read{now, "note", "", object->Name()};
+        read.position = object->GetTransform().Position();
+        Write(read);
+    }
+    for (WatchedKiller& killer : killers_) {
+        const SceneObject* object = killer.object.Get();
+        const KillPlayer* component = object != nullptr ? object->Get<KillPlayer>() : nullptr;
+        if (component == nullptr || component->Kills() == killer.kills) continue;
+        killer.kills = component->Kills();
+        ++story_.deaths;
+        EventRecord death{now, "death", "", object->Name()};
+        death.position = player_ ? player_->GetTransform().Position() : object->GetTransform().Position();
+        Write(death);
     }
 }
 

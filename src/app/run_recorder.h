@@ -28,6 +28,8 @@ struct RunStory {
     float firstCallTime = 0;
     bool policeArrived = false;
     float arrivalTime = 0;
+    int notesRead = 0;  // notes whose gallery entry became clickable
+    int deaths = 0;     // death sequences started
 };
 
 // Watches the NPCs of a run: what each is doing frame by frame, their first sightings, their calls
@@ -61,6 +63,7 @@ class RunRecorder final : public WorldService {
     void WriteScene(SceneSystem& scenes, DetourNavigation& navigation, const GameConfig& game,
                     const SceneInfo& scene);
     void Observe(Npc& npc);
+    void ObserveInteractions();
     std::string_view ActivityOf(const SceneObject& npc) const;
     template <typename TraceRecord>
     void Write(const TraceRecord& record);  // one line of the trace, when there is one
@@ -68,6 +71,16 @@ class RunRecorder final : public WorldService {
     World& world_;
     std::ostream* trace_;
     std::vector<Npc> npcs_;
+    struct WatchedNote {
+        Ref<SceneObject> object;
+        bool read = false;
+    };
+    struct WatchedKiller {
+        Ref<SceneObject> object;
+        int kills = 0;
+    };
+    std::vector<WatchedNote> notes_;
+    std::vector<WatchedKiller> killers_;
     Ref<SceneObject> player_;
     RunStory story_;
     std::string line_;

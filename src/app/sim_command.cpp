@@ -105,9 +105,15 @@ std::string StoryLine(const RunStory& story) {
         (story.policeCalls > 0 ? fmt::format(" (the first at {:.2f} s)", story.firstCallTime) : "");
     const std::string police =
         story.policeArrived ? fmt::format("arrived at {:.2f} s", story.arrivalTime) : "did not arrive";
-    return fmt::format("{}, {}, {}, {}; the police {}", Counted(story.sightings, "sighting", "sightings"),
+    // Scenes without notes or killers keep the line they always had.
+    const std::string interaction =
+        story.notesRead + story.deaths == 0
+            ? ""
+            : fmt::format("; {}, {}", Counted(story.notesRead, "note read", "notes read"),
+                          Counted(story.deaths, "death", "deaths"));
+    return fmt::format("{}, {}, {}, {}; the police {}{}", Counted(story.sightings, "sighting", "sightings"),
                        Counted(story.flights, "flight", "flights"), Counted(story.hides, "hide", "hides"),
-                       calls, police);
+                       calls, police, interaction);
 }
 
 void PrintErrors(const LoadError& e, std::ostream& err) {

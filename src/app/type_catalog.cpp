@@ -7,6 +7,17 @@
 #include "behaviours/ai_mace.h"
 #include "behaviours/mace_manager.h"
 #include "behaviours/police_manager.h"
+#include "interaction/code_generator.h"
+#include "interaction/code_note.h"
+#include "interaction/disable_objects_when_crouching.h"
+#include "interaction/enable_when_player_near.h"
+#include "interaction/event_on_trigger.h"
+#include "interaction/interactable.h"
+#include "interaction/keypad.h"
+#include "interaction/kill_player.h"
+#include "interaction/note.h"
+#include "interaction/note_ui_functions.h"
+#include "interaction/npc.h"
 #include "navigation/ai_navigation.h"
 #include "navigation/ai_navigation_path_follower.h"
 #include "navigation/ai_navigation_wanderer.h"
@@ -119,6 +130,17 @@ void RegisterAllTypes(TypeRegistry& types) {
     types.Add<StaartShowYS>();
     types.Add<ShowEnd>();
     types.Add<testOnlick>();
+    types.Add<Interactable>();
+    types.Add<Note>();
+    types.Add<CodeNote>();
+    types.Add<NoteUIFunctions>();
+    types.Add<CodeGenerator>();
+    types.Add<Keypad>();
+    types.Add<KillPlayer>();
+    types.Add<EventOnTrigger>();
+    types.Add<EnableWhenPlayerNear>();
+    types.Add<NPC>();
+    types.Add<DisableObjectsWhenCrouching>();
 }
 
 }  // namespace gw

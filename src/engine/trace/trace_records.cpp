@@ -340,7 +340,7 @@ void Write(std::string& out, const EventRecord& record) {
     Field(out, "kind", record.kind);
     const bool sighting = record.kind == "spotted";
     if (record.kind != "arrival") Field(out, "npc", record.npc);
-    if (sighting) Field(out, "target", record.target);
+    if (sighting || !record.target.empty()) Field(out, "target", record.target);  // a note read, a killer
     Field(out, "position", record.position);
     if (sighting) {
         NumberField(out, "heading", record.heading);
