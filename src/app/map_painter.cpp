@@ -15,6 +15,7 @@
 #include <utility>
 #include <vector>
 
+#include "app/map_minigames.h"
 #include "app/map_palette.h"
 #include "app/map_shapes.h"
 #include "app/map_trail.h"
@@ -397,6 +398,11 @@ void MapPainter::Events() {
             text = "Police arrival " + Seconds(event.t);
         } else if (event.kind == "death") {
             text = "Death " + Seconds(event.t);
+        } else if (event.kind == "eliminated" || event.kind == "customer") {
+            text = MinigameEventText(event) + " " + Seconds(event.t);
+        } else if (event.kind == "spawned") {
+            EventMarker(cr_, event.kind, x, y, 6);  // scenery: a marker without a label
+            continue;
         } else {
             continue;  // a kind this map does not know yet
         }

@@ -340,7 +340,7 @@ void Write(std::string& out, const EventRecord& record) {
     Field(out, "kind", record.kind);
     const bool sighting = record.kind == "spotted";
     if (record.kind != "arrival") Field(out, "npc", record.npc);
-    if (sighting) Field(out, "target", record.target);
+    if (sighting || !record.target.empty()) Field(out, "target", record.target);
     Field(out, "position", record.position);
     if (sighting) {
         NumberField(out, "heading", record.heading);
@@ -360,6 +360,22 @@ void Read(const Json& json, EventRecord& record) {
     ReadNumber(json, "heading", record.heading);
     ReadNumber(json, "viewRadius", record.viewRadius);
     ReadNumber(json, "viewAngle", record.viewAngle);
+}
+
+void Write(std::string& out, const HandRecord& record) {
+    Open(out, "hand", record.t);
+    Field(out, "hand", record.hand);
+    Field(out, "state", record.state);
+    Field(out, "sprite", record.sprite);
+    out += '}';
+}
+
+void Read(const Json& json, HandRecord& record) {
+    RequireObject(json);
+    ReadNumber(json, "t", record.t);
+    ReadText(json, "hand", record.hand, true);
+    ReadText(json, "state", record.state, true);
+    ReadText(json, "sprite", record.sprite);
 }
 
 void Write(std::string& out, const EndRecord& record) {
