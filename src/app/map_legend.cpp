@@ -10,6 +10,7 @@
 
 #include "app/map_drawing.h"
 #include "app/map_labels.h"
+#include "app/map_minigames.h"
 #include "app/map_painter.h"
 #include "app/map_palette.h"
 #include "app/map_shapes.h"
@@ -61,6 +62,7 @@ std::string EventText(const RunTrace::Event& e) {
     if (e.kind == "arrival") return "Police arrival";
     if (e.kind == "death") return "Death";
     if (e.kind == "note") return e.target + " read";
+    if (e.kind == "eliminated" || e.kind == "customer") return MinigameEventText(e);
     return {};
 }
 
@@ -186,7 +188,10 @@ double MapLegend::Key(double y) {
     } kinds[] = {{"call", "The Call (to the police)"},
                  {"arrival", "police arrival"},
                  {"death", "death"},
-                 {"note", "a note read"}};
+                 {"note", "a note read"},
+                 {"eliminated", "eliminated (bonk contract)"},
+                 {"customer", "a customer's visit"},
+                 {"spawned", "laid out by a spawner"}};
     for (const auto& kind : kinds) {
         EventMarker(cr_, kind.kind, x + 15, y - 5, 7);
         row(kind.text);

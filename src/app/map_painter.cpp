@@ -15,6 +15,7 @@
 #include <utility>
 #include <vector>
 
+#include "app/map_minigames.h"
 #include "app/map_palette.h"
 #include "app/map_shapes.h"
 #include "app/map_trail.h"
@@ -399,6 +400,11 @@ void MapPainter::Events() {
             text = (event.target.empty() ? "Death " : "Death by " + event.target + " ") + Seconds(event.t);
         } else if (event.kind == "note") {
             text = event.target + " read " + Seconds(event.t);
+        } else if (event.kind == "eliminated" || event.kind == "customer") {
+            text = MinigameEventText(event) + " " + Seconds(event.t);
+        } else if (event.kind == "spawned") {
+            EventMarker(cr_, event.kind, x, y, 6);  // scenery: a marker without a label
+            continue;
         } else {
             continue;  // a kind this map does not know yet
         }

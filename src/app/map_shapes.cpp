@@ -123,6 +123,18 @@ void EventMarker(cairo_t* cr, std::string_view kind, double x, double y, double 
         // A sheet of paper, a little taller than wide.
         cairo_rectangle(cr, x - size * 0.6, y - size * 0.8, size * 1.2, size * 1.6);
         FillAndOutline(cr, {0.96f, 0.93f, 0.82f, 1});  // paper
+    } else if (kind == "eliminated") {
+        cairo_arc(cr, x, y, size * 0.8, 0, 2 * std::numbers::pi);
+        FillAndOutline(cr, {0.55f, 0.1f, 0.1f, 1});  // dark red
+    } else if (kind == "customer") {
+        cairo_move_to(cr, x, y - size);
+        cairo_line_to(cr, x + size, y + size * 0.7);
+        cairo_line_to(cr, x - size, y + size * 0.7);
+        cairo_close_path(cr);
+        FillAndOutline(cr, {0.3f, 0.6f, 0.9f, 1});  // blue
+    } else if (kind == "spawned") {
+        cairo_rectangle(cr, x - size * 0.5, y - size * 0.5, size, size);
+        FillAndOutline(cr, {0.45f, 0.25f, 0.1f, 1});  // brown
     } else {
         const double s = size * 0.75;
         cairo_move_to(cr, x - s, y - s);

@@ -18,6 +18,7 @@
 #include "app/file_output_buffer.h"
 #include "app/log_printer.h"
 #include "app/map_drawing.h"
+#include "app/minigame_recorder.h"
 #include "app/output_file.h"
 #include "app/output_target.h"
 #include "app/progress_bar.h"
@@ -160,6 +161,7 @@ int Play(const SimOptions& options, const GameConfig& game, std::optional<InputT
     RunRecorder& recorder = world.AddService(std::make_unique<RunRecorder>(
         world, scenes, navigation, game, RunRecorder::SceneInfo{options.scene, options.seed, options.fps},
         trace));
+    if (trace != nullptr) world.AddService(std::make_unique<MinigameRecorder>(world, *trace));
 
     const auto frames = static_cast<long long>(std::max(1.0, std::round(options.seconds * options.fps)));
     const float dt = static_cast<float>(1 / options.fps);

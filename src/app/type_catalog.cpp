@@ -18,6 +18,14 @@
 #include "interaction/note.h"
 #include "interaction/note_ui_functions.h"
 #include "interaction/npc.h"
+#include "minigames/bonk_quest_tracker.h"
+#include "minigames/bonkable_npc.h"
+#include "minigames/bonker.h"
+#include "minigames/bonkie_controller.h"
+#include "minigames/customer_timer.h"
+#include "minigames/level_timer.h"
+#include "minigames/rotary_spawner.h"
+#include "minigames/trash_drop_point.h"
 #include "navigation/ai_navigation.h"
 #include "navigation/ai_navigation_path_follower.h"
 #include "navigation/ai_navigation_wanderer.h"
@@ -141,6 +149,14 @@ void RegisterAllTypes(TypeRegistry& types) {
     types.Add<EnableWhenPlayerNear>();
     types.Add<NPC>();
     types.Add<DisableObjectsWhenCrouching>();
+    types.Add<BonkieController>();
+    types.Add<Bonker>();
+    types.Add<BonkableNPC>();
+    types.Add<TrashDropPoint>();
+    types.Add<BonkQuestTracker>();
+    types.Add<CustomerTimer>();
+    types.Add<LevelTimer>();
+    types.Add<RotarySpawner>();
 }
 
 }  // namespace gw

@@ -31,6 +31,9 @@ class SoundSource final : public Component {
     void Stop();  // the clip and every one-shot
     // Plays `shot` once at volume × `volumeScale`, overlapping whatever plays; no clip, no sound.
     void PlayOneShot(const std::shared_ptr<const SoundClip>& shot, float volumeScale = 1);
+    // One of `clips`, picked uniformly with the world's random numbers, played as above. An empty list
+    // plays nothing, draws no number and answers false.
+    bool PlayRandomOneShot(std::span<const std::shared_ptr<const SoundClip>> clips, float volumeScale = 1);
     bool IsPlaying() const { return playing_ || !oneShots_.empty(); }
     bool IsPlayingClip() const { return playing_; }
     float Time() const;  // seconds into the clip

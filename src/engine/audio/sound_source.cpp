@@ -65,6 +65,13 @@ void SoundSource::PlayOneShot(const std::shared_ptr<const SoundClip>& shot, floa
     lastOneShot_ = shot;
 }
 
+bool SoundSource::PlayRandomOneShot(std::span<const std::shared_ptr<const SoundClip>> clips,
+                                    float volumeScale) {
+    if (clips.empty()) return false;
+    PlayOneShot(clips[size_t(GetWorld().GetRandom().Range(0, int(clips.size())))], volumeScale);
+    return true;
+}
+
 float SoundSource::Time() const {
     if (!main_.clip) return 0;
     return float(main_.frame / main_.clip->SampleRate());

@@ -362,6 +362,22 @@ void Read(const Json& json, EventRecord& record) {
     ReadNumber(json, "viewAngle", record.viewAngle);
 }
 
+void Write(std::string& out, const HandRecord& record) {
+    Open(out, "hand", record.t);
+    Field(out, "hand", record.hand);
+    Field(out, "state", record.state);
+    Field(out, "sprite", record.sprite);
+    out += '}';
+}
+
+void Read(const Json& json, HandRecord& record) {
+    RequireObject(json);
+    ReadNumber(json, "t", record.t);
+    ReadText(json, "hand", record.hand, true);
+    ReadText(json, "state", record.state, true);
+    ReadText(json, "sprite", record.sprite);
+}
+
 void Write(std::string& out, const EndRecord& record) {
     Open(out, "end", record.t);
     NumberField(out, "frames", record.frames);

@@ -120,6 +120,14 @@ struct EventRecord {
     bool operator==(const EventRecord&) const = default;
 };
 
+// What the bonk hand holds from t on, and the sprite it shows.
+struct HandRecord {
+    float t = 0;
+    std::string hand, state, sprite;
+
+    bool operator==(const HandRecord&) const = default;
+};
+
 // The last line of a run that ended.
 struct EndRecord {
     float t = 0;
@@ -140,6 +148,8 @@ void Write(std::string& out, const ActivityRecord& record);
 void Read(const nlohmann::json& json, ActivityRecord& record);
 void Write(std::string& out, const EventRecord& record);
 void Read(const nlohmann::json& json, EventRecord& record);
+void Write(std::string& out, const HandRecord& record);
+void Read(const nlohmann::json& json, HandRecord& record);
 void Write(std::string& out, const EndRecord& record);
 void Read(const nlohmann::json& json, EndRecord& record);
 

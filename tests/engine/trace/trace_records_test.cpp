@@ -64,10 +64,14 @@ TEST(TraceRecordsTest, EveryOtherKindReadsBackAsItWasWritten) {
     spotted.viewAngle = 110;
     const EventRecord call{11.52f, "call", "Brenda", "", {-7.125f, 0, 2}};
     const EventRecord arrival{41.52f, "arrival", "", "", {0.5f, 1.8f, 9}};
-    for (const EventRecord& event : {spotted, call, arrival}) {
+    const EventRecord served{2.2f, "customer", "Ada", "served: dishScore 83", {0, 0, 2}};
+    for (const EventRecord& event : {spotted, call, arrival, served}) {
         SCOPED_TRACE(event.kind);
         EXPECT_EQ(RoundTrip(event), event);
     }
+
+    const HandRecord hand{3.1333334f, "Player", "HoldingTrash", kAwkward};
+    EXPECT_EQ(RoundTrip(hand), hand);
 
     const EndRecord end{50.000004f, 3000};
     EXPECT_EQ(RoundTrip(end), end);
@@ -108,6 +112,14 @@ TEST(TraceRecordsTest, RecordsAreWrittenAsTheFormatShowsThem) {
 
     RoundTrip(EndRecord{50, 3000}, &text);
     EXPECT_EQ(text, R"({"type":"end","t":50,"frames":3000})");
+
+    RoundTrip(HandRecord{0.5f, "Player", "HoldingHammer", "hammerUp"}, &text);
+    EXPECT_EQ(text, R"({"type":"hand","t":0.5,"hand":"Player","state":"HoldingHammer","sprite":"hammerUp"})");
+
+    RoundTrip(EventRecord{2.2f, "customer", "Ada", "arrives", {0, 0, 2}}, &text);
+    EXPECT_EQ(
+        text,
+        R"({"type":"event","t":2.2,"kind":"customer","npc":"Ada","target":"arrives","position":[0,0,2]})");
 
     SceneRecord scene{"yard", 1, 60};
     scene.geometry.push_back(
