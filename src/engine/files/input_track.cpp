@@ -20,7 +20,7 @@ struct ActionName {
     std::string_view name;
     InputTrack::Action action;
 };
-constexpr std::array<ActionName, 7> kActions = {{
+constexpr std::array<ActionName, 8> kActions = {{
     {"key", InputTrack::Action::Key},
     {"button", InputTrack::Action::Button},
     {"hold", InputTrack::Action::Hold},
@@ -28,6 +28,7 @@ constexpr std::array<ActionName, 7> kActions = {{
     {"look", InputTrack::Action::Look},
     {"walkTo", InputTrack::Action::WalkTo},
     {"click", InputTrack::Action::Click},
+    {"slide", InputTrack::Action::Slide},
 }};
 constexpr std::array<std::string_view, 4> kTimes = {"at", "from", "to", "for"};
 enum TimeKey { kAt, kFrom, kTo, kFor };
@@ -95,8 +96,13 @@ class Parser {
         std::array<std::optional<Entry>, kTimes.size()> timeEntries;
         std::optional<InputTrack::Action> action;
         std::optional<Entry> actionEntry;
+        std::optional<Entry> valueEntry;  // a drag's value
         for (const auto& entry : node) {
             const std::string key(entry.first.Scalar());
+            if (key == "value") {
+                if (!valueEntry) valueEntry.emplace(Entry{entry.first, entry.second});
+                continue;
+            }
             const auto time = std::find(kTimes.begin(), kTimes.end(), key);
             const auto act = std::find_if(kActions.begin(), kActions.end(),
                                           [&](const ActionName& a) { return a.name == key; });
@@ -118,7 +124,8 @@ class Parser {
             }
         }
         if (!action) {
-            Error(node.Mark(), "an event needs one action: key, button, hold, move, look, walkTo or click");
+            Error(node.Mark(),
+                  "an event needs one action: key, button, hold, move, look, walkTo, click or slide");
             return std::nullopt;
         }
 
@@ -158,6 +165,12 @@ class Parser {
             event.to = event.from + times[kFor].value_or(0);
         }
 
+        if (*action == InputTrack::Action::Slide && !valueEntry) {
+            Error(node.Mark(), "missing 'value' for a 'slide' event");
+        } else if (*action != InputTrack::Action::Slide && valueEntry) {
+            Error(valueEntry->key.Mark(), fmt::format("'value' does not apply to a '{}' event", actionName));
+        }
+
         const YamlMark at = At(actionValue, actionKey);
         switch (*action) {
             case InputTrack::Action::Key: {
@@ -180,6 +193,21 @@ class Parser {
                                   : fmt::format("{}: expected a button name such as Fire1", actionName));
                 } else {
                     event.name = actionValue.Scalar();
+                }
+                break;
+            case InputTrack::Action::Slide:
+                if (!actionValue.IsScalar() || actionValue.Scalar().empty()) {
+                    Error(at, "slide: expected an object path such as Canvas/Settings/Brightness");
+                } else {
+                    event.name = actionValue.Scalar();
+                }
+                if (valueEntry) {
+                    const std::optional<double> value = Number(valueEntry->value);
+                    if (!value || !std::isfinite(*value)) {
+                        Error(At(valueEntry->value, valueEntry->key), "value: expected a number");
+                    } else {
+                        event.value.x = float(*value);
+                    }
                 }
                 break;
             case InputTrack::Action::Move:
@@ -263,7 +291,7 @@ InputTrackPlayer::InputTrackPlayer(World& world, InputTrack track) : world_(worl
             if (e.action == InputTrack::Action::Key || e.action == InputTrack::Action::Button ||
                 e.action == InputTrack::Action::Hold)
                 ++presses;
-            if (e.action == InputTrack::Action::Click) ++clicks;
+            if (e.action == InputTrack::Action::Click || e.action == InputTrack::Action::Slide) ++clicks;
         }
     }
     std::stable_sort(moments_.begin(), moments_.end(),
@@ -328,6 +356,10 @@ void InputTrackPlayer::BeginFrame() {
                 input.Click(e.name);
                 clicked_.push_back(moments_[next_]);
                 break;
+            case InputTrack::Action::Slide:
+                input.DragSlider(e.name, e.value.x);
+                clicked_.push_back(moments_[next_]);
+                break;
             case InputTrack::Action::Move:
             case InputTrack::Action::Look:
                 break;
@@ -354,10 +386,17 @@ void InputTrackPlayer::BeginFrame() {
     if (look != Vec2(0)) input.AddLook(look);
 }
 
-// By now the buttons have heard their clicks (in the per-frame steps) and logged their refusals.
+// By now the buttons, toggles and sliders have heard their clicks and drags (in the per-frame steps) and
+// logged their refusals.
 void InputTrackPlayer::Record() {
-    for (size_t i : clicked_)
-        LogUnheardClick(world_, track_.events[i].name);
+    for (size_t i : clicked_) {
+        const InputTrack::Event& e = track_.events[i];
+        if (e.action == InputTrack::Action::Slide) {
+            LogUnheardDrag(world_, e.name);
+        } else {
+            LogUnheardClick(world_, e.name);
+        }
+    }
 }
 
 bool InputTrackPlayer::Finished() const {
