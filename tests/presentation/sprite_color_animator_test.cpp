@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "platform/world.h"
-#include "presentation/scene_text.h"
+#include "support/scene_text.h"
 
 namespace gw {
 namespace {
