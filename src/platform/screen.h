@@ -3,6 +3,8 @@
 #include <span>
 #include <vector>
 
+#include "platform/log.h"
+
 namespace gw {
 
 enum class CursorLock { None, Locked, Confined };
@@ -15,17 +17,19 @@ struct Resolution {
     bool operator==(const Resolution&) const = default;
 };
 
-// The display and the pointer cursor. Headless, these are state that tests read;
-// a window applies them.
+// The display and the pointer cursor. Headless, these are state that tests read, and each change of
+// the resolution or the mode is logged ("Screen: 1280 x 720, windowed"); a window applies them.
 class Screen {
   public:
+    explicit Screen(Log* log = nullptr) : log_(log) {}
+
     int Width() const { return width_; }
     int Height() const { return height_; }
     bool FullScreen() const { return fullScreen_; }
     // Sizes below 1 pixel are taken as 1. Full screen takes the offered resolution nearest the size asked
     // for, as a display can show no other; a window takes any size.
     void SetResolution(int width, int height, bool fullScreen);
-    void SetFullScreen(bool fullScreen) { fullScreen_ = fullScreen; }
+    void SetFullScreen(bool fullScreen);
 
     // The resolutions the display offers for full screen, smallest first. Headless, the common 16:9
     // sizes from 1280 x 720 to 1920 x 1080; a window gives the display's own.
@@ -38,6 +42,10 @@ class Screen {
     void SetCursorLock(CursorLock lock) { cursorLock_ = lock; }
 
   private:
+    void ApplyResolution(int width, int height, bool fullScreen);
+    void Changed(int width, int height, bool fullScreen);  // logs a change from these
+
+    Log* log_;
     int width_ = 1920;
     int height_ = 1080;
     bool fullScreen_ = true;

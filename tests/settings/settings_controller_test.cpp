@@ -173,7 +173,7 @@ TEST_F(SettingsControllerTest, TheChoiceIsKeptForTheNextRun) {
     EXPECT_EQ(second.On(), (std::vector<bool>{false, true, false, false, false}));
     EXPECT_EQ(second.Interactable(), kAll);
     EXPECT_FALSE(second.Fullscreen().IsOn());
-    EXPECT_TRUE(second.log.Lines().empty());
+    EXPECT_EQ(second.log.Lines(), std::vector<std::string>{"Screen: 1280 x 720, windowed"});
 }
 
 // A bad stored value gives the default resolution with one warning, and the file stays as it was until
@@ -203,7 +203,7 @@ TEST_F(SettingsControllerTest, ABadStoredIndexGivesTheDefaultResolutionAndStaysU
         EXPECT_EQ(run.Display().FullScreen(), c.fullScreen);
         EXPECT_EQ(run.Display().Width(), c.width);
         EXPECT_EQ(run.On(), kFourth);
-        EXPECT_EQ(run.log.Lines(), std::vector<std::string>{c.warning});
+        EXPECT_EQ(run.log.Lines(LogLevel::Warning), std::vector<std::string>{c.warning});
         EXPECT_EQ(ReadFileBytes(file), c.stored);
         // The player's choice: windowed at the second resolution.
         if (run.Fullscreen().IsOn()) run.Fullscreen().Click();

@@ -3,12 +3,32 @@
 
 #include "platform/screen.h"
 
+#include <fmt/format.h>
+
 #include <algorithm>
 #include <cstdlib>
 
 namespace gw {
 
+void Screen::Changed(int width, int height, bool fullScreen) {
+    if (log_ == nullptr || (width == width_ && height == height_ && fullScreen == fullScreen_)) return;
+    log_->Info(fmt::format("Screen: {} x {}, {}", width_, height_, fullScreen_ ? "full screen" : "windowed"));
+}
+
+void Screen::SetFullScreen(bool fullScreen) {
+    const bool was = fullScreen_;
+    fullScreen_ = fullScreen;
+    Changed(width_, height_, was);
+}
+
 void Screen::SetResolution(int width, int height, bool fullScreen) {
+    const int oldWidth = width_, oldHeight = height_;
+    const bool oldFullScreen = fullScreen_;
+    ApplyResolution(width, height, fullScreen);
+    Changed(oldWidth, oldHeight, oldFullScreen);
+}
+
+void Screen::ApplyResolution(int width, int height, bool fullScreen) {
     width_ = std::max(width, 1);
     height_ = std::max(height, 1);
     fullScreen_ = fullScreen;

@@ -13,6 +13,7 @@
 namespace gw {
 
 void UISlider::Describe(TypeBuilder<UISlider>& t) {
+    t.Traced();  // values show in run traces
     t.Field("minValue", &UISlider::minValue);
     t.Field("maxValue", &UISlider::maxValue);
     t.Property("value", &UISlider::GetValue, &UISlider::SetValueWithoutNotify);

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
 
 #include "platform/screen.h"
@@ -38,6 +39,22 @@ TEST(ScreenTest, AGivenListIsSortedWithoutRepeatsOrEmptySizesAndAnEmptyOneLeaves
     screen.SetResolutions({});
     screen.SetResolution(1234, 567, true);
     EXPECT_EQ((Resolution{screen.Width(), screen.Height()}), (Resolution{1234, 567}));
+}
+
+// Each change of size or mode is one line, whatever call makes it; what changes nothing says nothing.
+TEST(ScreenTest, EachChangeIsLoggedOnce) {
+    Log log;
+    LogCapture capture(log);
+    Screen screen(&log);
+    screen.SetResolution(1920, 1080, true);
+    screen.SetFullScreen(true);
+    screen.SetResolution(1366, 768, false);
+    screen.SetFullScreen(true);
+    screen.SetResolution(1280, 700, true);
+    screen.SetResolution(1280, 720, true);
+    EXPECT_EQ(capture.Lines(),
+              (std::vector<std::string>{"Screen: 1366 x 768, windowed", "Screen: 1366 x 768, full screen",
+                                        "Screen: 1280 x 720, full screen"}));
 }
 
 }  // namespace
