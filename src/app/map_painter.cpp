@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "app/map_palette.h"
+#include "app/map_props.h"
 #include "app/map_shapes.h"
 #include "app/map_trail.h"
 
@@ -167,6 +168,7 @@ void MapPainter::Paint() {
     HidingSpots();
     ViewCones();
     WallChecks();
+    MapProps(cr_, trace_, view_, labels_).Paint();
     Trails();
     Events();
 }
