@@ -17,6 +17,7 @@
 
 #include "app/map_minigames.h"
 #include "app/map_palette.h"
+#include "app/map_props.h"
 #include "app/map_shapes.h"
 #include "app/map_trail.h"
 
@@ -168,6 +169,7 @@ void MapPainter::Paint() {
     HidingSpots();
     ViewCones();
     WallChecks();
+    MapProps(cr_, trace_, view_, labels_).Paint();
     Trails();
     Events();
 }

@@ -18,8 +18,20 @@ void ReadFrame(const Json& json, RunTrace& trace) {
     FrameRecord frame{trace.frames + 1, float(trace.endTime)};
     Read(json, frame);
     trace.frames = std::max(trace.frames, frame.frame);
-    for (const FrameObject& object : frame.objects)
+    for (const FrameObject& object : frame.objects) {
         trace.trails[object.path].push_back({frame.frame, frame.t, object.position, object.rotation.y});
+        if (!object.sprite && !object.light) continue;
+        const auto [it, first] = trace.props.try_emplace(object.path);
+        RunTrace::Prop& prop = it->second;
+        prop.position = object.position;
+        if (object.sprite) prop.sprite = object.sprite;
+        if (object.light) {
+            prop.light = object.light;
+            const float intensity = object.light->intensity;
+            prop.dimmest = first ? intensity : std::min(prop.dimmest, intensity);
+            prop.brightest = first ? intensity : std::max(prop.brightest, intensity);
+        }
+    }
     trace.endTime = std::max(trace.endTime, double(frame.t));
 }
 

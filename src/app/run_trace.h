@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <istream>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -31,14 +32,23 @@ struct RunTrace {
     using Activity = ActivityRecord;
     using Event = EventRecord;  // kind: spotted, call, arrival, death or one not known yet
     using Line = LineRecord;
+    // A lamp or a sprite of the scene: where it was last, what it last showed, and the light's range of
+    // intensities over the run.
+    struct Prop {
+        Vec3 position{0};
+        std::optional<TraceSprite> sprite;
+        std::optional<TraceLight> light;
+        float dimmest = 0, brightest = 0;
+    };
 
     Scene scene;
     std::map<std::string, std::vector<Sample>> trails;  // by object path, in frame order
     std::vector<Activity> activities;
     std::vector<Event> events;
     std::vector<Line> lines;
-    bool ended = false;  // an end record was read; a run that failed has none
-    double endTime = 0;  // of the end record, else of the last record
+    std::map<std::string, Prop> props;  // by object path: the traced lights and sprite renderers
+    bool ended = false;                 // an end record was read; a run that failed has none
+    double endTime = 0;                 // of the end record, else of the last record
     long long frames = 0;
 };
 

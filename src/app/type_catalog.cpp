@@ -66,6 +66,13 @@
 #include "platform/ui_group.h"
 #include "platform/ui_image.h"
 #include "platform/ui_slider.h"
+#include "platform/ui_toggle.h"
+#include "platform/ui_toggle_group.h"
+#include "presentation/billboard_direction_controller.h"
+#include "presentation/camera_billboard.h"
+#include "presentation/fade_light_by_distance.h"
+#include "presentation/positioner.h"
+#include "presentation/sprite_color_animator.h"
 #include "sceneflow/button_noises.h"
 #include "sceneflow/destroy_the_cutscene_music.h"
 #include "sceneflow/load_scene_manager.h"
@@ -76,6 +83,10 @@
 #include "sceneflow/staart_show_ys.h"
 #include "sceneflow/test_onlick.h"
 #include "sceneflow/ui_fader.h"
+#include "settings/scuffed_brightness.h"
+#include "settings/settings_controller.h"
+#include "settings/stupid_3d_settings.h"
+#include "settings/text_settings.h"
 
 namespace gw {
 
@@ -105,6 +116,8 @@ void RegisterAllTypes(TypeRegistry& types) {
     types.Add<UIButton>();
     types.Add<UIImage>();
     types.Add<UISlider>();
+    types.Add<UIToggle>();
+    types.Add<UIToggleGroup>();
     types.Add<NarrativeFlowchart>();
     types.Add<DialogWriter>();
     types.Add<DialogInput>();
@@ -157,6 +170,15 @@ void RegisterAllTypes(TypeRegistry& types) {
     types.Add<CustomerTimer>();
     types.Add<LevelTimer>();
     types.Add<RotarySpawner>();
+    types.Add<CameraBillboard>();
+    types.Add<BillboardDirectionController>();
+    types.Add<SpriteColorAnimator>();
+    types.Add<FadeLightByDistance>();
+    types.Add<Positioner>();
+    types.Add<SettingsController>();
+    types.Add<TextSettings>();
+    types.Add<Stupid3DSettings>();
+    types.Add<ScuffedBrightness>();
 }
 
 }  // namespace gw

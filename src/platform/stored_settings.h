@@ -34,11 +34,14 @@ class StoredSettings : public WorldService {
     bool Save();
     // Replaces the set with the file's; a missing file is empty, a bad one warns and leaves it empty.
     void Load();
+    // Whether the last Load found the file unreadable and gave the defaults (the file is then as it was).
+    bool Unreadable() const { return unreadable_; }
 
   private:
     std::filesystem::path file_;
     Log& log_;
     std::map<std::string, int, std::less<>> values_;
+    bool unreadable_ = false;
 };
 
 }  // namespace gw

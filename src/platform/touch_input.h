@@ -40,9 +40,15 @@ class TouchInput {
     std::optional<Vec3> WalkTarget() const { return walkTarget_; }
     void ClearWalkTarget() { walkTarget_.reset(); }
     std::span<const std::string> Clicks() const { return clicks_; }  // UI button paths clicked this frame
+    // UI sliders dragged this frame, by object path, each to the value it was dragged to.
+    struct SliderDrag {
+        std::string path;
+        float value = 0;
+    };
+    std::span<const SliderDrag> SliderDrags() const { return drags_; }
 
     // Feeding side.
-    void BeginFrame();  // drops this frame's downs, clicks and look; held keys and move stay
+    void BeginFrame();  // drops this frame's downs, clicks, drags and look; held keys and move stay
     void PressKey(Key key);
     void ReleaseKey(Key key);
     void PressButton(std::string_view button);
@@ -51,6 +57,7 @@ class TouchInput {
     void AddLook(Vec2 degrees);
     void SetWalkTarget(std::optional<Vec3> target) { walkTarget_ = target; }
     void Click(std::string path);
+    void DragSlider(std::string path, float value);
 
   private:
     struct Button {
@@ -65,6 +72,7 @@ class TouchInput {
     Vec2 look_{0};
     std::optional<Vec3> walkTarget_;
     std::vector<std::string> clicks_;
+    std::vector<SliderDrag> drags_;
 };
 
 }  // namespace gw

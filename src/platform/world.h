@@ -182,7 +182,7 @@ class World {
     DebugDraw debug_{time_.now};
     Random random_;
     TouchInput input_;
-    Screen screen_;
+    Screen screen_{&log_};
     Lighting lighting_;
     TypeRegistry types_;
     SingleInstances instances_;

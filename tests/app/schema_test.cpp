@@ -356,7 +356,7 @@ TEST(FileSchemas, InputTracksHaveOneFormPerActionWithTheTimesItTakes) {
     for (const Json& form : track["properties"]["events"]["items"]["oneOf"].items)
         forms.push_back(form["required"].Flat());
     EXPECT_EQ(forms, (std::vector<std::string>{"at,key", "at,button", "at,for,hold", "from,to,move",
-                                               "from,to,look", "at,walkTo", "at,click"}));
+                                               "from,to,look", "at,walkTo", "at,click", "at,slide,value"}));
 }
 
 TEST(FileSchemas, TheGameFileListsPlainSceneNamesOnce) {

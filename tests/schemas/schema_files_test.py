@@ -140,6 +140,8 @@ WRONG = [
     ("scene", "assets: {sprites: {a: {swatch: {color: [1, 0, 0], size: [0, 4]}}}}", "a swatch side below 1"),
     ("scene", "assets: {sprites: {a: {file: a.png, swatch: {color: [1, 1, 1]}}}}", "a sprite of two kinds"),
     ("scene", "lighting: {ambient: [1, 1]}", "an ambient colour of two numbers"),
+    ("input", "events: [{at: 1, slide: Canvas/Volume}]", "a slide without its value"),
+    ("input", "events: [{at: 1, click: Canvas/Go, value: 1}]", "a value on a click"),
     ("input", "events: [{at: 1, key: Enter}]", "an unknown key name"),
     ("input", "events: [{at: -1, key: E}]", "a time before the start"),
     ("input", "events: [{at: 1, key: E, button: Fire1}]", "two actions in one event"),
@@ -170,6 +172,7 @@ RIGHT = [
     ("input", "events: []", "a track without events"),
     ("input", "events: [{at: 1, hold: Fire1, for: 0.5}, {from: 0, to: 2, look: [30, 0]}, {at: 2, click: Canvas/Go}]",
      "a hold, a look and a click"),
+    ("input", "events: [{at: 1, slide: Canvas/Volume, value: 0.5}]", "a slider dragged"),
     ("game", "name: Example\nlayers: {Default: 0, Walls: 31}\nscenes: [a-1, b_2]", "a whole game file"),
 ]
 

@@ -25,7 +25,7 @@ struct ActionName {
     Timing timing;
     const char* description;
 };
-constexpr std::array<ActionName, 7> kActions = {{
+constexpr std::array<ActionName, 8> kActions = {{
     {"key", InputTrack::Action::Key, Timing::Moment, "a key, down for one frame"},
     {"button", InputTrack::Action::Button, Timing::Moment,
      "an engine button such as Fire1, down for one frame"},
@@ -34,7 +34,10 @@ constexpr std::array<ActionName, 7> kActions = {{
      "movement axes [strafe, forward]; spans that overlap add up, clamped to -1..1"},
     {"look", InputTrack::Action::Look, Timing::Span, "look speed [yaw, pitch] in degrees per second"},
     {"walkTo", InputTrack::Action::WalkTo, Timing::Moment, "walks the player to a point [x, y, z]"},
-    {"click", InputTrack::Action::Click, Timing::Moment, "clicks a UI button, by object path, in its middle"},
+    {"click", InputTrack::Action::Click, Timing::Moment,
+     "clicks a UI button or toggle, by object path, in its middle"},
+    {"slide", InputTrack::Action::Slide, Timing::Moment,
+     "drags a UI slider, by object path, to the event's value"},
 }};
 struct TimeName {
     std::string_view name;
@@ -116,8 +119,13 @@ class Parser {
         std::array<std::optional<Entry>, kTimes.size()> timeEntries;
         const ActionName* action = nullptr;
         std::optional<Entry> actionEntry;
+        std::optional<Entry> valueEntry;  // a drag's value
         for (const auto& entry : node) {
             const std::string key(entry.first.Scalar());
+            if (key == "value") {
+                if (!valueEntry) valueEntry.emplace(Entry{entry.first, entry.second});
+                continue;
+            }
             const auto time =
                 std::find_if(kTimes.begin(), kTimes.end(), [&](const TimeName& t) { return t.name == key; });
             const auto act = std::find_if(kActions.begin(), kActions.end(),
@@ -140,7 +148,8 @@ class Parser {
             }
         }
         if (!action) {
-            Error(node.Mark(), "an event needs one action: key, button, hold, move, look, walkTo or click");
+            Error(node.Mark(),
+                  "an event needs one action: key, button, hold, move, look, walkTo, click or slide");
             return std::nullopt;
         }
 
@@ -176,6 +185,12 @@ class Parser {
             event.to = event.from + times[kFor].value_or(0);
         }
 
+        if (action->action == InputTrack::Action::Slide && !valueEntry) {
+            Error(node.Mark(), "missing 'value' for a 'slide' event");
+        } else if (action->action != InputTrack::Action::Slide && valueEntry) {
+            Error(valueEntry->key.Mark(), fmt::format("'value' does not apply to a '{}' event", actionName));
+        }
+
         const YamlMark at = At(actionValue, actionKey);
         switch (action->action) {
             case InputTrack::Action::Key: {
@@ -198,6 +213,21 @@ class Parser {
                                   : fmt::format("{}: expected a button name such as Fire1", actionName));
                 } else {
                     event.name = actionValue.Scalar();
+                }
+                break;
+            case InputTrack::Action::Slide:
+                if (!actionValue.IsScalar() || actionValue.Scalar().empty()) {
+                    Error(at, "slide: expected an object path such as Canvas/Settings/Brightness");
+                } else {
+                    event.name = actionValue.Scalar();
+                }
+                if (valueEntry) {
+                    const std::optional<double> value = Number(valueEntry->value);
+                    if (!value || !std::isfinite(*value)) {
+                        Error(At(valueEntry->value, valueEntry->key), "value: expected a number");
+                    } else {
+                        event.value.x = float(*value);
+                    }
                 }
                 break;
             case InputTrack::Action::Move:
@@ -279,6 +309,7 @@ SchemaJson ActionValueSchema(InputTrack::Action action) {
         case InputTrack::Action::Button:
         case InputTrack::Action::Hold:
         case InputTrack::Action::Click:
+        case InputTrack::Action::Slide:
             return SchemaJson::Typed("string").Set("minLength", SchemaJson::Int(1));
         case InputTrack::Action::Move:
         case InputTrack::Action::Look:
@@ -305,6 +336,10 @@ SchemaJson InputTrack::Schema() {
         keys.Set(std::string(action.name),
                  ActionValueSchema(action.action).Set("description", SchemaJson::String(action.description)));
         required.emplace_back(action.name);
+        if (action.action == InputTrack::Action::Slide) {
+            keys.Set("value", SchemaJson::Typed("number", "the slider's new value"));
+            required.emplace_back("value");
+        }
         events.items.push_back(SchemaJson::Mapping(std::move(keys), required));
     }
     return SchemaJson::Mapping(
@@ -330,7 +365,7 @@ InputTrackPlayer::InputTrackPlayer(World& world, InputTrack track) : world_(worl
             if (e.action == InputTrack::Action::Key || e.action == InputTrack::Action::Button ||
                 e.action == InputTrack::Action::Hold)
                 ++presses;
-            if (e.action == InputTrack::Action::Click) ++clicks;
+            if (e.action == InputTrack::Action::Click || e.action == InputTrack::Action::Slide) ++clicks;
         }
     }
     std::stable_sort(moments_.begin(), moments_.end(),
@@ -395,6 +430,10 @@ void InputTrackPlayer::BeginFrame() {
                 input.Click(e.name);
                 clicked_.push_back(moments_[next_]);
                 break;
+            case InputTrack::Action::Slide:
+                input.DragSlider(e.name, e.value.x);
+                clicked_.push_back(moments_[next_]);
+                break;
             case InputTrack::Action::Move:
             case InputTrack::Action::Look:
                 break;
@@ -421,10 +460,17 @@ void InputTrackPlayer::BeginFrame() {
     if (look != Vec2(0)) input.AddLook(look);
 }
 
-// By now the buttons have heard their clicks (in the per-frame steps) and logged their refusals.
+// By now the buttons, toggles and sliders have heard their clicks and drags (in the per-frame steps) and
+// logged their refusals.
 void InputTrackPlayer::Record() {
-    for (size_t i : clicked_)
-        LogUnheardClick(world_, track_.events[i].name);
+    for (size_t i : clicked_) {
+        const InputTrack::Event& e = track_.events[i];
+        if (e.action == InputTrack::Action::Slide) {
+            LogUnheardDrag(world_, e.name);
+        } else {
+            LogUnheardClick(world_, e.name);
+        }
+    }
 }
 
 bool InputTrackPlayer::Finished() const {

@@ -10,11 +10,12 @@
 //     - {from: 0.0, to: 3.0, move: [0, 1]}   # movement axes (strafe, forward) over a span; 0 outside
 //     - {from: 3.0, to: 4.0, look: [30, 0]}  # look speed in degrees per second (yaw, pitch)
 //     - {at: 5.0, walkTo: [3, 0, 4]}         # walk the player to a point
-//     - {at: 6.0, click: Canvas/Menu/Start}  # click a UI button by object path, in its middle
+//     - {at: 6.0, click: Canvas/Menu/Start}  # click a UI button or toggle by object path, in its middle
+//     - {at: 7.0, slide: Canvas/Brightness, value: 0.8}  # drag a UI slider by object path to a value
 //
 // Overlapping move spans add up (clamped to -1..1 per axis). Events at the same time fire in the
-// same frame, in file order. A click goes through the rules of a pointer's click (see UIButton); one
-// that is refused or finds no button is written to the log at debug level with the reason.
+// same frame, in file order. Clicks and drags go through the rules of a pointer's click (see UIButton);
+// one that is refused or finds nothing to take it is written to the log at debug level with the reason.
 
 #include <filesystem>
 #include <limits>
@@ -35,14 +36,14 @@ namespace gw {
 class World;
 
 struct InputTrack {
-    enum class Action { Key, Button, Hold, Move, Look, WalkTo, Click };
+    enum class Action { Key, Button, Hold, Move, Look, WalkTo, Click, Slide };
     struct Event {
         Action action = Action::Key;
         double from = 0;  // 'at' for events of one moment
         double to = 0;    // end of a hold or a span; equal to 'from' for events of one moment
         Key key = Key::A;
-        std::string name;  // button name, or the object path of a click
-        Vec3 value{0};     // move or look in x and y; the walk target
+        std::string name;  // button name, or the object path of a click or a drag
+        Vec3 value{0};     // move or look in x and y; the walk target; a drag's value in x
     };
 
     std::vector<Event> events;  // in file order
@@ -58,7 +59,7 @@ class InputTrackPlayer : public WorldService {
     InputTrackPlayer(World& world, InputTrack track);
 
     void BeginFrame() override;
-    void Record() override;  // logs the frame's clicks that reached no button
+    void Record() override;  // logs the frame's clicks and drags that reached nothing
     bool Finished() const;   // every event has fired and everything pressed is released
 
   private:
@@ -67,7 +68,7 @@ class InputTrackPlayer : public WorldService {
     std::vector<size_t> moments_;    // presses, holds, walks and clicks by start time, then file order
     std::vector<size_t> spans_;      // move and look
     std::vector<size_t> held_;       // pressed, awaiting release
-    std::vector<size_t> clicked_;    // clicks given in this frame
+    std::vector<size_t> clicked_;    // clicks and drags given in this frame
     std::vector<size_t> releasing_;  // the held presses grouped by what they hold, kept for its memory
     size_t next_ = 0;                // first moment not yet fired
     double spansEnd_ = -std::numeric_limits<double>::infinity();

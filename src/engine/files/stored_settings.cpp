@@ -205,7 +205,9 @@ bool StoredSettings::Save() {
 
 void StoredSettings::Load() {
     values_.clear();
+    unreadable_ = false;
     auto unreadable = [this](const std::string& reason) {
+        unreadable_ = true;
         log_.Warning(
             OneLine("settings file " + file_.string() + " is unreadable (" + reason + "); using defaults"));
     };

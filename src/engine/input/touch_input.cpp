@@ -55,6 +55,7 @@ void TouchInput::BeginFrame() {
         b.down = false;
     look_ = Vec2(0);
     clicks_.clear();
+    drags_.clear();
 }
 
 // A press of something already held is no new down: it did not go down this frame.
@@ -89,6 +90,10 @@ void TouchInput::AddLook(Vec2 degrees) {
 
 void TouchInput::Click(std::string path) {
     clicks_.push_back(std::move(path));
+}
+
+void TouchInput::DragSlider(std::string path, float value) {
+    drags_.push_back({std::move(path), value});
 }
 
 }  // namespace gw

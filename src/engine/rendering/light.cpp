@@ -14,6 +14,7 @@ float NotBelowZero(float value) {
 }  // namespace
 
 void Light::Describe(TypeBuilder<Light>& t) {
+    t.Traced();  // intensities show in run traces
     t.Field("color", &Light::color);
     t.Property("intensity", &Light::Intensity, &Light::SetIntensity).Min(0);
     t.Property("range", &Light::Range, &Light::SetRange).Min(0);

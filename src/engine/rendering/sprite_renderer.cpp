@@ -3,6 +3,7 @@
 namespace gw {
 
 void SpriteRenderer::Describe(TypeBuilder<SpriteRenderer>& t) {
+    t.Traced();  // sprites, tints and mirroring show in run traces
     t.Field("sprite", &SpriteRenderer::sprite);
     t.Field("color", &SpriteRenderer::color);
     t.Field("flipX", &SpriteRenderer::flipX);

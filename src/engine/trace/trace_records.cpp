@@ -49,6 +49,14 @@ void NumberField(std::string& out, const char* key, Number value) {
     fmt::format_to(std::back_inserter(out), R"(,"{}":{})", key, value);
 }
 
+void Field(std::string& out, const char* key, Color c) {
+    fmt::format_to(std::back_inserter(out), R"(,"{}":[{},{},{},{}])", key, c.r, c.g, c.b, c.a);
+}
+
+void Field(std::string& out, const char* key, bool value) {
+    fmt::format_to(std::back_inserter(out), R"(,"{}":{})", key, value);
+}
+
 // Opens a record with its type and time.
 void Open(std::string& out, const char* type, float t) {
     fmt::format_to(std::back_inserter(out), R"({{"type":"{}","t":{})", type, t);
@@ -122,6 +130,26 @@ void ReadPoint(const Json& record, const char* key, Vec3& point, bool required =
         return;
     }
     point = ToPoint(*found, key);
+}
+
+void ReadBool(const Json& record, const char* key, bool& value) {
+    const Json* found = Find(record, key);
+    if (!found) return;
+    if (!found->is_boolean()) throw TraceRecordError(fmt::format("'{}' must be true or false", key));
+    value = found->get<bool>();
+}
+
+void ReadColor(const Json& record, const char* key, Color& color) {
+    const Json* found = Find(record, key);
+    if (!found) return;
+    if (!found->is_array() || found->size() != 4)
+        throw TraceRecordError(fmt::format("'{}' must be 4 numbers", key));
+    float c[4];
+    for (size_t i = 0; i < 4; ++i) {
+        if (!(*found)[i].is_number()) throw TraceRecordError(fmt::format("'{}' must be 4 numbers", key));
+        c[i] = Narrow((*found)[i].get<double>(), key);
+    }
+    color = {c[0], c[1], c[2], c[3]};
 }
 
 // A missing list is an empty one.
@@ -257,8 +285,33 @@ void Write(std::string& out, const FrameRecord& record) {
         Field(out, "rotation", object.rotation);
         if (object.alpha) NumberField(out, "alpha", *object.alpha);
         if (object.text) Field(out, "text", *object.text);
+        if (object.fontSize) NumberField(out, "fontSize", *object.fontSize);
+        if (const auto& sprite = object.sprite) {
+            out += R"(,"sprite":{"name":)";
+            AppendJsonString(out, sprite->name);
+            Field(out, "color", sprite->color);
+            Field(out, "flipX", sprite->flipX);
+            Field(out, "flipY", sprite->flipY);
+            out += '}';
+        }
+        if (const auto& light = object.light) {
+            fmt::format_to(std::back_inserter(out), R"(,"light":{{"intensity":{})", light->intensity);
+            NumberField(out, "range", light->range);
+            Field(out, "color", light->color);
+            out += '}';
+        }
+        if (object.image) Field(out, "image", *object.image);
+        if (object.on) Field(out, "on", *object.on);
+        if (object.value) NumberField(out, "value", *object.value);
         out += '}';
     });
+    if (record.ambient) Field(out, "ambient", *record.ambient);
+    if (const auto& screen = record.screen) {
+        fmt::format_to(std::back_inserter(out), R"(,"screen":{{"width":{},"height":{})", screen->width,
+                       screen->height);
+        Field(out, "fullScreen", screen->fullScreen);
+        out += '}';
+    }
     out += '}';
 }
 
@@ -274,7 +327,36 @@ void Read(const Json& json, FrameRecord& record) {
         ReadPoint(o, "rotation", object.rotation);
         if (Find(o, "alpha")) ReadNumber(o, "alpha", object.alpha.emplace());
         if (Find(o, "text")) ReadText(o, "text", object.text.emplace());
+        if (Find(o, "fontSize")) ReadNumber(o, "fontSize", object.fontSize.emplace());
+        if (const Json* sprite = Find(o, "sprite")) {
+            TraceSprite& s = object.sprite.emplace();
+            ReadText(Object(*sprite, "sprite"), "name", s.name);
+            ReadColor(*sprite, "color", s.color);
+            ReadBool(*sprite, "flipX", s.flipX);
+            ReadBool(*sprite, "flipY", s.flipY);
+        }
+        if (const Json* light = Find(o, "light")) {
+            TraceLight& l = object.light.emplace();
+            ReadNumber(Object(*light, "light"), "intensity", l.intensity);
+            ReadNumber(*light, "range", l.range);
+            ReadColor(*light, "color", l.color);
+        }
+        if (Find(o, "image")) ReadColor(o, "image", object.image.emplace());
+        if (Find(o, "on")) ReadBool(o, "on", object.on.emplace());
+        if (Find(o, "value")) ReadNumber(o, "value", object.value.emplace());
         record.objects.push_back(std::move(object));
+    }
+    if (Find(json, "ambient")) ReadColor(json, "ambient", record.ambient.emplace());
+    if (const Json* screen = Find(json, "screen")) {
+        TraceScreen& s = record.screen.emplace();
+        double number = 0;
+        for (const auto& [key, side] : {std::pair{"width", &s.width}, std::pair{"height", &s.height}}) {
+            if (!ReadNumber(Object(*screen, "screen"), key, number)) continue;
+            if (!(number >= 0 && number <= 1e6))
+                throw TraceRecordError(fmt::format("'{}' is out of range", key));
+            *side = int(number);
+        }
+        ReadBool(*screen, "fullScreen", s.fullScreen);
     }
 }
 

@@ -66,19 +66,48 @@ struct SceneRecord {
     bool operator==(const SceneRecord&) const = default;
 };
 
+// What a sprite renderer shows: its sprite's name (empty for none), its tint and its mirroring.
+struct TraceSprite {
+    std::string name;
+    Color color{1, 1, 1, 1};
+    bool flipX = false, flipY = false;
+
+    bool operator==(const TraceSprite&) const = default;
+};
+struct TraceLight {
+    float intensity = 0, range = 0;
+    Color color{1, 1, 1, 1};
+
+    bool operator==(const TraceLight&) const = default;
+};
+struct TraceScreen {
+    int width = 0, height = 0;
+    bool fullScreen = false;
+
+    bool operator==(const TraceScreen&) const = default;
+};
+
 struct FrameObject {
     std::string path;
     Vec3 position{0}, rotation{0};    // rotation in Euler degrees
     std::optional<float> alpha;       // UI groups
     std::optional<std::string> text;  // text labels
+    std::optional<float> fontSize;    // text labels
+    std::optional<TraceSprite> sprite;
+    std::optional<TraceLight> light;
+    std::optional<Color> image;  // a UI image's tint
+    std::optional<bool> on;      // UI toggles
+    std::optional<float> value;  // UI sliders
 
     bool operator==(const FrameObject&) const = default;
 };
-// One per frame: the traced objects where they are.
+// One per frame: the traced objects where they are, the ambient light and the screen.
 struct FrameRecord {
     long long frame = 0;
     float t = 0;
     std::vector<FrameObject> objects;
+    std::optional<Color> ambient;
+    std::optional<TraceScreen> screen;
 
     bool operator==(const FrameRecord&) const = default;
 };

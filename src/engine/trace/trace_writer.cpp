@@ -1,7 +1,12 @@
 #include "engine/trace/trace_writer.h"
 
+#include "platform/light.h"
+#include "platform/sprite_renderer.h"
 #include "platform/text_label.h"
 #include "platform/ui_group.h"
+#include "platform/ui_image.h"
+#include "platform/ui_slider.h"
+#include "platform/ui_toggle.h"
 
 namespace gw {
 
@@ -53,14 +58,44 @@ void TraceWriter::Record() {
         entry.rotation = object.GetTransform().EulerAngles();
         const UIGroup* group = object.Get<UIGroup>();
         entry.alpha = group != nullptr ? std::optional<float>(group->Alpha()) : std::nullopt;
-        if (const TextLabel* label = object.Get<TextLabel>()) {
+        const TextLabel* label = object.Get<TextLabel>();
+        if (label != nullptr) {
             if (!entry.text) entry.text.emplace();
             entry.text->assign(label->Text());
+            entry.fontSize = label->FontSize();
         } else {
             entry.text.reset();
+            entry.fontSize.reset();
         }
+        if (const SpriteRenderer* sprite = object.Get<SpriteRenderer>()) {
+            if (!entry.sprite) entry.sprite.emplace();
+            entry.sprite->name.assign(sprite->sprite ? sprite->sprite->Name() : std::string_view());
+            entry.sprite->color = sprite->color;
+            entry.sprite->flipX = sprite->flipX;
+            entry.sprite->flipY = sprite->flipY;
+        } else {
+            entry.sprite.reset();
+        }
+        const Light* light = object.Get<Light>();
+        entry.light = light != nullptr
+                          ? std::optional<TraceLight>({light->Intensity(), light->Range(), light->color})
+                          : std::nullopt;
+        const UIImage* image = object.Get<UIImage>();
+        entry.image = image != nullptr ? std::optional<Color>(image->color) : std::nullopt;
+        const UIToggle* toggle = object.Get<UIToggle>();
+        entry.on = toggle != nullptr ? std::optional<bool>(toggle->IsOn()) : std::nullopt;
+        const UISlider* slider = object.Get<UISlider>();
+        entry.value = slider != nullptr ? std::optional<float>(slider->GetValue()) : std::nullopt;
     });
     frame_.objects.resize(count);
+    // Said when they change: most runs never touch them.
+    const Color ambient = world_.GetLighting().AmbientColor();
+    frame_.ambient = ambient != ambient_ ? std::optional<Color>(ambient) : std::nullopt;
+    ambient_ = ambient;
+    const Screen& s = world_.GetScreen();
+    const TraceScreen screen{s.Width(), s.Height(), s.FullScreen()};
+    frame_.screen = screen != screen_ ? std::optional<TraceScreen>(screen) : std::nullopt;
+    screen_ = screen;
     line_.clear();
     Write(line_, frame_);
     Flush();

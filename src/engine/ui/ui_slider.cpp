@@ -5,12 +5,15 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/ui/ui_pointer_rules.h"
 #include "platform/scene_object.h"
+#include "platform/ui_button.h"
 #include "platform/world.h"
 
 namespace gw {
 
 void UISlider::Describe(TypeBuilder<UISlider>& t) {
+    t.Traced();  // values show in run traces
     t.Field("minValue", &UISlider::minValue);
     t.Field("maxValue", &UISlider::maxValue);
     t.Property("value", &UISlider::GetValue, &UISlider::SetValueWithoutNotify);
@@ -18,6 +21,7 @@ void UISlider::Describe(TypeBuilder<UISlider>& t) {
     t.Field("rect", &UISlider::rect);
     t.Field("onValueChanged", &UISlider::onValueChanged);
     t.Op("SetValue", &UISlider::SetValue, {Arg("value")});
+    t.Op("Drag", &UISlider::Drag, {Arg("value")});
 }
 
 float UISlider::GetValue() const {
@@ -42,6 +46,35 @@ void UISlider::SetValueWithoutNotify(float value) {
         return;
     }
     value_ = value;
+}
+
+std::string UISlider::DragRefusal(Vec2 point) const {
+    return PointerRefusal(*this, "slider", interactable, point);
+}
+
+void UISlider::Drag(float value) {
+    const std::string refusal = DragRefusal(rect.Center());
+    if (refusal.empty()) {
+        SetValue(value);
+    } else {
+        GetWorld().GetLog().Debug(
+            fmt::format("UISlider on '{}' refuses a drag: {}", GetObject().Path(), refusal));
+    }
+}
+
+bool UISlider::HeardDragThisFrame() const {
+    return heardFrame_ == GetWorld().GetTime().frameCount;
+}
+
+void UISlider::OnFrame() {
+    const auto drags = GetWorld().GetInput().SliderDrags();
+    if (drags.empty()) return;
+    const std::string path = GetObject().Path();
+    for (const TouchInput::SliderDrag& drag : drags) {
+        if (!ClickNames(drag.path, path)) continue;
+        heardFrame_ = GetWorld().GetTime().frameCount;
+        Drag(drag.value);
+    }
 }
 
 }  // namespace gw

@@ -255,8 +255,9 @@ INSTANTIATE_TEST_SUITE_P(
                   "t.yaml:1:26: walkTo: expected a list of 3 numbers [x, y, z]"},
         ErrorCase{"events: [{from: 0, to: 1, look: [1, x]}]",
                   "t.yaml:1:37: look: expected a list of 2 numbers [x, y]"},
-        ErrorCase{"events: [{at: 1}]",
-                  "t.yaml:1:10: an event needs one action: key, button, hold, move, look, walkTo or click"},
+        ErrorCase{
+            "events: [{at: 1}]",
+            "t.yaml:1:10: an event needs one action: key, button, hold, move, look, walkTo, click or slide"},
         ErrorCase{"events: [{at: 1, key: E, click: A/B}]",
                   "t.yaml:1:26: an event has one action, not both 'key' and 'click'"},
         ErrorCase{"events: [{at: 1, key: E, for: 2}]", "t.yaml:1:26: 'for' does not apply to a 'key' event"},
@@ -265,7 +266,14 @@ INSTANTIATE_TEST_SUITE_P(
         ErrorCase{"events: [{at: 1, key: E}]\nevents: []",
                   "t.yaml:2:1: duplicate key 'events' (first at 1:1)"},
         ErrorCase{"events: [{at: 1, click: ''}]",
-                  "t.yaml:1:25: click: expected an object path such as Canvas/Menu/Start"}));
+                  "t.yaml:1:25: click: expected an object path such as Canvas/Menu/Start"},
+        ErrorCase{"events: [{at: 1, slide: A/B}]", "t.yaml:1:10: missing 'value' for a 'slide' event"},
+        ErrorCase{"events: [{at: 1, slide: A/B, value: high}]", "t.yaml:1:37: value: expected a number"},
+        ErrorCase{"events: [{at: 1, slide: A/B, value: .nan}]", "t.yaml:1:37: value: expected a number"},
+        ErrorCase{"events: [{at: 1, slide: [A], value: 1}]",
+                  "t.yaml:1:25: slide: expected an object path such as Canvas/Settings/Brightness"},
+        ErrorCase{"events: [{at: 1, click: A/B, value: 1}]",
+                  "t.yaml:1:30: 'value' does not apply to a 'click' event"}));
 
 TEST(InputTrackTest, ReportsEveryErrorOfAFileTogether) {
     const char* yaml = R"(events:

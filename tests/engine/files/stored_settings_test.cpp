@@ -144,6 +144,7 @@ TEST_F(StoredSettingsTest, CorruptFileWarnsOnceGivesDefaultsAndIsLeftAlone) {
 
         EXPECT_FALSE(settings.HasKey("fullscreen"));
         EXPECT_FALSE(settings.HasKey("screen res index"));
+        EXPECT_TRUE(settings.Unreadable());
         EXPECT_EQ(ReadFileBytes(file_), c.bytes);
         const std::vector<std::string> lines = capture_.Lines();
         ASSERT_EQ(lines.size(), 1u);
@@ -201,6 +202,7 @@ TEST_F(StoredSettingsTest, SaveAfterACorruptLoadReplacesTheFile) {
     StoredSettings restarted(file_, log_);
     restarted.Load();
     EXPECT_EQ(restarted.GetInt("fullscreen", 0), 1);
+    EXPECT_FALSE(restarted.Unreadable());
     EXPECT_TRUE(capture_.Lines().empty());
 }
 

@@ -46,6 +46,17 @@ TEST(TraceRecordsTest, EveryOtherKindReadsBackAsItWasWritten) {
     frame.objects.push_back({"Canvas/Fade", {0, 0, 0}, {0, 0, 0}, 0.35f});
     frame.objects.push_back({"Canvas/Note", {0, 0, 0}, {0, 0, 0}, std::nullopt, kAwkward});
     frame.objects.push_back({"Canvas/Blank", {0, 0, 0}, {0, 0, 0}, 1.0f, ""});
+    FrameObject& grumlo = frame.objects.emplace_back(FrameObject{"Grumlo/Drawing"});
+    grumlo.sprite = TraceSprite{kAwkward, {0.25f, 0.5f, 1, 0}, true, false};
+    grumlo.light = TraceLight{1.75f, 8, {1, 0.9f, 0.7f, 1}};
+    FrameObject& settings = frame.objects.emplace_back(FrameObject{"Canvas/Settings"});
+    settings.text = "Text size";
+    settings.fontSize = 42.5f;
+    settings.image = Color{0, 1, 0, 0.5f};
+    settings.on = false;
+    settings.value = 0.75f;
+    frame.ambient = Color{0.1f, 0.2f, 0.3f, 1};
+    frame.screen = TraceScreen{1366, 768, false};
     EXPECT_EQ(RoundTrip(frame), frame);
     EXPECT_EQ(RoundTrip(FrameRecord{1, 0}), (FrameRecord{1, 0}));
 
@@ -103,6 +114,25 @@ TEST(TraceRecordsTest, RecordsAreWrittenAsTheFormatShowsThem) {
               R"({"type":"frame","frame":2,"t":0.033333335,"objects":[{"path":"Fade","position":[0,0,0],)"
               R"("rotation":[0,90,0],"alpha":0.5,"text":"a\"b"}]})");
 
+    FrameRecord dressed{3, 0.05f};
+    FrameObject& sign = dressed.objects.emplace_back(FrameObject{"Sign"});
+    sign.sprite = TraceSprite{"red", {1, 0, 0, 1}, true, false};
+    sign.light = TraceLight{0.5f, 10, {1, 1, 1, 1}};
+    FrameObject& toggle = dressed.objects.emplace_back(FrameObject{"Full"});
+    toggle.fontSize = 36;
+    toggle.image = Color{1, 1, 1, 1};
+    toggle.on = true;
+    toggle.value = 0.25f;
+    dressed.ambient = Color{0.5f, 0.5f, 0.5f, 1};
+    dressed.screen = TraceScreen{1280, 720, false};
+    RoundTrip(dressed, &text);
+    EXPECT_EQ(text,
+              R"({"type":"frame","frame":3,"t":0.05,"objects":[{"path":"Sign","position":[0,0,0],)"
+              R"("rotation":[0,0,0],"sprite":{"name":"red","color":[1,0,0,1],"flipX":true,"flipY":false},)"
+              R"("light":{"intensity":0.5,"range":10,"color":[1,1,1,1]}},{"path":"Full","position":[0,0,0],)"
+              R"("rotation":[0,0,0],"fontSize":36,"image":[1,1,1,1],"on":true,"value":0.25}],)"
+              R"("ambient":[0.5,0.5,0.5,1],"screen":{"width":1280,"height":720,"fullScreen":false}})");
+
     RoundTrip(LineRecord{0.25f, {0, 1, 0}, {1, 1, 0}, {1, 0, 0, 1}, 0.25f}, &text);
     EXPECT_EQ(text,
               R"({"type":"line","t":0.25,"from":[0,1,0],"to":[1,1,0],"color":[1,0,0,1],"duration":0.25})");
@@ -151,6 +181,12 @@ TEST(TraceRecordsTest, AMissingOptionalKeyLeavesItsFieldAndAWrongKindNamesTheKey
     const Case cases[] = {
         {R"({"objects":[{"path":"A","position":[0,0,0],"alpha":"half"}]})", "'alpha' must be a number"},
         {R"({"objects":[{"path":"A","position":[0,0,0],"text":7}]})", "'text' must be a string"},
+        {R"({"objects":[{"path":"A","position":[0,0,0],"on":1}]})", "'on' must be true or false"},
+        {R"({"objects":[{"path":"A","position":[0,0,0],"sprite":{"color":[1,0,0]}}]})",
+         "'color' must be 4 numbers"},
+        {R"({"objects":[{"path":"A","position":[0,0,0],"light":3}]})", "'light' must be an object"},
+        {R"({"screen":{"width":-4}})", "'width' is out of range"},
+        {R"({"ambient":[1,1,1,"x"]})", "'ambient' must be 4 numbers"},
         {R"({"t":1e8})", "'t' is out of range"},
         {R"({"frame":1e300})", "'frame' is out of range"},
         {R"({"objects":[7]})", "'objects' must be an object"},

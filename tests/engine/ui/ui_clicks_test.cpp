@@ -48,8 +48,8 @@ events:
     };
     const std::vector<Step> steps = {
         {1, ""},
-        {0, "A click on 'Canvas/Title' finds no UIButton: no object at that path has one"},
-        {0, "A click on 'Canvas/Nowhere' finds no UIButton: no object at that path has one"},
+        {0, "A click on 'Canvas/Title' finds no UIButton or UIToggle: no object at that path has one"},
+        {0, "A click on 'Canvas/Nowhere' finds no UIButton or UIToggle: no object at that path has one"},
         {0, "UIButton on 'Canvas/Start' refuses a click: the UIGroup on 'Dialog' is drawn over it there"},
         {0, "UIButton on 'Canvas/Start' refuses a click: the button is switched off"},
     };
