@@ -61,7 +61,6 @@ class RunRecorder final : public WorldService {
     void WriteScene(SceneSystem& scenes, DetourNavigation& navigation, const GameConfig& game,
                     const SceneInfo& scene);
     void Observe(Npc& npc);
-    std::string_view ActivityOf(const SceneObject& npc) const;
     template <typename TraceRecord>
     void Write(const TraceRecord& record);  // one line of the trace, when there is one
 
