@@ -58,7 +58,7 @@ int Run(int argc, char** argv) {
 
     PlayOptions play;
     CLI::App* playCommand = app.add_subcommand("play", "Play a scene in a window: keyboard, mouse and sound");
-    playCommand->add_option("SCENE", play.run.scene, "A scene of the game's list")->required();
+    playCommand->add_option("SCENE", play.run.scene, "A scene of the game's list (default: its first)");
     playCommand->add_option("--game", play.run.game, "The game file")->capture_default_str();
     playCommand->add_option("--seconds", play.run.seconds,
                             "Seconds to play (default: until the window closes)");

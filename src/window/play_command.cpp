@@ -6,6 +6,8 @@
 #include <cmath>
 #include <optional>
 
+#include "engine/files/game_config.h"
+#include "engine/files/load_error.h"
 #include "window/game_window.h"
 #include "window/play_driver.h"
 
@@ -29,6 +31,16 @@ std::optional<GameWindow::Size> ParseSize(std::string_view text) {
     return size;
 }
 
+// The game's first scene; empty when the game file does not load, which the run then reports.
+std::string FirstScene(const std::string& gameFile) {
+    try {
+        const GameConfig game = GameConfig::Load(gameFile);
+        return game.scenes.empty() ? "" : game.scenes.front();
+    } catch (const LoadError&) {
+        return "";
+    }
+}
+
 }  // namespace
 
 int RunPlay(PlayOptions options, std::ostream& out, std::ostream& err) {
@@ -44,6 +56,7 @@ int RunPlay(PlayOptions options, std::ostream& out, std::ostream& err) {
         err << "grimwalk: --at must be from 0 to 1000000 seconds\n";
         return 2;
     }
+    if (options.run.scene.empty()) options.run.scene = FirstScene(options.run.game);
     // Without a length of its own the run lasts until the window closes, or until its picture is taken.
     if (!options.secondsGiven) options.run.seconds = 1e6;
 

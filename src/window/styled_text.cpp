@@ -66,12 +66,25 @@ std::vector<Piece> Pieces(const std::vector<TextRun>& runs) {
 std::vector<TextLine> LayoutText(const std::vector<TextRun>& runs, float maxWidth,
                                  const std::function<float(std::string_view, bool bold)>& measure) {
     auto trimmedRight = [](std::string_view text) { return text.substr(0, text.find_last_not_of(' ') + 1); };
+    const std::vector<Piece> pieces = Pieces(runs);
+    // A word's width without the spaces after it: what must fit for it to stay on the line.
+    auto wordWidth = [&](size_t first) {
+        float width = 0;
+        for (size_t i = first;
+             i < pieces.size() && (i == first || (!pieces[i].startsWord && !pieces[i].newline)); ++i) {
+            const bool last = i + 1 == pieces.size() || pieces[i + 1].startsWord || pieces[i + 1].newline;
+            width += measure(last ? trimmedRight(pieces[i].text) : std::string_view(pieces[i].text),
+                             pieces[i].bold);
+        }
+        return width;
+    };
     std::vector<TextLine> lines(1);
-    for (const Piece& piece : Pieces(runs)) {
+    for (size_t i = 0; i < pieces.size(); ++i) {
+        const Piece& piece = pieces[i];
         TextLine* line = &lines.back();
-        const bool overflows =
-            line->width + measure(trimmedRight(piece.text), piece.bold) > maxWidth && !line->runs.empty();
-        if (piece.newline || (piece.startsWord && overflows)) line = &lines.emplace_back();
+        if (piece.newline ||
+            (piece.startsWord && !line->runs.empty() && line->width + wordWidth(i) > maxWidth))
+            line = &lines.emplace_back();
         std::string_view text = piece.text;
         if (line->runs.empty()) text.remove_prefix(std::min(text.find_first_not_of(' '), text.size()));
         if (text.empty()) continue;
