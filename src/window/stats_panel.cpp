@@ -31,10 +31,10 @@ void StatsPanel::AddFrameTime(double seconds) {
 
 void StatsPanel::Draw(const World& world) {
     ImGui::SetNextWindowPos({12, 12}, ImGuiCond_FirstUseEver);
-    ImGui::SetNextWindowSize({520, 0}, ImGuiCond_FirstUseEver);
     ImGui::SetNextWindowBgAlpha(0.8f);
     ImGui::Begin("Grimwalk (F2)", nullptr,
-                 ImGuiWindowFlags_NoFocusOnAppearing | ImGuiWindowFlags_NoSavedSettings);
+                 ImGuiWindowFlags_NoFocusOnAppearing | ImGuiWindowFlags_NoSavedSettings |
+                     ImGuiWindowFlags_AlwaysAutoResize);
     const double total = std::accumulate(times_.begin(), times_.begin() + long(counted_), 0.0);
     const double average = counted_ > 0 ? total / double(counted_) : 0;
     const double worst =
@@ -44,8 +44,10 @@ void StatsPanel::Draw(const World& world) {
                 static_cast<unsigned long long>(world.GetTime().frameCount));
     ImGui::Text("NPCs: %zu", world.FindAll<AINavigation>().size());
     ImGui::Separator();
+    ImGui::PushTextWrapPos(ImGui::GetFontSize() * 36);
     for (const std::string& line : lines_)
-        ImGui::TextWrapped("%s", line.c_str());
+        ImGui::TextUnformatted(line.c_str());
+    ImGui::PopTextWrapPos();
     ImGui::End();
 }
 
