@@ -16,6 +16,7 @@
 #include "app/sim_command.h"
 #include "app/type_catalog.h"
 #include "platform/world.h"
+#include "window/play_command.h"
 
 namespace {
 
@@ -33,7 +34,9 @@ int Finished(int status) {
 int Run(int argc, char** argv) {
     using namespace gw;
     CLI::App app{
-        "Grimwalk, headless: run a scene, check scene files, draw a run's map, print the scene file schema.",
+        "Grimwalk: play a scene in a window or run it headless, check scene files, draw a run's map, print "
+        "the "
+        "scene file schema.",
         "grimwalk"};
     app.require_subcommand(1);
 
@@ -52,6 +55,29 @@ int Run(int argc, char** argv) {
     simCommand->add_flag("--timestamps", sim.timestamps, "Print the game time before each log line");
     simCommand->add_flag("--fold-repeats", sim.foldRepeats,
                          "Print a run of one log line once, with its count");
+
+    PlayOptions play;
+    CLI::App* playCommand = app.add_subcommand("play", "Play a scene in a window: keyboard, mouse and sound");
+    playCommand->add_option("SCENE", play.run.scene, "A scene of the game's list (default: its first)");
+    playCommand->add_option("--game", play.run.game, "The game file")->capture_default_str();
+    playCommand->add_option("--seconds", play.run.seconds,
+                            "Seconds to play (default: until the window closes)");
+    playCommand->add_option("--seed", play.run.seed, "Seed of the world's random numbers")
+        ->capture_default_str();
+    playCommand->add_option("--fps", play.run.fps, "Frames per second, 1 to 1000")->capture_default_str();
+    playCommand->add_option("--input", play.run.input, "An input track that plays in place of the keyboard");
+    playCommand->add_option("--trace", play.run.trace, "Write a trace of the run");
+    playCommand->add_option("--log", play.run.log, "Also append the log to this file");
+    playCommand->add_option("--settings", play.run.settings,
+                            "The stored settings file (default: the user's)");
+    playCommand->add_option("--size", play.size, "The window's size, WIDTHxHEIGHT")->capture_default_str();
+    playCommand->add_flag("--fullscreen", play.fullScreen, "Fill the screen");
+    playCommand->add_flag("--mute", play.mute, "No sound");
+    CLI::Option* screenshot =
+        playCommand->add_option("--screenshot", play.run.screenshot, "Write a PNG of the window at --at");
+    CLI::Option* at = playCommand->add_option("--at", play.at, "Seconds from the start of the screenshot");
+    screenshot->needs(at);
+    at->needs(screenshot);
 
     CheckOptions check;
     CLI::App* checkCommand = app.add_subcommand(
@@ -87,6 +113,10 @@ int Run(int argc, char** argv) {
     if (*simCommand) {
         sim.progress = ::isatty(STDERR_FILENO) != 0;
         return RunSim(sim, std::cout, std::cerr);
+    }
+    if (*playCommand) {
+        play.secondsGiven = playCommand->count("--seconds") > 0;
+        return RunPlay(play, std::cout, std::cerr);
     }
     if (*checkCommand) {
         check.gameGiven = checkCommand->count("--game") > 0;

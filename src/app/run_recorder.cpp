@@ -1,8 +1,9 @@
 #include "app/run_recorder.h"
 
+#include "app/npc_activity.h"
+
 #include "behaviours/ai_behaviour.h"
 #include "behaviours/ai_behaviour_hide.h"
-#include "behaviours/ai_mace.h"
 #include "behaviours/police_manager.h"
 #include "engine/core/scene_system.h"
 #include "engine/navigation/detour_navigation.h"
@@ -83,16 +84,6 @@ void RunRecorder::WriteScene(SceneSystem& scenes, DetourNavigation& navigation, 
     Write(record);
 }
 
-std::string_view RunRecorder::ActivityOf(const SceneObject& npc) const {
-    if (const AIMace* mace = npc.Get<AIMace>(); mace != nullptr && mace->usingMace()) return "spraying";
-    for (const auto& component : npc.Components()) {
-        const auto* behaviour = dynamic_cast<const AIBehaviour*>(component.get());
-        if (behaviour == nullptr || !behaviour->IsActiveAndEnabled()) continue;
-        if (const std::string_view activity = behaviour->Activity(); activity != "calm") return activity;
-    }
-    return "calm";
-}
-
 void RunRecorder::Record() {
     const bool first = world_.GetTime().frameCount == 1;
     for (Npc& npc : npcs_) {
@@ -114,7 +105,7 @@ void RunRecorder::Observe(Npc& npc) {
     const SceneObject* object = npc.object.Get();
     if (object == nullptr) return;
     const float now = world_.GetTime().now;
-    const std::string_view activity = ActivityOf(*object);
+    const std::string_view activity = NpcActivity(*object);
     if (activity != npc.activity) {
         if (npc.activity == "calm") {
             ++story_.sightings;

@@ -64,7 +64,6 @@ class RunRecorder final : public WorldService {
                     const SceneInfo& scene);
     void Observe(Npc& npc);
     void ObserveInteractions();
-    std::string_view ActivityOf(const SceneObject& npc) const;
     template <typename TraceRecord>
     void Write(const TraceRecord& record);  // one line of the trace, when there is one
 

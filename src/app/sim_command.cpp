@@ -71,8 +71,10 @@ std::string RefusedOutput(const SimOptions& options, const GameConfig& game,
         const std::string& file;
         std::string_view what;
         bool devicesAllowed;
-    } outputs[] = {
-        {options.trace, "trace file", false}, {options.map, "map", false}, {options.log, "log file", true}};
+    } outputs[] = {{options.trace, "trace file", false},
+                   {options.map, "map", false},
+                   {options.log, "log file", true},
+                   {options.screenshot, "screenshot", false}};
     for (const auto& output : outputs) {
         if (output.file.empty()) continue;
         if (const std::string refusal = OutputRefusal(output.file, named, output.devicesAllowed);
@@ -117,6 +119,25 @@ std::string StoryLine(const RunStory& story) {
                        calls, police, interaction);
 }
 
+// Sim's own frames: as fast as they go, with a progress bar on a terminal.
+class FixedFrames final : public FrameDriver {
+  public:
+    FixedFrames(const SimOptions& options, std::ostream& err) : fps_(options.fps) {
+        if (options.progress) bar_.emplace(err);
+    }
+
+    void Run(World& world, long long frames, float dt) override {
+        for (long long i = 0; i < frames; ++i) {
+            world.Frame(dt);
+            if (bar_) bar_->Update(double(i + 1) / fps_, double(frames) / fps_);
+        }
+    }
+
+  private:
+    double fps_;
+    std::optional<ProgressBar> bar_;
+};
+
 void PrintErrors(const LoadError& e, std::ostream& err) {
     for (const std::string& line : e.Errors())
         err << line << '\n';
@@ -147,6 +168,7 @@ int Play(const SimOptions& options, const GameConfig& game, std::optional<InputT
     if (trace != nullptr) world.AddService(std::make_unique<TraceWriter>(world, *trace));
     world.AddService(std::make_unique<AnimationSystem>(world));
     world.AddService(std::make_unique<SoundMixer>(world));
+    if (options.driver != nullptr) options.driver->Prepare(world);
     try {
         scenes.LoadFirstScene(options.scene);
     } catch (const LoadError& e) {
@@ -166,13 +188,10 @@ int Play(const SimOptions& options, const GameConfig& game, std::optional<InputT
     const auto frames = static_cast<long long>(std::max(1.0, std::round(options.seconds * options.fps)));
     const float dt = static_cast<float>(1 / options.fps);
     const auto start = std::chrono::steady_clock::now();
-    std::optional<ProgressBar> bar;
-    if (options.progress) bar.emplace(err);
+    std::optional<FixedFrames> loop;
+    FrameDriver& driver = options.driver != nullptr ? *options.driver : loop.emplace(options, err);
     try {
-        for (long long i = 0; i < frames; ++i) {
-            world.Frame(dt);
-            if (bar) bar->Update(double(i + 1) / options.fps, double(frames) / options.fps);
-        }
+        driver.Run(world, frames, dt);
     } catch (const std::bad_alloc&) {
         throw;  // the program's own failure, not the scene's
     } catch (const std::exception& e) {
@@ -181,10 +200,10 @@ int Play(const SimOptions& options, const GameConfig& game, std::optional<InputT
     }
     const double real = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     recorder.Finish();
-    bar.reset();
+    loop.reset();  // its progress bar off the terminal before the summary
     printer.Flush();
     out.flush();  // the log before the summary, where both go to one terminal
-    const double simulated = double(frames) / options.fps;
+    const double simulated = double(world.GetTime().frameCount) / options.fps;
     err << fmt::format("simulated {:g} s in {:.3f} s real ({:.0f} times faster than real time)\n", simulated,
                        real, simulated / std::max(real, 1e-6));
     err << StoryLine(recorder.Story()) << '\n';

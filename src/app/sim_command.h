@@ -9,6 +9,19 @@
 
 namespace gw {
 
+class World;
+
+// Steps the frames of a run once its first scene is loaded: sim's own loop, or a window that shows them.
+class FrameDriver {
+  public:
+    virtual ~FrameDriver() = default;
+    // Before the first scene loads, with every service of a run in place: add services of its own.
+    virtual void Prepare(World& /*world*/) {}
+    // Runs `frames` frames of `dt` seconds; a window may stop sooner, when it is closed. What the
+    // frames throw leaves through it.
+    virtual void Run(World& world, long long frames, float dt) = 0;
+};
+
 // Paths left empty are not given.
 struct SimOptions {
     std::string scene;
@@ -20,11 +33,13 @@ struct SimOptions {
     std::string input;
     std::string trace;
     std::string map;
-    std::string settings;  // empty: the user's default settings file
+    std::string settings;      // empty: the user's default settings file
+    std::string screenshot;    // a window's picture, refused where the other outputs would be
     bool timestamps = false;   // the game time before each printed line
     bool foldRepeats = false;  // a run of one line printed once, with its count
     bool progress = false;     // a progress bar on err for runs longer than a second (a terminal)
     std::function<void(TypeRegistry&)> registerTypes = RegisterAllTypes;  // tests add their own types
+    FrameDriver* driver = nullptr;  // null: sim's loop, with its progress bar when asked
 };
 
 // grimwalk sim: runs a scene of the game headless for a fixed number of frames, printing the game's

@@ -22,6 +22,7 @@ void SoundMixer::Animate(float /*delta*/) {
     const double whole = std::floor(owed_ + kClockTolerance * kOutputRate);
     owed_ -= whole;
     const size_t count = size_t(whole);
+    lastMixed_ = count;
     if (count == 0) return;
     // Mixing runs no game code, so nothing joins or leaves during the pass.
     for (const Ref<SoundSource>& ref : sources_)

@@ -1,0 +1,40 @@
+#pragma once
+
+#include <SDL2/SDL.h>
+
+#include <memory>
+#include <string>
+
+namespace gw {
+
+// The desktop window with its OpenGL 3.3 core context, made current on the calling thread.
+class GameWindow {
+  public:
+    struct Size {
+        int width = 1280;
+        int height = 720;
+    };
+
+    // nullptr and a one-line reason in `error` when there is no display or no OpenGL 3.3.
+    static std::unique_ptr<GameWindow> Open(Size size, bool fullScreen, std::string& error);
+    ~GameWindow();
+    GameWindow(const GameWindow&) = delete;
+    GameWindow& operator=(const GameWindow&) = delete;
+
+    SDL_Window* Handle() const { return window_; }
+    SDL_GLContext Context() const { return context_; }
+    Size DrawableSize() const;  // pixels, which may differ from the window's size on high-density screens
+    void Resize(Size size, bool fullScreen);
+    // The pointer held in the window and hidden, its motion read as relative, or free.
+    void CapturePointer(bool captured);
+    void ShowPointer(bool shown);
+    void Present();
+
+  private:
+    GameWindow(SDL_Window* window, SDL_GLContext context) : window_(window), context_(context) {}
+
+    SDL_Window* window_;
+    SDL_GLContext context_;
+};
+
+}  // namespace gw

@@ -1,0 +1,81 @@
+#include "window/play_command.h"
+
+#include <fmt/format.h>
+
+#include <charconv>
+#include <cmath>
+#include <optional>
+
+#include "engine/files/game_config.h"
+#include "engine/files/load_error.h"
+#include "window/game_window.h"
+#include "window/play_driver.h"
+
+namespace gw {
+
+namespace {
+
+constexpr int kLargestSide = 16384;
+
+std::optional<GameWindow::Size> ParseSize(std::string_view text) {
+    const size_t x = text.find('x');
+    if (x == std::string_view::npos) return std::nullopt;
+    GameWindow::Size size;
+    auto number = [](std::string_view digits, int& value) {
+        const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), value);
+        return error == std::errc() && end == digits.data() + digits.size() && value >= 1 &&
+               value <= kLargestSide;
+    };
+    if (!number(text.substr(0, x), size.width) || !number(text.substr(x + 1), size.height))
+        return std::nullopt;
+    return size;
+}
+
+// The game's first scene; empty when the game file does not load, which the run then reports.
+std::string FirstScene(const std::string& gameFile) {
+    try {
+        const GameConfig game = GameConfig::Load(gameFile);
+        return game.scenes.empty() ? "" : game.scenes.front();
+    } catch (const LoadError&) {
+        return "";
+    }
+}
+
+}  // namespace
+
+int RunPlay(PlayOptions options, std::ostream& out, std::ostream& err) {
+    const std::optional<GameWindow::Size> size = ParseSize(options.size);
+    if (!size) {
+        err << fmt::format(
+            "grimwalk: --size must be WIDTHxHEIGHT, each 1 to {} (such as 1280x720), not '{}'\n",
+            kLargestSide, options.size);
+        return 2;
+    }
+    const bool shooting = !options.run.screenshot.empty();
+    if (shooting && !(options.at >= 0 && options.at <= 1e6)) {
+        err << "grimwalk: --at must be from 0 to 1000000 seconds\n";
+        return 2;
+    }
+    if (options.run.scene.empty()) options.run.scene = FirstScene(options.run.game);
+    // Without a length of its own the run lasts until the window closes, or until its picture is taken.
+    if (!options.secondsGiven) options.run.seconds = 1e6;
+
+    std::string error;
+    std::unique_ptr<GameWindow> window = GameWindow::Open(*size, options.fullScreen, error);
+    if (!window) {
+        err << error << '\n';
+        return 1;
+    }
+    PlayDriver::Settings settings;
+    settings.keyboard = options.run.input.empty();
+    settings.paced = !shooting;  // a picture at a moment is wanted as soon as it can be had
+    settings.mute = options.mute;
+    settings.endAfterScreenshot = shooting && !options.secondsGiven;
+    settings.screenshot = options.run.screenshot;
+    settings.at = options.at;
+    PlayDriver driver(*window, settings, err);
+    options.run.driver = &driver;
+    return RunSim(options.run, out, err);
+}
+
+}  // namespace gw

@@ -1,0 +1,121 @@
+#include "window/window_view.h"
+
+#include <backends/imgui_impl_opengl3.h>
+#include <backends/imgui_impl_sdl.h>
+#include <fmt/format.h>
+#include <imgui.h>
+
+#include <stdexcept>
+
+#include "app/output_file.h"
+#include "platform/time.h"
+#include "platform/world.h"
+#include "window/game_window.h"
+#include "window/screenshot.h"
+
+namespace gw {
+
+namespace {
+
+constexpr Color kSky{0.20f, 0.22f, 0.30f, 1};  // an overcast dusk
+
+void DrawCrosshair(ImDrawList& draw, ImVec2 middle) {
+    constexpr float kArm = 7, kGap = 3;
+    const ImU32 shade = IM_COL32(0, 0, 0, 140), ink = IM_COL32(255, 255, 255, 220);
+    for (const auto& [color, width] : {std::pair{shade, 3.0f}, std::pair{ink, 1.5f}}) {
+        draw.AddLine({middle.x - kArm - kGap, middle.y}, {middle.x - kGap, middle.y}, color, width);
+        draw.AddLine({middle.x + kGap, middle.y}, {middle.x + kArm + kGap, middle.y}, color, width);
+        draw.AddLine({middle.x, middle.y - kArm - kGap}, {middle.x, middle.y - kGap}, color, width);
+        draw.AddLine({middle.x, middle.y + kGap}, {middle.x, middle.y + kArm + kGap}, color, width);
+    }
+}
+
+}  // namespace
+
+WindowView::WindowView(World& world, GameWindow& window, const SceneSystem& scenes,
+                       const DetourNavigation& navigation)
+    : world_(world),
+      window_(window),
+      scene_(world, scenes, textures_),
+      overlay_(world, navigation),
+      statsPanel_(world) {
+    IMGUI_CHECKVERSION();
+    ImGui::CreateContext();
+    ImGuiIO& io = ImGui::GetIO();
+    io.IniFilename = nullptr;                                // a view keeps nothing between runs
+    io.ConfigFlags |= ImGuiConfigFlags_NoMouseCursorChange;  // the game says what the cursor does
+    std::string error;
+    if (!fonts_.Load(error)) {
+        ImGui::DestroyContext();
+        throw std::runtime_error(error);
+    }
+    ImGui_ImplSDL2_InitForOpenGL(window_.Handle(), window_.Context());
+    ImGui_ImplOpenGL3_Init("#version 330 core");
+    ui_ = std::make_unique<UiView>(fonts_, textures_);
+}
+
+WindowView::~WindowView() {
+    ImGui_ImplOpenGL3_Shutdown();
+    ImGui_ImplSDL2_Shutdown();
+    ImGui::DestroyContext();
+}
+
+void WindowView::TakeScreenshot(std::string file, double seconds) {
+    shotFile_ = std::move(file);
+    shotAt_ = seconds;
+}
+
+void WindowView::Record() {
+    const GameWindow::Size size = window_.DrawableSize();
+    const float aspect = float(size.width) / float(std::max(size.height, 1));
+    glViewport(0, 0, size.width, size.height);
+    glClearColor(kSky.r, kSky.g, kSky.b, 1);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    glEnable(GL_DEPTH_TEST);
+    glDisable(GL_CULL_FACE);
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+
+    const ViewCamera camera = ViewCamera::Of(world_);
+    scene_.Draw(renderer_, camera, aspect);
+    if (debug_) overlay_.Draw(renderer_, camera, aspect);
+    effect_.Draw(PostProcessWeight(world_), aspect);
+    DrawImGui(camera);
+    textures_.DropUnused();
+
+    if (!shotFile_.empty() && !shotTaken_ && world_.GetTime().realPrecise + kClockTolerance >= shotAt_) {
+        WriteShot(size.width, size.height);
+        shotTaken_ = true;
+    }
+}
+
+void WindowView::DrawImGui(const ViewCamera& camera) {
+    ImGui_ImplOpenGL3_NewFrame();
+    ImGui_ImplSDL2_NewFrame();
+    ImGui::NewFrame();
+    const ImVec2 display = ImGui::GetIO().DisplaySize;
+    const UiCanvas canvas{display.x, display.y};
+    ImDrawList& draw = *ImGui::GetBackgroundDrawList();
+    if (debug_) overlay_.Label(draw, *fonts_.panel, camera, canvas);
+    if (pointer_.captured) DrawCrosshair(draw, {display.x / 2, display.y / 2});
+    std::optional<Vec2> over;
+    if (pointer_.over) over = canvas.ToCanvas(*pointer_.over);
+    ui_->Draw(world_, draw, canvas, over ? &*over : nullptr, pointer_.pressed);
+    if (stats_) {
+        ImGui::PushFont(fonts_.panel);
+        statsPanel_.Draw(world_);
+        ImGui::PopFont();
+    }
+    ImGui::Render();
+    ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
+}
+
+// A picture that cannot be written ends the run: it was what the run was asked for.
+void WindowView::WriteShot(int width, int height) {
+    std::string reason;
+    std::unique_ptr<OutputFile> file = OutputFile::Beside(shotFile_, reason);
+    if (file && WriteScreenshot(file->Stream(), width, height, reason) && file->Commit(reason)) return;
+    throw std::runtime_error(fmt::format("cannot write the screenshot '{}': {}", shotFile_, reason));
+}
+
+}  // namespace gw

@@ -1,0 +1,76 @@
+#pragma once
+
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "platform/math.h"
+#include "platform/world_service.h"
+#include "window/batch_renderer.h"
+#include "window/debug_overlay.h"
+#include "window/scene_view.h"
+#include "window/screen_effect.h"
+#include "window/sprite_textures.h"
+#include "window/stats_panel.h"
+#include "window/ui_fonts.h"
+#include "window/ui_view.h"
+
+namespace gw {
+
+class DetourNavigation;
+class GameWindow;
+class SceneSystem;
+class World;
+
+// Draws each frame into the window when the world records it, after the trace: the 3D view, the
+// post-processing effect, the crosshair, the UI, and the F1 and F2 overlays when they are on. It can
+// take a picture of the frame at a given time.
+class WindowView final : public WorldService {
+  public:
+    struct Pointer {
+        bool captured = false;     // held in the window for looking; the crosshair shows
+        std::optional<Vec2> over;  // where it is over the window, in points, when free
+        bool pressed = false;
+    };
+
+    // Throws std::runtime_error when the UI fonts are missing.
+    WindowView(World& world, GameWindow& window, const SceneSystem& scenes,
+               const DetourNavigation& navigation);
+    ~WindowView() override;
+    WindowView(const WindowView&) = delete;
+    WindowView& operator=(const WindowView&) = delete;
+
+    void Record() override;
+
+    void SetPointer(const Pointer& pointer) { pointer_ = pointer; }
+    void ToggleDebug() { debug_ = !debug_; }
+    void ToggleStats() { stats_ = !stats_; }
+    StatsPanel& Stats() { return statsPanel_; }
+
+    // A picture of the first frame drawn at `seconds` of real time or later, written to `file`.
+    void TakeScreenshot(std::string file, double seconds);
+    bool ScreenshotTaken() const { return shotTaken_; }
+
+  private:
+    void DrawImGui(const ViewCamera& camera);
+    void WriteShot(int width, int height);
+
+    World& world_;
+    GameWindow& window_;
+    SpriteTextures textures_;
+    BatchRenderer renderer_;
+    ScreenEffect effect_;
+    SceneView scene_;
+    DebugOverlay overlay_;
+    StatsPanel statsPanel_;
+    UiFonts fonts_;
+    std::unique_ptr<UiView> ui_;
+    Pointer pointer_;
+    bool debug_ = false;
+    bool stats_ = false;
+    std::string shotFile_;
+    double shotAt_ = -1;
+    bool shotTaken_ = false;
+};
+
+}  // namespace gw

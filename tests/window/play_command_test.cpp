@@ -1,0 +1,74 @@
+#include "window/play_command.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <optional>
+#include <sstream>
+#include <string>
+
+namespace gw {
+namespace {
+
+// Sets an environment variable for the test's length (or removes it), then puts it back.
+class ScopedVariable {
+  public:
+    explicit ScopedVariable(const char* name) : name_(name) {
+        if (const char* value = std::getenv(name)) saved_ = value;
+        ::unsetenv(name);
+    }
+    ~ScopedVariable() {
+        if (saved_) ::setenv(name_, saved_->c_str(), 1);
+    }
+    ScopedVariable(const ScopedVariable&) = delete;
+    ScopedVariable& operator=(const ScopedVariable&) = delete;
+
+  private:
+    const char* name_;
+    std::optional<std::string> saved_;
+};
+
+PlayOptions Yard() {
+    PlayOptions options;
+    options.run.scene = "yard";
+    options.run.game = std::string(GW_SOURCE_DIR) + "/game/game.yaml";
+    return options;
+}
+
+TEST(PlayCommandTest, WithoutADisplayItSaysWhatIsMissingAndThatSimRunsHeadless) {
+    const ScopedVariable x11("DISPLAY"), wayland("WAYLAND_DISPLAY");
+    std::ostringstream out, err;
+    EXPECT_EQ(RunPlay(Yard(), out, err), 1);
+    EXPECT_EQ(err.str(),
+              "grimwalk: cannot open a window: no display (neither DISPLAY nor WAYLAND_DISPLAY is set); "
+              "`grimwalk sim` runs the scene headless\n");
+    EXPECT_EQ(out.str(), "");
+}
+
+TEST(PlayCommandTest, RefusesABadSizeOrScreenshotTimeBeforeOpeningAWindow) {
+    const struct {
+        std::string size;
+        double at;
+        std::string error;
+    } cases[] = {
+        {"1280", 1,
+         "grimwalk: --size must be WIDTHxHEIGHT, each 1 to 16384 (such as 1280x720), not '1280'\n"},
+        {"0x720", 1,
+         "grimwalk: --size must be WIDTHxHEIGHT, each 1 to 16384 (such as 1280x720), not '0x720'\n"},
+        {"640x480x2", 1,
+         "grimwalk: --size must be WIDTHxHEIGHT, each 1 to 16384 (such as 1280x720), not '640x480x2'\n"},
+        {"640x480", -1, "grimwalk: --at must be from 0 to 1000000 seconds\n"},
+    };
+    for (const auto& c : cases) {
+        PlayOptions options = Yard();
+        options.size = c.size;
+        options.run.screenshot = "shot.png";
+        options.at = c.at;
+        std::ostringstream out, err;
+        EXPECT_EQ(RunPlay(options, out, err), 2) << c.size;
+        EXPECT_EQ(err.str(), c.error);
+    }
+}
+
+}  // namespace
+}  // namespace gw

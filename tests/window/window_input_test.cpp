@@ -1,0 +1,140 @@
+#include "window/window_input.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "platform/ui_button.h"
+#include "platform/ui_group.h"
+#include "platform/ui_slider.h"
+#include "platform/world.h"
+
+namespace gw {
+namespace {
+
+class Counter : public Component {
+  public:
+    static void Describe(TypeBuilder<Counter>& t) { t.Op("Add", &Counter::Add); }
+    void Add() { ++count; }
+    int count = 0;
+};
+
+// A window as large as the canvas, so that its points are canvas units. Drawn in this order: Canvas,
+// Canvas/Open, Canvas/Covered, Canvas/Volume, Panel (which covers Covered but not Open).
+struct WindowInputTest : ::testing::Test {
+    static constexpr UiCanvas kCanvas{UIRect::kCanvasWidth, UIRect::kCanvasHeight};
+
+    World world;
+    WindowInput& input = world.AddService(std::make_unique<WindowInput>(world));
+    SceneObject& canvas = world.CreateObject("Canvas");
+    SceneObject& open = world.CreateObject("Open", &canvas.GetTransform());
+    SceneObject& covered = world.CreateObject("Covered", &canvas.GetTransform());
+    SceneObject& volume = world.CreateObject("Volume", &canvas.GetTransform());
+    SceneObject& panel = world.CreateObject("Panel");
+    Counter& opened = open.AddComponent<Counter>();
+    Counter& uncovered = covered.AddComponent<Counter>();
+    UISlider& slider = volume.AddComponent<UISlider>();
+
+    WindowInputTest() {
+        world.Types().Add<Counter>();
+        canvas.AddComponent<UIGroup>();
+        Button(open, opened, {100, 100, 200, 80});
+        Button(covered, uncovered, {1000, 100, 200, 80});
+        slider.rect = {100, 600, 400, 40};
+        slider.maxValue = 10;
+        panel.AddComponent<UIGroup>().rect = {900, 0, 1020, 500};
+        world.Frame(1.0f / 60);
+    }
+    static void Button(SceneObject& object, Counter& counter, UIRect rect) {
+        UIButton& button = object.AddComponent<UIButton>();
+        button.rect = rect;
+        button.OnClick.Add(Ref<Object>(counter), "Add");
+    }
+    static SDL_Event Mouse(Uint32 type, int x, int y) {
+        SDL_Event e{};
+        e.type = type;
+        if (type == SDL_MOUSEMOTION) {
+            e.motion.x = x;
+            e.motion.y = y;
+        } else {
+            e.button.button = SDL_BUTTON_LEFT;
+            e.button.x = x;
+            e.button.y = y;
+        }
+        return e;
+    }
+    static SDL_Event KeyEvent(Uint32 type, SDL_Scancode key) {
+        SDL_Event e{};
+        e.type = type;
+        e.key.keysym.scancode = key;
+        return e;
+    }
+    void Click(int x, int y, bool captured = false) {
+        input.Handle(Mouse(SDL_MOUSEBUTTONDOWN, x, y), captured, kCanvas);
+        input.Handle(Mouse(SDL_MOUSEBUTTONUP, x, y), captured, kCanvas);
+        world.Frame(1.0f / 60);
+    }
+};
+
+TEST_F(WindowInputTest, AClickRunsTheButtonUnderThePointerButNotOneUnderABlockingPanel) {
+    Click(150, 120);  // off the middle of Open, still on it
+    EXPECT_EQ(opened.count, 1);
+    Click(1100, 140);  // the middle of Covered, under the panel
+    EXPECT_EQ(uncovered.count, 0);
+    Click(50, 50);  // on no button
+    EXPECT_EQ(opened.count + uncovered.count, 1);
+
+    panel.SetActive(false);
+    Click(1100, 140);
+    EXPECT_EQ(uncovered.count, 1);
+}
+
+TEST_F(WindowInputTest, WithThePointerCapturedTheLeftButtonIsFire1AndClicksNoButton) {
+    input.Handle(Mouse(SDL_MOUSEBUTTONDOWN, 150, 120), true, kCanvas);
+    world.Frame(1.0f / 60);
+    EXPECT_TRUE(world.GetInput().GetButtonDown("Fire1"));
+    EXPECT_EQ(opened.count, 0);
+    input.Handle(Mouse(SDL_MOUSEBUTTONUP, 150, 120), true, kCanvas);
+    world.Frame(1.0f / 60);
+    EXPECT_FALSE(world.GetInput().GetButton("Fire1"));
+}
+
+TEST_F(WindowInputTest, ASliderFollowsThePointerFromThePressOn) {
+    input.Handle(Mouse(SDL_MOUSEBUTTONDOWN, 200, 620), false, kCanvas);
+    world.Frame(1.0f / 60);
+    EXPECT_FLOAT_EQ(slider.GetValue(), 2.5f);
+    input.Handle(Mouse(SDL_MOUSEMOTION, 900, 620), false, kCanvas);  // dragged past its end
+    world.Frame(1.0f / 60);
+    EXPECT_FLOAT_EQ(slider.GetValue(), 10);
+    input.Handle(Mouse(SDL_MOUSEBUTTONUP, 900, 620), false, kCanvas);
+    input.Handle(Mouse(SDL_MOUSEMOTION, 100, 620), false, kCanvas);  // let go: no longer dragged
+    world.Frame(1.0f / 60);
+    EXPECT_FLOAT_EQ(slider.GetValue(), 10);
+
+    slider.interactable = false;
+    Click(200, 620);
+    EXPECT_FLOAT_EQ(slider.GetValue(), 10);
+}
+
+TEST_F(WindowInputTest, KeysReachTouchInputInOrderAndWasdMoves) {
+    // Tapped between two frames: down in the next, and no longer held.
+    input.Handle(KeyEvent(SDL_KEYDOWN, SDL_SCANCODE_E), false, kCanvas);
+    input.Handle(KeyEvent(SDL_KEYUP, SDL_SCANCODE_E), false, kCanvas);
+    input.Handle(KeyEvent(SDL_KEYDOWN, SDL_SCANCODE_W), false, kCanvas);
+    input.Handle(KeyEvent(SDL_KEYDOWN, SDL_SCANCODE_A), false, kCanvas);
+    input.Handle(KeyEvent(SDL_KEYDOWN, SDL_SCANCODE_TAB), false, kCanvas);
+    world.Frame(1.0f / 60);
+    const TouchInput& touch = world.GetInput();
+    EXPECT_TRUE(touch.GetKeyDown(Key::E));
+    EXPECT_FALSE(touch.GetKey(Key::E));
+    EXPECT_EQ(touch.Move(), Vec2(-1, 1));
+    EXPECT_TRUE(touch.GetButtonDown("Inventory"));
+
+    input.ReleaseAll();  // the window lost the keyboard
+    world.Frame(1.0f / 60);
+    EXPECT_EQ(touch.Move(), Vec2(0));
+    EXPECT_FALSE(touch.GetButton("Inventory"));
+}
+
+}  // namespace
+}  // namespace gw
