@@ -3,47 +3,20 @@
 #include <vector>
 
 #include "engine/ui/ui_drawing_order.h"
+#include "engine/ui/ui_pointer_rules.h"
 #include "platform/scene_object.h"
-#include "platform/transform.h"
 #include "platform/ui_button.h"
 #include "platform/ui_group.h"
 #include "platform/ui_slider.h"
+#include "platform/ui_toggle.h"
 #include "platform/world.h"
 
 namespace gw {
 
-namespace {
-
-template <class F>
-void ForEachGroupAround(const SceneObject& object, F visit) {
-    for (const Transform* t = &object.GetTransform(); t != nullptr; t = t->Parent()) {
-        for (const auto& c : t->GetObject().Components()) {
-            const auto* group = dynamic_cast<const UIGroup*>(c.get());
-            if (group != nullptr && group->IsActiveAndEnabled()) visit(*group);
-        }
-    }
-}
-
-bool Catches(const UIGroup& group, Vec2 point) {
-    if (!group.IsActiveAndEnabled() || !group.rect.Contains(point)) return false;
-    bool blocks = true;
-    ForEachGroupAround(group.GetObject(), [&](const UIGroup& g) { blocks = blocks && g.blocksInput; });
-    return blocks && UiAlpha(group.GetObject()) > 0;
-}
-
-}  // namespace
-
-float UiAlpha(const SceneObject& object) {
-    float alpha = 1;
-    ForEachGroupAround(object, [&](const UIGroup& g) { alpha *= g.Alpha(); });
-    return alpha;
-}
-
-bool SliderTakesPointer(const UISlider& slider) {
-    bool takes = slider.IsActiveAndEnabled() && slider.interactable;
-    ForEachGroupAround(slider.GetObject(),
-                       [&](const UIGroup& g) { takes = takes && g.interactable && g.blocksInput; });
-    return takes;
+const Component* UiHit::Element() const {
+    if (button != nullptr) return button;
+    if (toggle != nullptr) return toggle;
+    return slider;
 }
 
 // Topmost first: the reverse of the drawing order. An element is met before the groups around it, which
@@ -55,14 +28,17 @@ UiHit UiHit::At(const World& world, Vec2 point) {
             if (!c->IsActiveAndEnabled()) continue;
             if (auto* button = dynamic_cast<UIButton*>(c.get());
                 button != nullptr && button->rect.Contains(point))
-                return {button, nullptr};
+                return {.button = button};
+            if (auto* toggle = dynamic_cast<UIToggle*>(c.get());
+                toggle != nullptr && toggle->rect.Contains(point))
+                return {.toggle = toggle};
             if (auto* slider = dynamic_cast<UISlider*>(c.get());
                 slider != nullptr && slider->rect.Contains(point))
-                return {nullptr, slider};
+                return {.slider = slider};
         }
         for (const auto& c : (*it)->Components()) {
             if (const auto* group = dynamic_cast<const UIGroup*>(c.get());
-                group != nullptr && Catches(*group, point))
+                group != nullptr && CatchesPointer(*group, point))
                 return {};
         }
     }

@@ -4,25 +4,21 @@
 
 namespace gw {
 
-class SceneObject;
+class Component;
 class UIButton;
 class UISlider;
+class UIToggle;
 class World;
 
-// What a pointer at a canvas point lands on: the topmost button or slider there, unless a UI group
-// that catches clicks (see UIGroup) is drawn over it there. Both null when nothing takes it.
+// What a pointer at a canvas point lands on: the topmost button, toggle or slider there, unless a UI
+// group that catches presses (see UIGroup) is drawn over it there. All null when nothing takes it.
 struct UiHit {
     UIButton* button = nullptr;
+    UIToggle* toggle = nullptr;
     UISlider* slider = nullptr;
 
+    const Component* Element() const;
     static UiHit At(const World& world, Vec2 point);
 };
-
-// The alpha an object's UI is drawn with: the product of the switched-on groups on it and around it.
-float UiAlpha(const SceneObject& object);
-
-// Whether a slider takes the pointer: it and every group around it are interactable and those groups
-// block input.
-bool SliderTakesPointer(const UISlider& slider);
 
 }  // namespace gw

@@ -7,11 +7,13 @@
 #include <vector>
 
 #include "engine/ui/ui_drawing_order.h"
+#include "engine/ui/ui_pointer_rules.h"
 #include "platform/scene_object.h"
 #include "platform/text_label.h"
 #include "platform/ui_button.h"
 #include "platform/ui_image.h"
 #include "platform/ui_slider.h"
+#include "platform/ui_toggle.h"
 #include "platform/world.h"
 #include "window/styled_text.h"
 #include "window/ui_hit.h"
@@ -39,8 +41,7 @@ PixelRect ToPixels(const UIRect& rect, UiCanvas canvas) {
 // The hovered element is the one a click there would reach: the topmost, unless a group covers it.
 const Component* HoveredBy(const World& world, const Vec2* pointer) {
     if (pointer == nullptr) return nullptr;
-    const UiHit hit = UiHit::At(world, *pointer);
-    return hit.button != nullptr ? static_cast<const Component*>(hit.button) : hit.slider;
+    return UiHit::At(world, *pointer).Element();
 }
 
 constexpr Color kButtonFace{0.16f, 0.17f, 0.21f, 0.88f};
@@ -50,14 +51,25 @@ constexpr Color kButtonEdge{0.85f, 0.82f, 0.74f, 0.9f};
 constexpr Color kSliderTrack{0.12f, 0.12f, 0.14f, 0.85f};
 constexpr Color kSliderFill{0.80f, 0.55f, 0.25f, 1};
 constexpr Color kSliderHandle{0.93f, 0.91f, 0.86f, 1};
+constexpr Color kToggleMark{0.93f, 0.91f, 0.86f, 1};
 constexpr float kDisabledAlpha = 0.45f;  // a control that does not take the pointer is drawn faded
+
+// Whether a press in the middle of the element would reach it, by the engine's rules.
+bool TakesPointer(const Component& element, std::string_view kind, bool interactable) {
+    const auto* rect = [&]() -> const UIRect* {
+        if (const auto* slider = dynamic_cast<const UISlider*>(&element)) return &slider->rect;
+        if (const auto* toggle = dynamic_cast<const UIToggle*>(&element)) return &toggle->rect;
+        return nullptr;
+    }();
+    return rect != nullptr && PointerRefusal(element, kind, interactable, rect->Center()).empty();
+}
 
 }  // namespace
 
 void UiView::Draw(const World& world, ImDrawList& draw, UiCanvas canvas, const Vec2* pointer, bool pressed) {
     const Component* hovered = HoveredBy(world, pointer);
     for (const SceneObject* object : DrawingOrder(world)) {
-        const float alpha = UiAlpha(*object);
+        const float alpha = UIAlphaOf(*object);
         if (alpha <= 0) continue;
         const bool hasImage = object->Get<UIImage>() != nullptr;
         for (const auto& component : object->Components()) {
@@ -69,6 +81,8 @@ void UiView::Draw(const World& world, ImDrawList& draw, UiCanvas canvas, const V
                 DrawButton(*button, context);
             if (const auto* slider = dynamic_cast<const UISlider*>(component.get()))
                 DrawSlider(*slider, context);
+            if (const auto* toggle = dynamic_cast<const UIToggle*>(component.get()))
+                DrawToggle(*toggle, context);
             if (const auto* label = dynamic_cast<const TextLabel*>(component.get()))
                 DrawLabel(*label, context);
         }
@@ -98,7 +112,7 @@ void UiView::DrawButton(const UIButton& button, const Context& c) {
 
 void UiView::DrawSlider(const UISlider& slider, const Context& c) {
     const PixelRect r = ToPixels(slider.rect, c.canvas);
-    const float alpha = c.alpha * (SliderTakesPointer(slider) ? 1 : kDisabledAlpha);
+    const float alpha = c.alpha * (TakesPointer(slider, "slider", slider.interactable) ? 1 : kDisabledAlpha);
     const float middle = (r.min.y + r.max.y) / 2;
     const float thickness = std::max(2.0f, (r.max.y - r.min.y) / 4);
     const float x = r.min.x + (r.max.x - r.min.x) * std::clamp(slider.NormalizedValue(), 0.0f, 1.0f);
@@ -108,6 +122,24 @@ void UiView::DrawSlider(const UISlider& slider, const Context& c) {
                          thickness);
     const float handle = std::max(4.0f, (r.max.y - r.min.y) / 2.5f) * (c.hovered ? 1.15f : 1.0f);
     c.draw.AddCircleFilled({x, middle}, handle, Packed(kSliderHandle, alpha));
+}
+
+// A box at the left of its rectangle, ticked while on; the rest of the rectangle is for its label.
+void UiView::DrawToggle(const UIToggle& toggle, const Context& c) {
+    const PixelRect r = ToPixels(toggle.rect, c.canvas);
+    const float alpha = c.alpha * (TakesPointer(toggle, "toggle", toggle.interactable) ? 1 : kDisabledAlpha);
+    const float side = std::min(r.max.x - r.min.x, r.max.y - r.min.y);
+    const float top = (r.min.y + r.max.y - side) / 2;
+    const ImVec2 box0{r.min.x, top}, box1{r.min.x + side, top + side};
+    const float rounding = 4 * c.canvas.FontScale();
+    c.draw.AddRectFilled(box0, box1, Packed(c.hovered ? kButtonHover : kButtonFace, alpha), rounding);
+    c.draw.AddRect(box0, box1, Packed(kButtonEdge, alpha), rounding, 0,
+                   std::max(1.0f, 2 * c.canvas.FontScale()));
+    if (!toggle.IsOn()) return;
+    const ImVec2 tick[] = {{box0.x + side * 0.22f, top + side * 0.52f},
+                           {box0.x + side * 0.42f, top + side * 0.72f},
+                           {box0.x + side * 0.78f, top + side * 0.28f}};
+    c.draw.AddPolyline(tick, 3, Packed(kToggleMark, alpha), 0, std::max(2.0f, side * 0.12f));
 }
 
 // Lines centred in the label's rectangle, each centred across it, wrapped to its width.

@@ -14,10 +14,11 @@ class TextLabel;
 class UIButton;
 class UIImage;
 class UISlider;
+class UIToggle;
 class World;
 
 // Draws the game's UI model with ImGui, object by object in the UI's drawing order, each faded by the
-// groups around it: images, buttons, sliders and text labels.
+// groups around it: images, buttons, toggles, sliders and text labels.
 class UiView {
   public:
     UiView(const UiFonts& fonts, SpriteTextures& textures) : fonts_(fonts), textures_(textures) {}
@@ -38,6 +39,7 @@ class UiView {
     void DrawImage(const UIImage& image, const Context& c);
     void DrawButton(const UIButton& button, const Context& c);
     void DrawSlider(const UISlider& slider, const Context& c);
+    void DrawToggle(const UIToggle& toggle, const Context& c);
     void DrawLabel(const TextLabel& label, const Context& c);
 
     const UiFonts& fonts_;

@@ -5,6 +5,8 @@
 
 #include "platform/scene_object.h"
 #include "platform/ui_button.h"
+#include "platform/ui_slider.h"
+#include "platform/ui_toggle.h"
 #include "platform/world.h"
 #include "window/ui_hit.h"
 
@@ -124,23 +126,24 @@ void WindowInput::Apply(const Pending& p) {
     }
 }
 
-// A button is clicked by its path, as an input track clicks it, so that the click meets the same rules
-// in the frame's own steps; a slider follows the pointer from the press on.
+// Buttons and toggles are clicked, and sliders dragged, by their paths, as input tracks do, so that the
+// press meets the same rules in the frame's own steps; a slider follows the pointer from the press on.
 void WindowInput::Press(Vec2 point) {
     const UiHit hit = UiHit::At(world_, point);
     if (hit.button != nullptr) world_.GetInput().Click(hit.button->GetObject().Path());
-    if (hit.slider != nullptr && SliderTakesPointer(*hit.slider)) {
+    if (hit.toggle != nullptr) world_.GetInput().Click(hit.toggle->GetObject().Path());
+    if (hit.slider != nullptr) {
         dragging_ = *hit.slider;
         Drag(point);
     }
 }
 
 void WindowInput::Drag(Vec2 point) {
-    UISlider* slider = dragging_.Get();
-    if (slider == nullptr || !SliderTakesPointer(*slider)) return;
+    const UISlider* slider = dragging_.Get();
+    if (slider == nullptr) return;
     const UIRect& r = slider->rect;
     const float along = r.width > 0 ? Clamp01((point.x - r.x) / r.width) : 0;
-    slider->SetValue(Lerp(slider->minValue, slider->maxValue, along));
+    world_.GetInput().DragSlider(slider->GetObject().Path(), Lerp(slider->minValue, slider->maxValue, along));
 }
 
 void WindowInput::UpdateMove() {

@@ -7,6 +7,7 @@
 #include "platform/ui_button.h"
 #include "platform/ui_group.h"
 #include "platform/ui_slider.h"
+#include "platform/ui_toggle.h"
 #include "platform/world.h"
 
 namespace gw {
@@ -114,6 +115,20 @@ TEST_F(WindowInputTest, ASliderFollowsThePointerFromThePressOn) {
     slider.interactable = false;
     Click(200, 620);
     EXPECT_FLOAT_EQ(slider.GetValue(), 10);
+}
+
+TEST_F(WindowInputTest, AClickFlipsTheToggleUnderThePointerButNotOneUnderABlockingPanel) {
+    UIToggle& free = world.CreateObject("Mute", &canvas.GetTransform()).AddComponent<UIToggle>();
+    free.rect = {100, 300, 60, 60};
+    UIToggle& hidden = world.CreateObject("Subtitles", &canvas.GetTransform()).AddComponent<UIToggle>();
+    hidden.rect = {1000, 300, 60, 60};
+    world.Frame(1.0f / 60);
+    Click(110, 310);
+    EXPECT_TRUE(free.IsOn());
+    Click(1030, 330);  // the panel is drawn over it
+    EXPECT_FALSE(hidden.IsOn());
+    Click(130, 330);
+    EXPECT_FALSE(free.IsOn());
 }
 
 TEST_F(WindowInputTest, KeysReachTouchInputInOrderAndWasdMoves) {

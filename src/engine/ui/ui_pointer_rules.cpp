@@ -25,20 +25,20 @@ void ForEachGroupAround(const SceneObject& object, F visit) {
     }
 }
 
-// A group catches a press at a point of its rectangle while it and every group around it block
-// input and it shows. Whether it is interactable does not matter: a greyed-out panel still covers.
-bool Catches(const UIGroup& group, Vec2 point) {
-    if (!group.IsActiveAndEnabled() || !group.rect.Contains(point)) return false;
-    bool blocks = true;
+}  // namespace
+
+float UIAlphaOf(const SceneObject& object) {
     float alpha = 1;
-    ForEachGroupAround(group.GetObject(), [&](const UIGroup& g) {
-        blocks = blocks && g.blocksInput;
-        alpha *= g.Alpha();
-    });
-    return blocks && alpha > 0;
+    ForEachGroupAround(object, [&](const UIGroup& g) { alpha *= g.Alpha(); });
+    return alpha;
 }
 
-}  // namespace
+bool CatchesPointer(const UIGroup& group, Vec2 point) {
+    if (!group.IsActiveAndEnabled() || !group.rect.Contains(point)) return false;
+    bool blocks = true;
+    ForEachGroupAround(group.GetObject(), [&](const UIGroup& g) { blocks = blocks && g.blocksInput; });
+    return blocks && UIAlphaOf(group.GetObject()) > 0;
+}
 
 std::string PointerRefusal(const Component& element, std::string_view kind, bool interactable, Vec2 point) {
     if (!element.IsActiveAndEnabled()) return fmt::format("the {} is switched off", kind);
@@ -62,7 +62,7 @@ std::string PointerRefusal(const Component& element, std::string_view kind, bool
         if (object.GetTransform().IsChildOf(element.GetTransform())) continue;
         for (const auto& c : object.Components()) {
             const auto* group = dynamic_cast<const UIGroup*>(c.get());
-            if (group != nullptr && Catches(*group, point))
+            if (group != nullptr && CatchesPointer(*group, point))
                 return fmt::format("the UIGroup on '{}' is drawn over it there", object.Path());
         }
     }
