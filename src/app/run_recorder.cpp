@@ -1,5 +1,7 @@
 #include "app/run_recorder.h"
 
+#include <utility>
+
 #include "behaviours/ai_behaviour.h"
 #include "behaviours/ai_behaviour_hide.h"
 #include "behaviours/ai_mace.h"
@@ -79,10 +81,25 @@ void RunRecorder::WriteScene(SceneSystem& scenes, DetourNavigation& navigation, 
     Write(record);
 }
 
-std::string_view RunRecorder::ActivityOf(const SceneObject& npc) const {
-    if (const AIMace* mace = npc.Get<AIMace>(); mace != nullptr && mace->usingMace()) return "spraying";
-    for (const auto& component : npc.Components()) {
-        const auto* behaviour = dynamic_cast<const AIBehaviour*>(component.get());
+void RunRecorder::Survey(Npc& npc, const SceneObject& object) {
+    npc.maces.clear();
+    npc.behaviours.clear();
+    for (const auto& component : object.Components()) {  // a destroyed one's reference reads empty
+        if (auto* mace = dynamic_cast<AIMace*>(component.get())) npc.maces.emplace_back(mace);
+        if (auto* behaviour = dynamic_cast<AIBehaviour*>(component.get()))
+            npc.behaviours.emplace_back(behaviour);
+    }
+}
+
+std::string_view RunRecorder::ActivityOf(const Npc& npc) {
+    for (const Ref<AIMace>& ref : npc.maces) {
+        if (const AIMace* mace = ref.Get()) {
+            if (mace->usingMace()) return "spraying";
+            break;
+        }
+    }
+    for (const Ref<AIBehaviour>& ref : npc.behaviours) {
+        const AIBehaviour* behaviour = ref.Get();
         if (behaviour == nullptr || !behaviour->IsActiveAndEnabled()) continue;
         if (const std::string_view activity = behaviour->Activity(); activity != "calm") return activity;
     }
@@ -91,7 +108,12 @@ std::string_view RunRecorder::ActivityOf(const SceneObject& npc) const {
 
 void RunRecorder::Record() {
     const bool first = world_.GetTime().frameCount == 1;
+    // Only a new component can give an NPC a behaviour it did not have.
+    const bool survey = std::exchange(surveyedAt_, world_.ComponentsAdded()) != world_.ComponentsAdded();
     for (Npc& npc : npcs_) {
+        if (survey) {
+            if (const SceneObject* object = npc.object.Get()) Survey(npc, *object);
+        }
         if (first) Write(ActivityRecord{0, npc.name, "calm"});
         Observe(npc);
     }
@@ -109,7 +131,7 @@ void RunRecorder::Observe(Npc& npc) {
     const SceneObject* object = npc.object.Get();
     if (object == nullptr) return;
     const float now = world_.GetTime().now;
-    const std::string_view activity = ActivityOf(*object);
+    const std::string_view activity = ActivityOf(npc);
     if (activity != npc.activity) {
         if (npc.activity == "calm") {
             ++story_.sightings;
@@ -126,11 +148,11 @@ void RunRecorder::Observe(Npc& npc) {
         if (activity == "fleeing") ++story_.flights;
         if (activity == "hiding") ++story_.hides;
         npc.activity = activity;
-        Write(ActivityRecord{now, npc.name, npc.activity});
+        Write(ActivityRecord{now, npc.name, std::string(npc.activity)});
     }
     if (npc.called) return;
-    for (const auto& component : object->Components()) {
-        const auto* behaviour = dynamic_cast<const AIBehaviour*>(component.get());
+    for (const Ref<AIBehaviour>& ref : npc.behaviours) {
+        const AIBehaviour* behaviour = ref.Get();
         if (behaviour == nullptr || !behaviour->PoliceCalled()) continue;
         npc.called = true;
         if (story_.policeCalls++ == 0) story_.firstCallTime = now;

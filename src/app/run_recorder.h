@@ -15,6 +15,8 @@
 
 namespace gw {
 
+class AIBehaviour;
+class AIMace;
 class DetourNavigation;
 class SceneSystem;
 class World;
@@ -54,14 +56,18 @@ class RunRecorder final : public WorldService {
     struct Npc {
         Ref<SceneObject> object;
         std::string name;
-        std::string activity = "calm";
+        std::string_view activity = "calm";  // the behaviours' own words, which live as long as the program
         bool called = false;
+        // The object's sprays and behaviours, in its order, as of the world's last survey.
+        std::vector<Ref<AIMace>> maces;
+        std::vector<Ref<AIBehaviour>> behaviours;
     };
 
     void WriteScene(SceneSystem& scenes, DetourNavigation& navigation, const GameConfig& game,
                     const SceneInfo& scene);
     void Observe(Npc& npc);
-    std::string_view ActivityOf(const SceneObject& npc) const;
+    static void Survey(Npc& npc, const SceneObject& object);  // lists what the object has now
+    static std::string_view ActivityOf(const Npc& npc);
     template <typename TraceRecord>
     void Write(const TraceRecord& record);  // one line of the trace, when there is one
 
@@ -71,6 +77,7 @@ class RunRecorder final : public WorldService {
     Ref<SceneObject> player_;
     RunStory story_;
     std::string line_;
+    uint64_t surveyedAt_ = ~uint64_t(0);  // the world's count of added components at the last survey
 };
 
 }  // namespace gw
