@@ -31,14 +31,21 @@ struct Backend {
         Backend& impl;
         bool testing = false;  // while the backend runs an overlap test of its own
     };
-    // Colliders of one object never pair; layers do not filter pairs (yet), only queries.
+    // Colliders of one object never pair; layers do not filter pairs (yet), only queries. A pair is
+    // tracked only where something can come of it: a trigger in it (the trigger tests), or a dynamic
+    // body (contacts). Kinematic and static colliders among themselves neither touch nor notify, and a
+    // crowd of kinematic NPCs on a static ground would otherwise keep a pair each.
     struct PairFilter final : btOverlapFilterCallback {
         explicit PairFilter(Backend& impl) : impl(impl) {}
         bool needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const override {
+            const auto& o0 = *static_cast<const btCollisionObject*>(p0->m_clientObject);
+            const auto& o1 = *static_cast<const btCollisionObject*>(p1->m_clientObject);
             return (p0->m_collisionFilterGroup & p1->m_collisionFilterMask) != 0 &&
                    (p1->m_collisionFilterGroup & p0->m_collisionFilterMask) != 0 &&
+                   (Moves(o0) || Moves(o1) || impl.IsAloneTrigger(o0) || impl.IsAloneTrigger(o1)) &&
                    impl.OwnerObject(*p0) != impl.OwnerObject(*p1);
         }
+        static bool Moves(const btCollisionObject& o) { return IsBody(o) && !o.isStaticOrKinematicObject(); }
         Backend& impl;
     };
 

@@ -340,6 +340,23 @@ TEST(PhysicsTest, AFallingBodyFollowsGravityAndStartsOneCollisionWhenItLands) {
     EXPECT_EQ(inBall.events, (Events{"hit floor", "hit floor"}));
 }
 
+// Kinematic and static colliders keep no pairs among themselves; one that turns dynamic gets its pairs
+// back, whatever it overlaps already.
+TEST(PhysicsTest, AKinematicBodyThatTurnsDynamicCollidesWithWhatItStandsOn) {
+    Scene s;
+    s.Box("floor", {0, -0.5f, 0}, {10, 1, 10});
+    SphereCollider& ball = s.Sphere("ball", {0, 0.45f, 0}, 0.5f);
+    RigidBody& body = s.Body(ball, true);
+    body.useGravity = true;
+    Recorder& inBall = s.Record(ball);
+    s.Steps(10);
+    EXPECT_EQ(inBall.events, Events{});
+    body.isKinematic = false;
+    s.Steps(10);
+    EXPECT_EQ(inBall.events, Events{"hit floor"});
+    EXPECT_NEAR(ball.GetTransform().Position().y, 0.5f, 0.05f);  // pushed out, not fallen through
+}
+
 TEST(PhysicsTest, SleepHoldsABodyUntilItIsWokenAndGravityCanBeOff) {
     struct Case {
         const char* name;
