@@ -1,7 +1,8 @@
 // Thousands of NPCs in one frame: N wanderers on a 200 m by 200 m ground with 60 walls, each looking
 // for the player five times a second, one in four also fleeing from it with its wall-check fan four
-// times a second, while the player circles the middle. The whole frame, as `grimwalk sim` runs it (the
-// run recorder too): mean and 95th percentile over 20 s after 2 s of warm-up, and the allocations.
+// times a second, while the player (a dynamic body) circles the middle. The whole frame, as
+// `grimwalk sim` runs it (the run recorder too): mean and 95th percentile over 20 s after 2 s of
+// warm-up, and the allocations.
 #include <algorithm>
 #include <chrono>
 #include <cmath>
@@ -104,7 +105,10 @@ Figures RunCrowd(int npcs) {
     player.SetLayer(kPlayerLayer);
     player.GetTransform().SetPosition({kPlayerCircle, 1, 0});
     player.AddComponent<CapsuleCollider>();
-    player.AddComponent<RigidBody>().isKinematic = true;
+    // Dynamic, as the first-person controller's body is: walked by its velocity.
+    RigidBody& playerBody = player.AddComponent<RigidBody>();
+    playerBody.useGravity = false;
+    playerBody.freezeRotation = true;
 
     std::mt19937 random(3);
     std::uniform_real_distribution<float> coordinate(-kHalfSide + 2, kHalfSide - 2), turn(0, 360);
@@ -154,9 +158,10 @@ Figures RunCrowd(int npcs) {
                                                    RunRecorder::SceneInfo{"crowd"}, nullptr));
 
     Transform& walker = player.GetTransform();
-    auto circle = [&] {
-        const float angle = world.GetTime().now * kPlayerSpeed / kPlayerCircle;
-        walker.SetPosition({kPlayerCircle * std::cos(angle), 1, kPlayerCircle * std::sin(angle)});
+    auto circle = [&] {  // toward where the circle is a frame from now
+        const float angle = (world.GetTime().now + kDt) * kPlayerSpeed / kPlayerCircle;
+        const Vec3 next(kPlayerCircle * std::cos(angle), 1, kPlayerCircle * std::sin(angle));
+        playerBody.SetVelocity((next - walker.Position()) / kDt);
     };
     world.Frame(kDt);
     for (LineOfSight* sight : fleeSights)  // each hears the player, so all of them flee from the start

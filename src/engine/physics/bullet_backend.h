@@ -139,7 +139,8 @@ struct Backend {
     void SyncBody(uint32_t index);
     void SyncCollider(uint32_t index);
     void SyncAll();
-    bool WriteBack();
+    void WriteBack();
+    void SyncCarried();
     void Step(float step);
 
     // --- contacts and overlaps --------------------------------------------------------------
@@ -203,10 +204,12 @@ struct Backend {
     uint64_t createdColliders = 0;
     std::unordered_map<const SceneObject*, ObjectEntry> objects;
 
-    std::vector<Pair> triggerPairs, contactPairs;        // as of the last step, sorted
-    std::vector<Pair> current, touching, near, scratch;  // reused each step
-    std::vector<Event> events, enters, collisions;       // this step's, while they are delivered
-    std::vector<uint64_t> found;                         // an overlap's answer as sort keys
+    std::vector<Pair> triggerPairs, contactPairs;                  // as of the last step, sorted
+    std::vector<Pair> current, touching, near, scratch;            // reused each step
+    std::vector<Event> events, enters, collisions;                 // this step's, while they are delivered
+    std::vector<uint64_t> found;                                   // an overlap's answer as sort keys
+    std::vector<uint32_t> moved, carriedBodies, carriedColliders;  // this step's, reused
+    std::vector<const Transform*> carriers;
 };
 
 }  // namespace gw::bullet

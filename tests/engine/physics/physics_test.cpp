@@ -357,6 +357,32 @@ TEST(PhysicsTest, AKinematicBodyThatTurnsDynamicCollidesWithWhatItStandsOn) {
     EXPECT_NEAR(ball.GetTransform().Position().y, 0.5f, 0.05f);  // pushed out, not fallen through
 }
 
+// After a step, what a moving body carries is where the body took it: its own trigger and a child
+// object's collider answer queries there, and the child's kinematic body is moved along.
+TEST(PhysicsTest, WhatAMovingBodyCarriesFollowsItInTheSameStep) {
+    Scene s;
+    SphereCollider& ball = s.Sphere("ball", {0, 0, 0}, 0.5f);
+    RigidBody& body = s.Body(ball, false);
+    SphereCollider& ears = ball.GetObject().AddComponent<SphereCollider>();
+    ears.isTrigger = true;
+    ears.SetRadius(0.2f);
+    SceneObject& hat = s.world.CreateObject("hat", &ball.GetTransform());
+    hat.SetLayer(3);
+    hat.GetTransform().SetLocalPosition({0, 1, 0});
+    hat.AddComponent<BoxCollider>().size = {0.2f, 0.2f, 0.2f};
+    SceneObject& feather = s.world.CreateObject("feather", &hat.GetTransform());
+    feather.SetLayer(4);
+    feather.AddComponent<SphereCollider>().SetRadius(0.1f);
+    feather.AddComponent<RigidBody>().isKinematic = true;
+    s.Steps(1);
+    body.SetVelocity({10, 0, 0});
+    s.Steps(1);  // 0.2 m along x
+    EXPECT_EQ(s.Overlap({0.2f, 1, 0}, 0.05f, LayerMask::Of(3)), std::vector<std::string>{"hat"});
+    EXPECT_EQ(s.Overlap({0, 1, 0}, 0.05f, LayerMask::Of(3)), std::vector<std::string>{});
+    EXPECT_EQ(s.Overlap({0.2f, 1, 0}, 0.05f, LayerMask::Of(4)), std::vector<std::string>{"feather"});
+    EXPECT_EQ(s.Overlap({0.35f, 0, 0}, 0.05f, LayerMask::Of(0)), (std::vector<std::string>{"ball", "ball"}));
+}
+
 TEST(PhysicsTest, SleepHoldsABodyUntilItIsWokenAndGravityCanBeOff) {
     struct Case {
         const char* name;
