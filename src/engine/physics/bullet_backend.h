@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <optional>
 #include <unordered_map>
@@ -177,6 +178,7 @@ struct Backend {
 
     void Track(uint32_t index);
     void Untrack(uint32_t index);
+    void Refresh(LayerMask mask);
     void Publish(uint32_t index);
     std::optional<RaycastHit> Raycast(Vec3 origin, Vec3 direction, float maxDistance, LayerMask mask);
     void OverlapSphere(Vec3 center, float radius, LayerMask mask, std::vector<Collider*>& out);
@@ -192,7 +194,8 @@ struct Backend {
     btCollisionObject queryObject;
     // Per layer, the bounds of every switched-on collider: queries walk only the layers they ask for.
     btDbvt layerTrees[32];
-    btAlignedObjectArray<const btDbvtNode*> rayStack;  // kept, so that rays allocate nothing
+    btAlignedObjectArray<const btDbvtNode*> rayStack;   // kept, so that rays allocate nothing
+    std::array<std::vector<uint32_t>, 32> staleLeaves;  // per layer, colliders whose leaves lag behind
 
     // Held by pointer: a slot stays put while notifications add colliders.
     SlotTable<std::unique_ptr<ColliderSlot>, ColliderTag> colliders;

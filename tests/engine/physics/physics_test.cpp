@@ -446,6 +446,36 @@ TEST(PhysicsTest, AKinematicBodyMovedByItsTransformIsFoundThereAfterOneStep) {
     EXPECT_EQ(rayAt(0), "miss");
 }
 
+// A layer's query tree takes the moves of its colliders when it is next asked: many steps of moves
+// nobody asked about, a move to another layer, a resize, and one that left, all answer as they are now.
+TEST(PhysicsTest, QueriesSeeEveryMoveSinceTheyLastAskedALayer) {
+    Scene s;
+    SphereCollider& walker = s.Sphere("walker", {0, 0, 0}, 0.5f, 3);
+    SphereCollider& hopper = s.Sphere("hopper", {0, 0, 10}, 0.5f, 3);
+    SphereCollider& grower = s.Sphere("grower", {0, 0, 20}, 0.5f, 3);
+    SphereCollider& leaver = s.Sphere("leaver", {0, 0, 30}, 0.5f, 3);
+    for (Collider* c : {static_cast<Collider*>(&walker), static_cast<Collider*>(&hopper),
+                        static_cast<Collider*>(&grower), static_cast<Collider*>(&leaver)})
+        s.Body(*c, true);
+    s.Steps(1);
+    EXPECT_EQ(s.Overlap({0, 0, 15}, 20, LayerMask::Of(3)),
+              (std::vector<std::string>{"walker", "hopper", "grower", "leaver"}));
+    for (int i = 1; i <= 50; ++i) {  // 5 m in steps of 0.1 m
+        walker.GetTransform().SetPosition({0.1f * float(i), 0, 0});
+        s.Steps(1);
+    }
+    hopper.GetObject().SetLayer(4);
+    grower.SetRadius(3);
+    leaver.SetEnabled(false);
+    s.Steps(1);
+    EXPECT_EQ(s.Overlap({5, 0, 0}, 0.1f, LayerMask::Of(3)), std::vector<std::string>{"walker"});
+    EXPECT_EQ(s.Overlap({0, 0, 0}, 0.1f, LayerMask::Of(3)), std::vector<std::string>{});
+    EXPECT_EQ(s.Overlap({0, 0, 10}, 0.1f, LayerMask::Of(3)), std::vector<std::string>{});
+    EXPECT_EQ(s.Overlap({0, 0, 10}, 0.1f, LayerMask::Of(4)), std::vector<std::string>{"hopper"});
+    EXPECT_EQ(s.HitName(s.physics.Raycast({3.5f, 0, 20}, {-1, 0, 0}, 1, LayerMask::Of(3))), "grower");
+    EXPECT_EQ(s.Overlap({0, 0, 30}, 1, LayerMask::Of(3)), std::vector<std::string>{});
+}
+
 TEST(PhysicsTest, WithoutAServiceCollidersAndBodiesDoNothing) {
     World world;
     SceneObject& object = world.CreateObject("ball");
