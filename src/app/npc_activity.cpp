@@ -6,14 +6,43 @@
 
 namespace gw {
 
-std::string_view NpcActivity(const SceneObject& npc) {
-    if (const AIMace* mace = npc.Get<AIMace>(); mace != nullptr && mace->usingMace()) return "spraying";
+void NpcActivity::Survey(const SceneObject& npc) {
+    maces_.clear();
+    behaviours_.clear();
     for (const auto& component : npc.Components()) {
-        const auto* behaviour = dynamic_cast<const AIBehaviour*>(component.get());
+        if (auto* mace = dynamic_cast<AIMace*>(component.get())) maces_.emplace_back(mace);
+        if (auto* behaviour = dynamic_cast<AIBehaviour*>(component.get()))
+            behaviours_.emplace_back(behaviour);
+    }
+}
+
+std::string_view NpcActivity::Current() const {
+    for (const Ref<AIMace>& ref : maces_) {
+        if (const AIMace* mace = ref.Get()) {
+            if (mace->usingMace()) return "spraying";
+            break;
+        }
+    }
+    for (const Ref<AIBehaviour>& ref : behaviours_) {
+        const AIBehaviour* behaviour = ref.Get();
         if (behaviour == nullptr || !behaviour->IsActiveAndEnabled()) continue;
         if (const std::string_view activity = behaviour->Activity(); activity != "calm") return activity;
     }
     return "calm";
+}
+
+bool NpcActivity::CalledThePolice() const {
+    for (const Ref<AIBehaviour>& ref : behaviours_) {
+        if (const AIBehaviour* behaviour = ref.Get(); behaviour != nullptr && behaviour->PoliceCalled())
+            return true;
+    }
+    return false;
+}
+
+std::string_view NpcActivityOf(const SceneObject& npc) {
+    NpcActivity activity;
+    activity.Survey(npc);
+    return activity.Current();
 }
 
 }  // namespace gw

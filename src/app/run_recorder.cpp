@@ -1,5 +1,7 @@
 #include "app/run_recorder.h"
 
+#include <utility>
+
 #include "app/npc_activity.h"
 
 #include "behaviours/ai_behaviour.h"
@@ -86,7 +88,12 @@ void RunRecorder::WriteScene(SceneSystem& scenes, DetourNavigation& navigation, 
 
 void RunRecorder::Record() {
     const bool first = world_.GetTime().frameCount == 1;
+    // Only a new component can give an NPC a behaviour it did not have.
+    const bool survey = std::exchange(surveyedAt_, world_.ComponentsAdded()) != world_.ComponentsAdded();
     for (Npc& npc : npcs_) {
+        if (survey) {
+            if (const SceneObject* object = npc.object.Get()) npc.watch.Survey(*object);
+        }
         if (first) Write(ActivityRecord{0, npc.name, "calm"});
         Observe(npc);
     }
@@ -105,7 +112,7 @@ void RunRecorder::Observe(Npc& npc) {
     const SceneObject* object = npc.object.Get();
     if (object == nullptr) return;
     const float now = world_.GetTime().now;
-    const std::string_view activity = NpcActivity(*object);
+    const std::string_view activity = npc.watch.Current();
     if (activity != npc.activity) {
         if (npc.activity == "calm") {
             ++story_.sightings;
@@ -122,19 +129,15 @@ void RunRecorder::Observe(Npc& npc) {
         if (activity == "fleeing") ++story_.flights;
         if (activity == "hiding") ++story_.hides;
         npc.activity = activity;
-        Write(ActivityRecord{now, npc.name, npc.activity});
+        Write(ActivityRecord{now, npc.name, std::string(npc.activity)});
     }
     if (npc.called) return;
-    for (const auto& component : object->Components()) {
-        const auto* behaviour = dynamic_cast<const AIBehaviour*>(component.get());
-        if (behaviour == nullptr || !behaviour->PoliceCalled()) continue;
-        npc.called = true;
-        if (story_.policeCalls++ == 0) story_.firstCallTime = now;
-        EventRecord call{now, "call", npc.name};
-        call.position = object->GetTransform().Position();
-        Write(call);
-        break;
-    }
+    if (!npc.watch.CalledThePolice()) return;
+    npc.called = true;
+    if (story_.policeCalls++ == 0) story_.firstCallTime = now;
+    EventRecord call{now, "call", npc.name};
+    call.position = object->GetTransform().Position();
+    Write(call);
 }
 
 // A note is read when its gallery entry first takes clicks; a killer kills when its count goes up.

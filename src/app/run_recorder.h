@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "app/npc_activity.h"
 #include "engine/files/game_config.h"
 #include "engine/trace/trace_records.h"
 #include "platform/ref.h"
@@ -56,8 +57,9 @@ class RunRecorder final : public WorldService {
     struct Npc {
         Ref<SceneObject> object;
         std::string name;
-        std::string activity = "calm";
+        std::string_view activity = "calm";  // the behaviours' own words, which live as long as the program
         bool called = false;
+        NpcActivity watch;  // surveyed again whenever the world gained a component
     };
 
     void WriteScene(SceneSystem& scenes, DetourNavigation& navigation, const GameConfig& game,
@@ -83,6 +85,7 @@ class RunRecorder final : public WorldService {
     Ref<SceneObject> player_;
     RunStory story_;
     std::string line_;
+    uint64_t surveyedAt_ = ~uint64_t(0);  // the world's count of added components at the last survey
 };
 
 }  // namespace gw

@@ -38,14 +38,16 @@ void AINavigation_Wanderer::StopSpecialBehaviour() {
 
 Routine AINavigation_Wanderer::Wander() {
     for (;;) {
-        ShowDebugLog(Name() + " is searching for a wander position...");
+        ShowDebugLog({Name(), " is searching for a wander position..."});
         const float radius = GetWorld().GetRandom().Range(wanderRadiusMinMax.x, wanderRadiusMinMax.y);
         const Vec3 point = RandomNavSphere(GetTransform().Position(), radius, true, 1);
         if (Transform* mover = moveTarget()) mover->SetPosition(point);
         SetTarget(moveTarget_);
         SetState(AIState::Chasing, true);
-        ShowDebugLog(Name() + fmt::format(" found a wander position at ({:.2f}, {:.2f}, {:.2f})", point.x,
-                                          point.y, point.z));
+        if (showNavigationLogs) {  // formatted only when it is written: every wanderer comes here often
+            ShowDebugLog(Name() + fmt::format(" found a wander position at ({:.2f}, {:.2f}, {:.2f})", point.x,
+                                              point.y, point.z));
+        }
 
         // No time limit: a point the agent cannot reach keeps the routine here.
         for (;;) {
@@ -55,7 +57,7 @@ Routine AINavigation_Wanderer::Wander() {
             if (mover == nullptr || Distance(GetTransform().Position(), mover->Position()) <= reached) break;
             co_await Wait::NextFrame();
         }
-        ShowDebugLog(Name() + " reached wander position.");
+        ShowDebugLog({Name(), " reached wander position."});
 
         co_await Wait::Seconds(GetWorld().GetRandom().Range(wanderDelayMinMax.x, wanderDelayMinMax.y));
     }

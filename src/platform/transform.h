@@ -25,9 +25,10 @@ class Transform final : public Component {
     Vec3 LocalEulerAngles() const { return gw::EulerAngles(localRotation_); }
     void SetLocalEulerAngles(Vec3 degrees) { SetLocalRotation(Euler(degrees)); }
 
-    Vec3 Position() const;
+    // A root's world pose is its local one: asked of every moving thing each frame, so said here.
+    Vec3 Position() const { return parent_ ? PositionUnderParent() : localPosition_; }
     void SetPosition(Vec3 position);
-    Quat Rotation() const;
+    Quat Rotation() const { return parent_ ? RotationUnderParent() : localRotation_; }
     void SetRotation(Quat rotation);
     Vec3 EulerAngles() const { return gw::EulerAngles(Rotation()); }
     void SetEulerAngles(Vec3 degrees) { SetRotation(Euler(degrees)); }
@@ -62,6 +63,9 @@ class Transform final : public Component {
 
   private:
     friend class World;
+
+    Vec3 PositionUnderParent() const;
+    Quat RotationUnderParent() const;
 
     Vec3 localPosition_{0};
     Quat localRotation_ = Identity();

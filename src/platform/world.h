@@ -71,6 +71,9 @@ class World {
     // Every live object, active or not, in creation order; the visitor must not create or destroy.
     void VisitObjects(const std::function<void(SceneObject&)>& visit) const;
     size_t ObjectCount() const;
+    // How many components were ever added to objects of this world: a watcher of objects' components
+    // knows from it whether to look at them again.
+    uint64_t ComponentsAdded() const { return componentsAdded_; }
 
     // Components added inside a batch get their creation and enable steps when the
     // outermost batch ends, in the order they were added: fields can be set first. Outside a
@@ -191,6 +194,7 @@ class World {
     std::vector<const ActionList*> invokingActionLists_;
     std::vector<std::unique_ptr<WorldService>> services_;
     const Component* acting_ = nullptr;
+    uint64_t componentsAdded_ = 0;
 };
 
 }  // namespace gw

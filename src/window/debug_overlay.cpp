@@ -117,7 +117,7 @@ void DebugOverlay::Label(ImDrawList& draw, ImFont& font, const ViewCamera& camer
         const SceneObject& object = npc->GetObject();
         Vec2 at;
         if (!camera.Project(object.GetTransform().Position() + Vec3(0, 2.2f, 0), aspect, at)) continue;
-        const std::string_view activity = NpcActivity(object);
+        const std::string_view activity = NpcActivityOf(object);
         const std::string text = fmt::format("{}: {}", object.Name(), activity);
         const ImVec2 size = font.CalcTextSizeA(font.FontSize, FLT_MAX, 0, text.c_str());
         const ImVec2 corner{at.x * canvas.width - size.x / 2, at.y * canvas.height - size.y};

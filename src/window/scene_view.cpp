@@ -87,7 +87,7 @@ void SceneView::AddColliders(const ViewCamera& camera) {
         if (&object == camera.body) continue;
         const Transform& t = object.GetTransform();
         const Color color =
-            object.Get<AINavigation>() != nullptr ? MapPalette::Activity(NpcActivity(object)) : kProp;
+            object.Get<AINavigation>() != nullptr ? MapPalette::Activity(NpcActivityOf(object)) : kProp;
         const Vec3 scale = t.LossyScale();
         const Mat4 placed = TRS(t.Position(), t.Rotation(), Vec3(1));
         switch (collider->ShapeKind()) {

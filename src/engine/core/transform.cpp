@@ -18,16 +18,16 @@ Mat4 Transform::LocalToWorld() const {
     return parent_ ? parent_->LocalToWorld() * local : local;
 }
 
-Vec3 Transform::Position() const {
-    return parent_ ? gw::TransformPoint(parent_->LocalToWorld(), localPosition_) : localPosition_;
+Vec3 Transform::PositionUnderParent() const {
+    return gw::TransformPoint(parent_->LocalToWorld(), localPosition_);
 }
 
 void Transform::SetPosition(Vec3 position) {
     localPosition_ = parent_ ? gw::TransformPoint(Inverse(parent_->LocalToWorld()), position) : position;
 }
 
-Quat Transform::Rotation() const {
-    return parent_ ? parent_->Rotation() * localRotation_ : localRotation_;
+Quat Transform::RotationUnderParent() const {
+    return parent_->Rotation() * localRotation_;
 }
 
 void Transform::SetRotation(Quat rotation) {

@@ -115,6 +115,7 @@ SceneObject& World::CreateObject(std::string name, Transform* parent) {
 }
 
 void World::AttachComponent(Component& component) {
+    ++componentsAdded_;
     Register(component);
     for (int which = 0; which < 3; ++which) {
         internals_->hooks[which].push_back(&component);

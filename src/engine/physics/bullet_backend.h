@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <optional>
 #include <unordered_map>
@@ -31,14 +32,21 @@ struct Backend {
         Backend& impl;
         bool testing = false;  // while the backend runs an overlap test of its own
     };
-    // Colliders of one object never pair; layers do not filter pairs (yet), only queries.
+    // Colliders of one object never pair; layers do not filter pairs (yet), only queries. A pair is
+    // tracked only where something can come of it: a trigger in it (the trigger tests), or a dynamic
+    // body (contacts). Kinematic and static colliders among themselves neither touch nor notify, and a
+    // crowd of kinematic NPCs on a static ground would otherwise keep a pair each.
     struct PairFilter final : btOverlapFilterCallback {
         explicit PairFilter(Backend& impl) : impl(impl) {}
         bool needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const override {
+            const auto& o0 = *static_cast<const btCollisionObject*>(p0->m_clientObject);
+            const auto& o1 = *static_cast<const btCollisionObject*>(p1->m_clientObject);
             return (p0->m_collisionFilterGroup & p1->m_collisionFilterMask) != 0 &&
                    (p1->m_collisionFilterGroup & p0->m_collisionFilterMask) != 0 &&
+                   (Moves(o0) || Moves(o1) || impl.IsAloneTrigger(o0) || impl.IsAloneTrigger(o1)) &&
                    impl.OwnerObject(*p0) != impl.OwnerObject(*p1);
         }
+        static bool Moves(const btCollisionObject& o) { return IsBody(o) && !o.isStaticOrKinematicObject(); }
         Backend& impl;
     };
 
@@ -132,7 +140,8 @@ struct Backend {
     void SyncBody(uint32_t index);
     void SyncCollider(uint32_t index);
     void SyncAll();
-    bool WriteBack();
+    void WriteBack();
+    void SyncCarried();
     void Step(float step);
 
     // --- contacts and overlaps --------------------------------------------------------------
@@ -169,6 +178,7 @@ struct Backend {
 
     void Track(uint32_t index);
     void Untrack(uint32_t index);
+    void Refresh(LayerMask mask);
     void Publish(uint32_t index);
     std::optional<RaycastHit> Raycast(Vec3 origin, Vec3 direction, float maxDistance, LayerMask mask);
     void OverlapSphere(Vec3 center, float radius, LayerMask mask, std::vector<Collider*>& out);
@@ -184,7 +194,8 @@ struct Backend {
     btCollisionObject queryObject;
     // Per layer, the bounds of every switched-on collider: queries walk only the layers they ask for.
     btDbvt layerTrees[32];
-    btAlignedObjectArray<const btDbvtNode*> rayStack;  // kept, so that rays allocate nothing
+    btAlignedObjectArray<const btDbvtNode*> rayStack;   // kept, so that rays allocate nothing
+    std::array<std::vector<uint32_t>, 32> staleLeaves;  // per layer, colliders whose leaves lag behind
 
     // Held by pointer: a slot stays put while notifications add colliders.
     SlotTable<std::unique_ptr<ColliderSlot>, ColliderTag> colliders;
@@ -196,10 +207,12 @@ struct Backend {
     uint64_t createdColliders = 0;
     std::unordered_map<const SceneObject*, ObjectEntry> objects;
 
-    std::vector<Pair> triggerPairs, contactPairs;        // as of the last step, sorted
-    std::vector<Pair> current, touching, near, scratch;  // reused each step
-    std::vector<Event> events, enters, collisions;       // this step's, while they are delivered
-    std::vector<uint64_t> found;                         // an overlap's answer as sort keys
+    std::vector<Pair> triggerPairs, contactPairs;                  // as of the last step, sorted
+    std::vector<Pair> current, touching, near, scratch;            // reused each step
+    std::vector<Event> events, enters, collisions;                 // this step's, while they are delivered
+    std::vector<uint64_t> found;                                   // an overlap's answer as sort keys
+    std::vector<uint32_t> moved, carriedBodies, carriedColliders;  // this step's, reused
+    std::vector<const Transform*> carriers;
 };
 
 }  // namespace gw::bullet

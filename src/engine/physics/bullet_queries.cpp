@@ -1,6 +1,7 @@
 #include "engine/physics/bullet_backend.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "platform/world.h"
 
@@ -110,21 +111,44 @@ void Backend::Track(uint32_t index) {
         Untrack(index);
         return;
     }
-    btVector3 lo, hi;
-    c.shape->getAabb(c.pose, lo, hi);
-    btDbvtVolume bounds = btDbvtVolume::FromMM(lo, hi);
     if (c.leaf != nullptr && c.leafLayer == c.layer) {
-        layerTrees[c.layer].update(c.leaf, bounds, kQueryMargin);
+        // Its tree takes the new bounds when it is next asked: most layers that move (a crowd of NPCs)
+        // are asked far less often than they move.
+        if (!std::exchange(c.leafStale, true)) staleLeaves[size_t(c.layer)].push_back(index);
         return;
     }
     Untrack(index);
+    btVector3 lo, hi;
+    c.shape->getAabb(c.pose, lo, hi);
+    btDbvtVolume bounds = btDbvtVolume::FromMM(lo, hi);
     bounds.Expand(btVector3(kQueryMargin, kQueryMargin, kQueryMargin));
     c.leaf = layerTrees[c.layer].insert(bounds, reinterpret_cast<void*>(uintptr_t(index)));
     c.leafLayer = c.layer;
 }
 
+// The moves of a layer's colliders go into its tree before a query walks it, in the order they came.
+void Backend::Refresh(LayerMask mask) {
+    for (int layer = 0; layer < 32; ++layer) {
+        std::vector<uint32_t>& stale = staleLeaves[size_t(layer)];
+        if (!mask.Contains(layer) || stale.empty()) continue;
+        for (const uint32_t index : stale) {
+            // Left or freed since, or its slot taken by another: that one is listed again if it moved.
+            if (!colliders.IsLive(index)) continue;
+            ColliderSlot& c = *colliders[index];
+            if (!c.leafStale || c.leaf == nullptr || c.leafLayer != layer) continue;
+            c.leafStale = false;
+            btVector3 lo, hi;
+            c.shape->getAabb(c.pose, lo, hi);
+            btDbvtVolume bounds = btDbvtVolume::FromMM(lo, hi);
+            layerTrees[layer].update(c.leaf, bounds, kQueryMargin);
+        }
+        stale.clear();
+    }
+}
+
 void Backend::Untrack(uint32_t index) {
     ColliderSlot& c = *colliders[index];
+    c.leafStale = false;
     if (c.leaf == nullptr) return;
     layerTrees[c.leafLayer].remove(c.leaf);
     c.leaf = nullptr;
@@ -148,6 +172,7 @@ std::optional<RaycastHit> Backend::Raycast(Vec3 origin, Vec3 direction, float ma
     if (!Finite(origin) || !Finite(direction) || !(maxDistance > 0)) return std::nullopt;
     const Vec3 unit = Normalize(direction);
     if (SqrLength(unit) == 0) return std::nullopt;
+    Refresh(mask);
     // An unbounded ray ends just outside the bounds of everything on its layers.
     btDbvtVolume everything = btDbvtVolume::FromCR(btVector3(0, 0, 0), 0);
     bool any = false;
@@ -187,6 +212,7 @@ void Backend::OverlapSphere(Vec3 center, float radius, LayerMask mask, std::vect
     out.clear();
     if (!Finite(center) || !(radius >= 0) || !std::isfinite(radius)) return;
     found.clear();
+    Refresh(mask);
     SphereQuery query(*this, ToBt(center), radius);
     const btDbvtVolume bounds = btDbvtVolume::FromCR(query.center, radius);
     for (int layer = 0; layer < 32; ++layer) {

@@ -99,6 +99,7 @@ struct ColliderSlot {
     bool inWorld = false;
     btDbvtNode* leaf = nullptr;  // in the query tree of leafLayer
     int leafLayer = 0;
+    bool leafStale = false;                   // moved since its bounds were last put in the tree
     std::unique_ptr<btCollisionShape> shape;  // null for a mesh without triangles
     std::unique_ptr<btCollisionObject> object;
     MeshKey meshKey;

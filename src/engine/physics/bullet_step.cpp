@@ -1,5 +1,7 @@
 #include "engine/physics/bullet_backend.h"
 
+#include <algorithm>
+
 #include "platform/world.h"
 
 namespace gw::bullet {
@@ -90,9 +92,9 @@ void Backend::SyncAll() {
     }
 }
 
-// Dynamic bodies hand their new poses to their transforms; true when any moved.
-bool Backend::WriteBack() {
-    bool moved = false;
+// Dynamic bodies hand their new poses to their transforms, and list themselves in `moved`.
+void Backend::WriteBack() {
+    moved.clear();
     for (uint32_t i = 1; i < bodies.End(); ++i) {
         if (!bodies.IsLive(i)) continue;
         BodySlot& b = *bodies[i];
@@ -103,9 +105,39 @@ bool Backend::WriteBack() {
         b.position = t.Position();
         b.rotation = t.Rotation();
         dynamics.updateSingleAabb(b.body.get());  // queries before the next step see where it is
-        moved = true;
+        moved.push_back(i);
     }
-    return moved;
+}
+
+// What the moved bodies carry follows them: the bodies and colliders of their objects and of those
+// objects' descendants. Nothing else changed since the step's first sync, so nothing else is read.
+void Backend::SyncCarried() {
+    carriedBodies.clear();
+    carriedColliders.clear();
+    for (const uint32_t index : moved) {
+        carriers.assign(1, &bodies[index]->owner->GetTransform());
+        while (!carriers.empty()) {
+            const Transform* t = carriers.back();
+            carriers.pop_back();
+            carriers.insert(carriers.end(), t->Children().begin(), t->Children().end());
+            const auto it = objects.find(&t->GetObject());
+            if (it == objects.end()) continue;
+            if (it->second.body != 0) carriedBodies.push_back(it->second.body);
+            carriedColliders.insert(carriedColliders.end(), it->second.colliders.begin(),
+                                    it->second.colliders.end());
+        }
+    }
+    // In slot order, as the full sync goes.
+    for (std::vector<uint32_t>* list : {&carriedBodies, &carriedColliders}) {
+        std::sort(list->begin(), list->end());
+        list->erase(std::unique(list->begin(), list->end()), list->end());
+    }
+    for (const uint32_t i : carriedBodies) {
+        if (bodies.IsLive(i) && bodies[i]->enabled) SyncBody(i);
+    }
+    for (const uint32_t i : carriedColliders) {
+        if (colliders.IsLive(i) && colliders[i]->enabled) SyncCollider(i);
+    }
 }
 
 void Backend::Step(float step) {
@@ -114,7 +146,8 @@ void Backend::Step(float step) {
         if (tree.m_root != nullptr) tree.optimizeIncremental(1);
     }
     dynamics.stepSimulation(step, 0);
-    if (WriteBack()) SyncAll();  // colliders under or beside a moved body follow it
+    WriteBack();
+    if (!moved.empty()) SyncCarried();
     FindContacts();
     FindTriggerPairs();
     Deliver();

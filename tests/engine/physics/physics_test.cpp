@@ -340,6 +340,49 @@ TEST(PhysicsTest, AFallingBodyFollowsGravityAndStartsOneCollisionWhenItLands) {
     EXPECT_EQ(inBall.events, (Events{"hit floor", "hit floor"}));
 }
 
+// Kinematic and static colliders keep no pairs among themselves; one that turns dynamic gets its pairs
+// back, whatever it overlaps already.
+TEST(PhysicsTest, AKinematicBodyThatTurnsDynamicCollidesWithWhatItStandsOn) {
+    Scene s;
+    s.Box("floor", {0, -0.5f, 0}, {10, 1, 10});
+    SphereCollider& ball = s.Sphere("ball", {0, 0.45f, 0}, 0.5f);
+    RigidBody& body = s.Body(ball, true);
+    body.useGravity = true;
+    Recorder& inBall = s.Record(ball);
+    s.Steps(10);
+    EXPECT_EQ(inBall.events, Events{});
+    body.isKinematic = false;
+    s.Steps(10);
+    EXPECT_EQ(inBall.events, Events{"hit floor"});
+    EXPECT_NEAR(ball.GetTransform().Position().y, 0.5f, 0.05f);  // pushed out, not fallen through
+}
+
+// After a step, what a moving body carries is where the body took it: its own trigger and a child
+// object's collider answer queries there, and the child's kinematic body is moved along.
+TEST(PhysicsTest, WhatAMovingBodyCarriesFollowsItInTheSameStep) {
+    Scene s;
+    SphereCollider& ball = s.Sphere("ball", {0, 0, 0}, 0.5f);
+    RigidBody& body = s.Body(ball, false);
+    SphereCollider& ears = ball.GetObject().AddComponent<SphereCollider>();
+    ears.isTrigger = true;
+    ears.SetRadius(0.2f);
+    SceneObject& hat = s.world.CreateObject("hat", &ball.GetTransform());
+    hat.SetLayer(3);
+    hat.GetTransform().SetLocalPosition({0, 1, 0});
+    hat.AddComponent<BoxCollider>().size = {0.2f, 0.2f, 0.2f};
+    SceneObject& feather = s.world.CreateObject("feather", &hat.GetTransform());
+    feather.SetLayer(4);
+    feather.AddComponent<SphereCollider>().SetRadius(0.1f);
+    feather.AddComponent<RigidBody>().isKinematic = true;
+    s.Steps(1);
+    body.SetVelocity({10, 0, 0});
+    s.Steps(1);  // 0.2 m along x
+    EXPECT_EQ(s.Overlap({0.2f, 1, 0}, 0.05f, LayerMask::Of(3)), std::vector<std::string>{"hat"});
+    EXPECT_EQ(s.Overlap({0, 1, 0}, 0.05f, LayerMask::Of(3)), std::vector<std::string>{});
+    EXPECT_EQ(s.Overlap({0.2f, 1, 0}, 0.05f, LayerMask::Of(4)), std::vector<std::string>{"feather"});
+    EXPECT_EQ(s.Overlap({0.35f, 0, 0}, 0.05f, LayerMask::Of(0)), (std::vector<std::string>{"ball", "ball"}));
+}
+
 TEST(PhysicsTest, SleepHoldsABodyUntilItIsWokenAndGravityCanBeOff) {
     struct Case {
         const char* name;
@@ -401,6 +444,36 @@ TEST(PhysicsTest, AKinematicBodyMovedByItsTransformIsFoundThereAfterOneStep) {
     s.Steps(1);
     EXPECT_EQ(rayAt(5), "npc");
     EXPECT_EQ(rayAt(0), "miss");
+}
+
+// A layer's query tree takes the moves of its colliders when it is next asked: many steps of moves
+// nobody asked about, a move to another layer, a resize, and one that left, all answer as they are now.
+TEST(PhysicsTest, QueriesSeeEveryMoveSinceTheyLastAskedALayer) {
+    Scene s;
+    SphereCollider& walker = s.Sphere("walker", {0, 0, 0}, 0.5f, 3);
+    SphereCollider& hopper = s.Sphere("hopper", {0, 0, 10}, 0.5f, 3);
+    SphereCollider& grower = s.Sphere("grower", {0, 0, 20}, 0.5f, 3);
+    SphereCollider& leaver = s.Sphere("leaver", {0, 0, 30}, 0.5f, 3);
+    for (Collider* c : {static_cast<Collider*>(&walker), static_cast<Collider*>(&hopper),
+                        static_cast<Collider*>(&grower), static_cast<Collider*>(&leaver)})
+        s.Body(*c, true);
+    s.Steps(1);
+    EXPECT_EQ(s.Overlap({0, 0, 15}, 20, LayerMask::Of(3)),
+              (std::vector<std::string>{"walker", "hopper", "grower", "leaver"}));
+    for (int i = 1; i <= 50; ++i) {  // 5 m in steps of 0.1 m
+        walker.GetTransform().SetPosition({0.1f * float(i), 0, 0});
+        s.Steps(1);
+    }
+    hopper.GetObject().SetLayer(4);
+    grower.SetRadius(3);
+    leaver.SetEnabled(false);
+    s.Steps(1);
+    EXPECT_EQ(s.Overlap({5, 0, 0}, 0.1f, LayerMask::Of(3)), std::vector<std::string>{"walker"});
+    EXPECT_EQ(s.Overlap({0, 0, 0}, 0.1f, LayerMask::Of(3)), std::vector<std::string>{});
+    EXPECT_EQ(s.Overlap({0, 0, 10}, 0.1f, LayerMask::Of(3)), std::vector<std::string>{});
+    EXPECT_EQ(s.Overlap({0, 0, 10}, 0.1f, LayerMask::Of(4)), std::vector<std::string>{"hopper"});
+    EXPECT_EQ(s.HitName(s.physics.Raycast({3.5f, 0, 20}, {-1, 0, 0}, 1, LayerMask::Of(3))), "grower");
+    EXPECT_EQ(s.Overlap({0, 0, 30}, 1, LayerMask::Of(3)), std::vector<std::string>{});
 }
 
 TEST(PhysicsTest, WithoutAServiceCollidersAndBodiesDoNothing) {

@@ -1,0 +1,223 @@
+// Thousands of NPCs in one frame: N wanderers on a 200 m by 200 m ground with 60 walls, each looking
+// for the player five times a second, one in four also fleeing from it with its wall-check fan four
+// times a second, while the player (a dynamic body) circles the middle. The whole frame, as
+// `grimwalk sim` runs it (the run recorder too): mean and 95th percentile over 20 s after 2 s of
+// warm-up, and the allocations.
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "allocation_counter.h"
+#include "app/run_recorder.h"
+#include "behaviours/ai_behaviour_flee.h"
+#include "bench_report.h"
+#include "engine/core/scene_system.h"
+#include "engine/navigation/detour_navigation.h"
+#include "engine/physics/bullet_physics.h"
+#include "navigation/ai_navigation_wanderer.h"
+#include "perception/line_of_sight.h"
+#include "platform/box_collider.h"
+#include "platform/capsule_collider.h"
+#include "platform/rigid_body.h"
+#include "platform/world.h"
+
+namespace {
+
+using namespace gw;
+using Clock = std::chrono::steady_clock;
+
+constexpr float kDt = 1.0f / 60;
+constexpr int kWarmUpFrames = 2 * 60;
+constexpr int kMeasuredFrames = 20 * 60;
+constexpr float kHalfSide = 100;
+constexpr int kWalls = 60;
+constexpr float kPlayerCircle = 20;  // m from the middle
+constexpr float kPlayerSpeed = 4;    // m/s
+constexpr int kGroundLayer = 6, kWallLayer = 7, kPlayerLayer = 8, kNpcLayer = 10;
+
+std::vector<LevelShape> Level() {
+    std::mt19937 random(17);
+    std::uniform_real_distribution<float> place(-kHalfSide + 5, kHalfSide - 5), length(4, 12), turn(0, 360);
+    std::vector<LevelShape> shapes(1);
+    shapes[0].layer = kGroundLayer;
+    shapes[0].position = {0, -0.5f, 0};
+    shapes[0].size = {2 * kHalfSide, 1, 2 * kHalfSide};
+    for (int i = 0; i < kWalls; ++i) {
+        LevelShape wall;
+        wall.layer = kWallLayer;
+        wall.position = {place(random), 1.25f, place(random)};
+        wall.size = {length(random), 2.5f, 0.5f};
+        wall.rotation = Euler(0, turn(random), 0);
+        shapes.push_back(wall);
+    }
+    return shapes;
+}
+
+// What the run came to: every NPC's pose after every measured frame, folded (FNV-1a over the bits).
+struct PoseHash {
+    uint64_t value = 1469598103934665603ull;
+    void Add(float f) {
+        uint32_t bits;
+        std::memcpy(&bits, &f, sizeof bits);
+        for (int i = 0; i < 4; ++i) {
+            value ^= (bits >> (8 * i)) & 0xff;
+            value *= 1099511628211ull;
+        }
+    }
+    void Add(const Transform& t) {
+        const Vec3 p = t.Position();
+        const Quat q = t.Rotation();
+        for (float f : {p.x, p.y, p.z, q.x, q.y, q.z, q.w})
+            Add(f);
+    }
+};
+
+struct Figures {
+    double meanMs = 0, p95Ms = 0, allocs = 0;
+    uint64_t hash = 0;
+};
+
+Figures RunCrowd(int npcs) {
+    World world;
+    world.GetRandom().Seed(1);
+    world.AddService(std::make_unique<BulletPhysics>(world));
+    auto& scenes = world.AddService(std::make_unique<SceneSystem>(world, GameConfig{}));
+    auto& nav = world.AddService(std::make_unique<DetourNavigation>(world));
+    NavMeshSettings settings;
+    settings.agentRadius = 0.4f;
+    settings.cellSize = 0.3f;
+    const std::vector<LevelShape> level = Level();
+    if (!nav.Build(level, settings)) return {};
+    for (const LevelShape& shape : level) {
+        SceneObject& wall = world.CreateObject("wall");
+        wall.SetLayer(shape.layer);
+        wall.GetTransform().SetPositionAndRotation(shape.position, shape.rotation);
+        wall.AddComponent<BoxCollider>().size = shape.size;
+    }
+
+    SceneObject& player = world.CreateObject("Player");
+    player.SetTag("Player");
+    player.SetLayer(kPlayerLayer);
+    player.GetTransform().SetPosition({kPlayerCircle, 1, 0});
+    player.AddComponent<CapsuleCollider>();
+    // Dynamic, as the first-person controller's body is: walked by its velocity.
+    RigidBody& playerBody = player.AddComponent<RigidBody>();
+    playerBody.useGravity = false;
+    playerBody.freezeRotation = true;
+
+    std::mt19937 random(3);
+    std::uniform_real_distribution<float> coordinate(-kHalfSide + 2, kHalfSide - 2), turn(0, 360);
+    auto reachable = [&] {
+        for (;;) {
+            const Vec3 probe(coordinate(random), 0, coordinate(random));
+            if (auto p = nav.SamplePosition(probe, 1, NavMesh::kAllAreas); p && p->y < 0.5f) return *p;
+        }
+    };
+    std::vector<Transform*> bodies;
+    std::vector<LineOfSight*> fleeSights;
+    for (int i = 0; i < npcs; ++i) {
+        SceneObject& npc = world.CreateObject("npc" + std::to_string(i));
+        npc.SetLayer(kNpcLayer);
+        npc.GetTransform().SetPosition(reachable());
+        npc.GetTransform().SetEulerAngles({0, turn(random), 0});
+        World::CreationBatch batch(world);
+        npc.AddComponent<RigidBody>().isKinematic = true;
+        CapsuleCollider& capsule = npc.AddComponent<CapsuleCollider>();
+        capsule.radius = 0.4f;
+        capsule.height = 1.8f;
+        capsule.center = {0, 0.9f, 0};
+        NavAgent& agent = npc.AddComponent<NavAgent>();
+        agent.SetSpeed(1.5f);
+        agent.SetRadius(0.4f);
+        AINavigation_Wanderer& wanderer = npc.AddComponent<AINavigation_Wanderer>();
+        wanderer.wanderRadiusMinMax = {10, 10};
+        wanderer.wanderDelayMinMax = {1, 3};
+        LineOfSight& sight = npc.AddComponent<LineOfSight>();
+        sight.viewRadius = 15;
+        sight.viewAngle = 110;
+        sight.targetMask = LayerMask::Of(kPlayerLayer);
+        sight.obstacleMask = LayerMask::Of(kWallLayer);
+        if (i % 4 == 0) {
+            AIBehaviour_Flee& flee = npc.AddComponent<AIBehaviour_Flee>();
+            flee.fleeingSpeed = 3;
+            flee.fleeingSafeDistance = 1000;  // the player counts however far it is
+            flee.fleeingSafeTime = 60;        // and nobody calms down while measured
+            flee.wallLayerMask = LayerMask::Of(kWallLayer);
+            flee.raycastOffset = {0, 1, 0};
+            flee.fleeTimeBeforeCall = 1000;
+            fleeSights.push_back(&sight);
+        }
+        bodies.push_back(&npc.GetTransform());
+    }
+    world.AddService(std::make_unique<RunRecorder>(world, scenes, nav, GameConfig{},
+                                                   RunRecorder::SceneInfo{"crowd"}, nullptr));
+
+    Transform& walker = player.GetTransform();
+    auto circle = [&] {  // toward where the circle is a frame from now
+        const float angle = (world.GetTime().now + kDt) * kPlayerSpeed / kPlayerCircle;
+        const Vec3 next(kPlayerCircle * std::cos(angle), 1, kPlayerCircle * std::sin(angle));
+        playerBody.SetVelocity((next - walker.Position()) / kDt);
+    };
+    world.Frame(kDt);
+    for (LineOfSight* sight : fleeSights)  // each hears the player, so all of them flee from the start
+        sight->AddTarget(walker);
+    for (int i = 0; i < kWarmUpFrames; ++i) {
+        circle();
+        world.Frame(kDt);
+    }
+
+    std::vector<double> frameMs;
+    frameMs.reserve(kMeasuredFrames);
+    PoseHash hash;
+    const long long before = bench::Allocations();
+    long long untimedAllocations = 0;
+    for (int i = 0; i < kMeasuredFrames; ++i) {
+        circle();
+        const auto start = Clock::now();
+        world.Frame(kDt);
+        frameMs.push_back(std::chrono::duration<double, std::milli>(Clock::now() - start).count());
+        const long long hashing = bench::Allocations();
+        for (const Transform* body : bodies)
+            hash.Add(*body);
+        untimedAllocations += bench::Allocations() - hashing;
+    }
+    Figures figures;
+    figures.allocs = double(bench::Allocations() - before - untimedAllocations) / kMeasuredFrames;
+    double total = 0;
+    for (double ms : frameMs)
+        total += ms;
+    figures.meanMs = total / kMeasuredFrames;
+    std::sort(frameMs.begin(), frameMs.end());
+    figures.p95Ms = frameMs[size_t(kMeasuredFrames * 95 / 100)];
+    figures.hash = hash.value;
+    return figures;
+}
+
+void Report(benchmark::State& state, const std::string& name, const Figures& figures) {
+    state.counters[name + "_ms"] = figures.meanMs;
+    state.counters[name + "_p95_ms"] = figures.p95Ms;
+    state.counters[name + "_allocs"] = figures.allocs;
+}
+
+void npcs_frame(benchmark::State& state) {
+    const int npcs = int(state.range(0));
+    const std::string name = "npcs_" + std::to_string(npcs) + "_frame";
+    for (auto _ : state) {
+        const Figures figures = RunCrowd(npcs);
+        if (figures.hash == 0) return state.SkipWithError("no mesh came out");
+        Report(state, name, figures);
+    }
+}
+
+BENCHMARK(npcs_frame)->Arg(1000)->Arg(3000)->Arg(10000)->Unit(benchmark::kSecond)->Iterations(1);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    return gw::bench::RunWithHeadlines(argc, argv);
+}
