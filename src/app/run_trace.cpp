@@ -43,8 +43,11 @@ std::string TypeOf(const Json& json) {
 void ReadRecord(const Json& json, RunTrace& trace) {
     if (!json.is_object()) throw TraceRecordError("expected a JSON object");
     const std::string name = TypeOf(json);
-    if (name == "scene") {
-        trace.scene = RunTrace::Scene{};
+    if (name == "scene" && trace.scene.given) {
+        RunTrace::LaterScene& later = trace.laterScenes.emplace_back();
+        later.t = trace.endTime;
+        Read(json, later);
+    } else if (name == "scene") {
         Read(json, trace.scene);
         trace.scene.given = true;
     } else if (name == "frame") {

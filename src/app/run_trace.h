@@ -19,8 +19,14 @@ struct RunTrace {
     using Path = TracePath;
     using HidingSpot = TraceHidingSpot;
     using Npc = TraceNpc;
+    using Trigger = TraceTrigger;
+    using Prop = TraceProp;
     struct Scene : SceneRecord {
         bool given = false;  // traces from before the run recorder have no scene record
+    };
+    // A scene loaded during the run, from the time t on.
+    struct LaterScene : SceneRecord {
+        double t = 0;
     };
     struct Sample {
         long long frame = 0;
@@ -29,10 +35,11 @@ struct RunTrace {
         float heading = 0;  // degrees about +y; 90 faces +x
     };
     using Activity = ActivityRecord;
-    using Event = EventRecord;  // kind: spotted, call, arrival, death or one not known yet
+    using Event = EventRecord;  // kind: spotted, call, arrival, death, ... or one not known yet
     using Line = LineRecord;
 
-    Scene scene;
+    Scene scene;  // the map's: the first
+    std::vector<LaterScene> laterScenes;
     std::map<std::string, std::vector<Sample>> trails;  // by object path, in frame order
     std::vector<Activity> activities;
     std::vector<Event> events;
