@@ -158,7 +158,7 @@ void MapPainter::Bounds(const RunTrace& trace, Vec2& minimum, Vec2& maximum) {
         for (const RunTrace::HidingSpot& spot : trace.scene.hidingSpots)
             e.Add(spot.position);
         for (const RunTrace::Event& event : trace.events)
-            e.Add(event.position);
+            if (event.t <= trace.sceneEnd) e.Add(event.position);
         for (const RunTrace::Trigger& trigger : trace.scene.triggers)
             e.Add(trigger.position);
         for (const RunTrace::Prop& prop : trace.scene.props)
@@ -315,7 +315,7 @@ void MapPainter::ViewCones() {
     std::set<std::array<float, 6>> drawn;
     for (size_t i = 0; i < std::min(trace_.events.size(), kDetailedEvents); ++i) {
         const RunTrace::Event& event = trace_.events[i];
-        if (event.kind != "spotted" || event.viewRadius <= 0) continue;
+        if (event.kind != "spotted" || event.viewRadius <= 0 || event.t > trace_.sceneEnd) continue;
         const Vec3& p = event.position;
         if (!drawn.insert({p.x, p.y, p.z, event.heading, event.viewRadius, event.viewAngle}).second) continue;
         const float half = std::clamp(event.viewAngle, 0.0f, 360.0f) / 2;
@@ -419,6 +419,7 @@ void MapPainter::Events() {
     std::vector<std::pair<double, double>> markers;
     for (size_t i = 0; i < trace_.events.size(); ++i) {
         const RunTrace::Event& event = trace_.events[i];
+        if (event.t > trace_.sceneEnd) continue;  // in another scene: the list tells it
         // Past the detailed ones, markers keep their places: looking for room would take long.
         const double ex = view_.X(event.position), ey = view_.Y(event.position);
         const auto [x, y] = i < kDetailedEvents ? MarkerSpot(markers, ex, ey) : std::pair(ex, ey);

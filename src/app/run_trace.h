@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <istream>
+#include <limits>
 #include <map>
 #include <string>
 #include <vector>
@@ -44,6 +45,9 @@ struct RunTrace {
     std::vector<Activity> activities;
     std::vector<Event> events;
     std::vector<Line> lines;
+    // When a scene loaded in place of the map's: the trails stop there, and what happens later happens
+    // elsewhere.
+    double sceneEnd = std::numeric_limits<double>::infinity();
     bool ended = false;  // an end record was read; a run that failed has none
     double endTime = 0;  // of the end record, else of the last record
     long long frames = 0;
