@@ -3,6 +3,7 @@
 #include <cairo.h>
 #include <fmt/format.h>
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 #include <set>
@@ -11,8 +12,10 @@
 #include "app/map_drawing.h"
 #include "app/map_labels.h"
 #include "app/map_minigames.h"
+#include "app/map_moments.h"
 #include "app/map_painter.h"
 #include "app/map_palette.h"
+#include "app/map_props.h"
 #include "app/map_shapes.h"
 
 namespace gw {
@@ -63,7 +66,7 @@ std::string EventText(const RunTrace::Event& e) {
     if (e.kind == "death") return "Death";
     if (e.kind == "note") return e.target + " read";
     if (e.kind == "eliminated" || e.kind == "customer") return MinigameEventText(e);
-    return {};
+    return MomentText(e);
 }
 
 // Whether some NPC's trail is drawn in the colour for "not recorded".
@@ -100,103 +103,195 @@ void MapLegend::Paint() {
 void MapLegend::Title() {
     const RunTrace::Scene& scene = trace_.scene;
     std::string title = scene.given && !scene.name.empty() ? scene.name : "unnamed scene";
+    for (const RunTrace::LaterScene& later : trace_.laterScenes)
+        title += " \u2192 " + later.name;
     if (scene.given) title += fmt::format(" \u2014 seed {}", scene.seed);
     title += fmt::format(" \u2014 {:.1f} s", trace_.endTime);
     Text(cr_, title, 24, 44, 28, true);
     std::string note =
         fmt::format("{} frames, seen from above: north (+z) up, +x to the right", trace_.frames);
     if (!trace_.ended) note += " \u2014 the trace has no end record: the run stopped early";
+    if (scene.given && scene.geometry.empty() && scene.navmesh.empty())
+        note += " \u2014 a scene without a level: what has no place of its own is drawn at the origin";
     if (trace_.events.size() > MapPainter::kDetailedEvents)
         note += fmt::format(" \u2014 labels and view cones for the first {} of {} events",
                             MapPainter::kDetailedEvents, trace_.events.size());
     Text(cr_, note, 24, 66, 14, false, {0.4f, 0.4f, 0.4f, 1});
 }
 
-double MapLegend::Key(double y) {
-    const double x = left_ + 16, tx = left_ + 56;
-    auto header = [&](const std::string& text) {
-        Text(cr_, text, x, y, 15, true);
-        y += kRow;
-    };
-    auto row = [&](const std::string& text) {
-        Text(cr_, text, tx, y, 13.5, false);
-        y += kRow;
+std::vector<MapLegend::Section> MapLegend::Sections(const RunTrace& trace) {
+    std::vector<Section> sections;
+    const auto line = [](Color color, double width) {
+        return [color, width](cairo_t* cr, double x, double y) { Stroke(cr, x, y, x + 30, y, color, width); };
     };
 
-    header("What each NPC was doing");
-    for (std::string_view activity : MapPalette::activities) {
-        Stroke(cr_, x, y - 5, x + 30, y - 5, MapPalette::Activity(activity), 4);
-        row(std::string(activity));
+    // Trails: the activities of the NPCs whose trails are there, the player's, their ends.
+    const MapPainter::Cast cast = MapPainter::FindCast(trace);
+    // An NPC standing still shows what it does as a dot, unless it stands calm.
+    std::set<std::string> drawnNpcs, movingNpcs;
+    for (const RunTrace::Npc& npc : cast.npcs) {
+        const auto trail = trace.trails.find(npc.path);
+        if (trail == trace.trails.end() || trail->second.empty()) continue;
+        drawnNpcs.insert(npc.name);
+        if (MapPainter::Moves(trail->second)) movingNpcs.insert(npc.name);
     }
-    if (HasUnknownActivity(trace_)) {
-        Stroke(cr_, x, y - 5, x + 30, y - 5, MapPalette::Unknown(), 4);
-        row("not recorded");
+    std::set<std::string> activities;
+    for (const RunTrace::Activity& a : trace.activities)
+        if (movingNpcs.count(a.npc) || (drawnNpcs.count(a.npc) && a.activity != "calm"))
+            activities.insert(a.activity);
+    const bool player = trace.trails.count(cast.player) && !trace.trails.at(cast.player).empty();
+    Section trails{activities.empty() ? "Who went where" : "What each NPC was doing", {}};
+    for (std::string_view activity : MapPalette::activities)
+        if (activities.count(std::string(activity)))
+            trails.rows.push_back({std::string(activity), line(MapPalette::Activity(activity), 4)});
+    if (HasUnknownActivity(trace)) trails.rows.push_back({"not recorded", line(MapPalette::Unknown(), 4)});
+    if (player) trails.rows.push_back({"the player", line(MapPalette::Player(), 5)});
+    if (player || !drawnNpcs.empty()) {
+        trails.rows.push_back({"start, end (names at the start)", [](cairo_t* cr, double x, double y) {
+                                   StartRing(cr, x + 6, y, MapPalette::Ink());
+                                   EndDot(cr, x + 24, y, MapPalette::Ink());
+                               }});
     }
-    Stroke(cr_, x, y - 5, x + 30, y - 5, MapPalette::Player(), 5);
-    row("the player");
-    StartRing(cr_, x + 6, y - 5, MapPalette::Ink());
-    EndDot(cr_, x + 24, y - 5, MapPalette::Ink());
-    row("start, end (names at the start)");
-    y += 8;
+    sections.push_back(std::move(trails));
 
-    header("The level");
-    Swatch(cr_, x, y, MapPalette::Wall(), MapPalette::Wall());
-    row("walls and buildings");
-    Swatch(cr_, x, y, MapPalette::Ground(), {0.7f, 0.7f, 0.7f, 1});
-    row("ground");
-    Swatch(cr_, x, y, MapPalette::NavMesh(), MapPalette::NavMeshEdge());
-    row("walkable (navigation mesh)");
-    const double dash[] = {6, 4};
-    cairo_set_dash(cr_, dash, 2, 0);
-    Stroke(cr_, x, y - 5, x + 30, y - 5, MapPalette::PathLine(), 1.8);
-    cairo_set_dash(cr_, nullptr, 0, 0);
-    NumberedDot(cr_, x + 15, y - 5, 1);
-    row("path and its waypoints");
-    HouseMarker(cr_, x + 15, y - 5, 8, MapPalette::Activity("hiding"));
-    row("hiding spot");
-    y += 8;
+    Section level{"The level", {}};
+    const auto has = [&](bool ground) {
+        return std::any_of(trace.scene.geometry.begin(), trace.scene.geometry.end(),
+                           [&](const RunTrace::Geometry& g) { return MapPainter::IsGround(g) == ground; });
+    };
+    const auto swatch = [](Color fill, Color edge) {
+        return [fill, edge](cairo_t* cr, double x, double y) { Swatch(cr, x, y + 5, fill, edge); };
+    };
+    if (has(false))
+        level.rows.push_back({"walls and buildings", swatch(MapPalette::Wall(), MapPalette::Wall())});
+    if (has(true)) level.rows.push_back({"ground", swatch(MapPalette::Ground(), {0.7f, 0.7f, 0.7f, 1})});
+    if (!trace.scene.navmesh.empty())
+        level.rows.push_back(
+            {"walkable (navigation mesh)", swatch(MapPalette::NavMesh(), MapPalette::NavMeshEdge())});
+    if (std::any_of(trace.scene.paths.begin(), trace.scene.paths.end(),
+                    [](const RunTrace::Path& p) { return !p.waypoints.empty(); })) {
+        level.rows.push_back({"path and its waypoints", [](cairo_t* cr, double x, double y) {
+                                  const double dash[] = {6, 4};
+                                  cairo_set_dash(cr, dash, 2, 0);
+                                  Stroke(cr, x, y, x + 30, y, MapPalette::PathLine(), 1.8);
+                                  cairo_set_dash(cr, nullptr, 0, 0);
+                                  NumberedDot(cr, x + 15, y, 1);
+                              }});
+    }
+    if (!trace.scene.hidingSpots.empty()) {
+        level.rows.push_back({"hiding spot", [](cairo_t* cr, double x, double y) {
+                                  HouseMarker(cr, x + 15, y, 8, MapPalette::Activity("hiding"));
+                              }});
+    }
+    if (!MapProps::DrawnTriggers(trace, cast).empty()) {
+        level.rows.push_back({"trigger volume", [](cairo_t* cr, double x, double y) {
+                                  const double dash[] = {5, 3};
+                                  cairo_new_path(cr);
+                                  cairo_rectangle(cr, x + 1, y - 6, 28, 12);
+                                  cairo_set_dash(cr, dash, 2, 0);
+                                  Source(cr, MapPalette::Trigger(), 0.9);
+                                  cairo_set_line_width(cr, 1.6);
+                                  cairo_stroke(cr);
+                                  cairo_set_dash(cr, nullptr, 0, 0);
+                              }});
+    }
+    sections.push_back(std::move(level));
 
-    header("Flee wall checks");
+    Section props{"What the player deals with", {}};
+    std::set<std::string> kinds;
+    for (const RunTrace::Prop& prop : trace.scene.props) {
+        if (!kinds.insert(prop.kind).second) continue;
+        props.rows.push_back(
+            {std::string(PropKindText(prop.kind)),
+             [kind = prop.kind](cairo_t* cr, double x, double y) { PropMarker(cr, kind, x + 15, y, 7); }});
+    }
+    sections.push_back(std::move(props));
+
+    Section checks{"Flee wall checks", {}};
     const struct {
         Color color;
         const char* text;
-    } checks[] = {{Color::Green(), "away from the threat"},
-                  {Color::Yellow(), "forward and to the sides"},
-                  {Color::Blue(), "back"},
-                  {Color::Red(), "the chosen flee point"}};
-    for (const auto& check : checks) {
-        Stroke(cr_, x, y - 5, x + 30, y - 5, check.color, 2);
-        row(check.text);
+    } colours[] = {{Color::Green(), "away from the threat"},
+                   {Color::Yellow(), "forward and to the sides"},
+                   {Color::Blue(), "back"},
+                   {Color::Red(), "the chosen flee point"}};
+    for (const auto& colour : colours) {
+        if (std::any_of(trace.lines.begin(), trace.lines.end(),
+                        [&](const RunTrace::Line& l) { return l.color == colour.color; }))
+            checks.rows.push_back({colour.text, line(colour.color, 2)});
     }
-    y += 8;
+    sections.push_back(std::move(checks));
 
-    header("Events");
-    cairo_new_path(cr_);
-    cairo_move_to(cr_, x + 4, y - 5);
-    cairo_arc(cr_, x + 4, y - 5, 32, -0.3, 0.3);
-    cairo_close_path(cr_);
-    Source(cr_, MapPalette::ViewCone(), 0.3);
-    cairo_fill_preserve(cr_);
-    Source(cr_, MapPalette::ViewCone(), 0.8);
-    cairo_set_line_width(cr_, 1);
-    cairo_stroke(cr_);
-    EventMarker(cr_, "spotted", x + 4, y - 5, 6);
-    row("spotted, with the view cone");
+    Section events{"Events", {}};
+    const auto happened = [&](std::string_view kind) {
+        return std::any_of(trace.events.begin(), trace.events.end(),
+                           [&](const RunTrace::Event& e) { return e.kind == kind; });
+    };
+    if (happened("spotted")) {
+        events.rows.push_back({"spotted, with the view cone", [](cairo_t* cr, double x, double y) {
+                                   cairo_new_path(cr);
+                                   cairo_move_to(cr, x + 4, y);
+                                   cairo_arc(cr, x + 4, y, 32, -0.3, 0.3);
+                                   cairo_close_path(cr);
+                                   Source(cr, MapPalette::ViewCone(), 0.3);
+                                   cairo_fill_preserve(cr);
+                                   Source(cr, MapPalette::ViewCone(), 0.8);
+                                   cairo_set_line_width(cr, 1);
+                                   cairo_stroke(cr);
+                                   EventMarker(cr, "spotted", x + 4, y, 6);
+                               }});
+    }
     const struct {
         const char* kind;
         const char* text;
-    } kinds[] = {{"call", "The Call (to the police)"},
-                 {"arrival", "police arrival"},
-                 {"death", "death"},
-                 {"note", "a note read"},
-                 {"eliminated", "eliminated (bonk contract)"},
-                 {"customer", "a customer's visit"},
-                 {"spawned", "laid out by a spawner"}};
-    for (const auto& kind : kinds) {
-        EventMarker(cr_, kind.kind, x + 15, y - 5, 7);
-        row(kind.text);
+    } others[] = {{"call", "The Call (to the police)"},
+                  {"arrival", "police arrival"},
+                  {"death", "death"},
+                  {"note", "a note read"},
+                  {"accepted", "the code accepted"},
+                  {"rejected", "an entry rejected"},
+                  {"secret", "the secret code"},
+                  {"talk", "a talk starts"},
+                  {"talked", "a talk ends"},
+                  {"loaded", "a scene loaded in place of the others"},
+                  {"added", "a scene loaded beside the others"},
+                  {"unloaded", "a scene unloaded"},
+                  {"eliminated", "eliminated (bonk contract)"},
+                  {"customer", "a customer's visit"},
+                  {"spawned", "laid out by a spawner"}};
+    for (const auto& other : others) {
+        if (!happened(other.kind)) continue;
+        events.rows.push_back({other.text, [kind = other.kind](cairo_t* cr, double x, double y) {
+                                   EventMarker(cr, kind, x + 15, y, 7);
+                               }});
     }
-    return y;
+    sections.push_back(std::move(events));
+
+    std::erase_if(sections, [](const Section& s) { return s.rows.empty(); });
+    return sections;
+}
+
+std::vector<std::string> MapLegend::KeyRows(const RunTrace& trace) {
+    std::vector<std::string> rows;
+    for (const Section& section : Sections(trace))
+        for (const Row& row : section.rows)
+            rows.push_back(section.heading + ": " + row.text);
+    return rows;
+}
+
+double MapLegend::Key(double y) {
+    const double x = left_ + 16, tx = left_ + 56;
+    for (const Section& section : Sections(trace_)) {
+        Text(cr_, section.heading, x, y, 15, true);
+        y += kRow;
+        for (const Row& row : section.rows) {
+            row.sample(cr_, x, y - 5);
+            Text(cr_, row.text, tx, y, 13.5, false);
+            y += kRow;
+        }
+        y += 8;
+    }
+    return y - 8;
 }
 
 double MapLegend::EventList(double y) {

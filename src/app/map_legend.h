@@ -1,5 +1,9 @@
 #pragma once
 
+#include <functional>
+#include <string>
+#include <vector>
+
 #include "app/map_view.h"
 #include "app/run_trace.h"
 
@@ -14,9 +18,23 @@ class MapLegend {
     // The panel's left edge and width in picture units; it spans the picture's height below the title.
     MapLegend(cairo_t* cr, const RunTrace& trace, const MapView& view, double left, double width);
 
+    // The key's rows as "Heading: row", only those of what the map draws for this trace.
+    static std::vector<std::string> KeyRows(const RunTrace& trace);
+
     void Paint();
 
   private:
+    // A row of the key: its text and its sample, drawn with the row's left edge and middle at (x, y).
+    struct Row {
+        std::string text;
+        std::function<void(cairo_t* cr, double x, double y)> sample;
+    };
+    struct Section {
+        std::string heading;
+        std::vector<Row> rows;
+    };
+    static std::vector<Section> Sections(const RunTrace& trace);
+
     void Title();
     double Key(double y);
     double EventList(double y);

@@ -16,8 +16,10 @@
 #include <vector>
 
 #include "app/map_minigames.h"
+#include "app/map_moments.h"
 #include "app/map_palette.h"
 #include "app/map_props.h"
+#include "app/map_scenery.h"
 #include "app/map_shapes.h"
 #include "app/map_trail.h"
 
@@ -39,16 +41,10 @@ bool IsFloor(const RunTrace::Geometry& g, float top) {
 
 // The outline of a box seen from above: the hull of its eight corners, so any turn is drawn right.
 std::vector<Vec3> BoxOutline(const RunTrace::Geometry& g, float& top) {
-    const Quat turn = Euler(g.rotation);
-    std::vector<Vec3> corners;
+    const std::vector<Vec3> corners = BoxCorners(g.size, g.position, g.rotation);
     top = -std::numeric_limits<float>::max();
-    for (int i = 0; i < 8; ++i) {
-        const Vec3 corner{(i & 1 ? 0.5f : -0.5f) * g.size.x, (i & 2 ? 0.5f : -0.5f) * g.size.y,
-                          (i & 4 ? 0.5f : -0.5f) * g.size.z};
-        const Vec3 p = g.position + turn * corner;
+    for (const Vec3& p : corners)
         top = std::max(top, p.y);
-        corners.push_back(p);
-    }
     return ConvexHullXZ(corners);
 }
 
@@ -77,10 +73,39 @@ std::string Seconds(double t) {
     return fmt::format("{:.1f} s", t);
 }
 
+// Where an event's marker goes: its own place, or beside it when a few moments happened on one spot
+// (the keypad's entries, a talk's start and end); further ones stack.
+std::pair<double, double> MarkerSpot(std::vector<std::pair<double, double>>& taken, double x, double y) {
+    constexpr double kApart = 20;
+    const double offsets[][2] = {{0, 0}, {kApart, 0}, {-kApart, 0}, {0, -kApart}, {0, kApart}};
+    for (const auto& offset : offsets) {
+        const double px = x + offset[0], py = y + offset[1];
+        const bool free = std::none_of(taken.begin(), taken.end(), [&](const auto& t) {
+            return std::hypot(t.first - px, t.second - py) < kApart * 0.7;
+        });
+        if (free) {
+            taken.emplace_back(px, py);
+            return {px, py};
+        }
+    }
+    return {x, y};
+}
+
 }  // namespace
 
 MapPainter::MapPainter(cairo_t* cr, const RunTrace& trace, const MapView& view)
     : cr_(cr), trace_(trace), view_(view), cast_(FindCast(trace)), labels_(cr) {}
+
+bool MapPainter::Moves(const std::vector<RunTrace::Sample>& samples) {
+    Extent e;
+    for (const RunTrace::Sample& s : samples)
+        e.Add(s.position);
+    return !e.Empty() && std::max(e.maximum.x - e.minimum.x, e.maximum.y - e.minimum.y) >= 0.5f;
+}
+
+bool MapPainter::IsGround(const RunTrace::Geometry& g) {
+    return IsFloor(g, Top(g));
+}
 
 MapPainter::Cast MapPainter::FindCast(const RunTrace& trace) {
     Cast cast;
@@ -93,11 +118,7 @@ MapPainter::Cast MapPainter::FindCast(const RunTrace& trace) {
     for (const auto& [path, samples] : trace.trails) {
         // Children (cameras, hands) follow their parents; UI objects never move.
         if (path == cast.player || path.find('/') != std::string::npos || samples.empty()) continue;
-        Extent e;
-        for (const RunTrace::Sample& s : samples)
-            e.Add(s.position);
-        if (std::max(e.maximum.x - e.minimum.x, e.maximum.y - e.minimum.y) >= 0.5f)
-            cast.npcs.push_back({path, path});
+        if (Moves(samples)) cast.npcs.push_back({path, path});
     }
     return cast;
 }
@@ -139,7 +160,11 @@ void MapPainter::Bounds(const RunTrace& trace, Vec2& minimum, Vec2& maximum) {
         for (const RunTrace::HidingSpot& spot : trace.scene.hidingSpots)
             e.Add(spot.position);
         for (const RunTrace::Event& event : trace.events)
-            e.Add(event.position);
+            if (event.t <= trace.sceneEnd) e.Add(event.position);
+        for (const RunTrace::Trigger& trigger : trace.scene.triggers)
+            e.Add(trigger.position);
+        for (const RunTrace::Prop& prop : trace.scene.props)
+            e.Add(prop.position);
     }
     if (e.Empty()) e.Add(Vec3(0));
     const Vec2 margin = Vec2(1) + 0.03f * (e.maximum - e.minimum);
@@ -167,11 +192,14 @@ void MapPainter::Paint() {
     Geometry();
     Paths();
     HidingSpots();
+    MapProps props(cr_, trace_, view_, labels_, cast_);
+    props.Draw();
     ViewCones();
     WallChecks();
-    MapProps(cr_, trace_, view_, labels_).Paint();
+    MapScenery(cr_, trace_, view_, labels_).Paint();
     Trails();
     Events();
+    props.Labels();
 }
 
 void MapPainter::Geometry() {
@@ -286,9 +314,13 @@ void MapPainter::HidingSpots() {
 }
 
 void MapPainter::ViewCones() {
+    // A watcher that stands still sees through the same cone each time; drawn over itself it would darken.
+    std::set<std::array<float, 6>> drawn;
     for (size_t i = 0; i < std::min(trace_.events.size(), kDetailedEvents); ++i) {
         const RunTrace::Event& event = trace_.events[i];
-        if (event.kind != "spotted" || event.viewRadius <= 0) continue;
+        if (event.kind != "spotted" || event.viewRadius <= 0 || event.t > trace_.sceneEnd) continue;
+        const Vec3& p = event.position;
+        if (!drawn.insert({p.x, p.y, p.z, event.heading, event.viewRadius, event.viewAngle}).second) continue;
         const float half = std::clamp(event.viewAngle, 0.0f, 360.0f) / 2;
         cairo_new_path(cr_);
         MoveTo(event.position);
@@ -387,9 +419,13 @@ void MapPainter::Events() {
         double x, y;
     };
     std::vector<Label> texts;
+    std::vector<std::pair<double, double>> markers;
     for (size_t i = 0; i < trace_.events.size(); ++i) {
         const RunTrace::Event& event = trace_.events[i];
-        const double x = view_.X(event.position), y = view_.Y(event.position);
+        if (event.t > trace_.sceneEnd) continue;  // in another scene: the list tells it
+        // Past the detailed ones, markers keep their places: looking for room would take long.
+        const double ex = view_.X(event.position), ey = view_.Y(event.position);
+        const auto [x, y] = i < kDetailedEvents ? MarkerSpot(markers, ex, ey) : std::pair(ex, ey);
         std::string text;
         if (event.kind == "spotted") {
             text = fmt::format("{} spots {} {}", event.npc, event.target.empty() ? "someone" : event.target,
@@ -407,6 +443,8 @@ void MapPainter::Events() {
         } else if (event.kind == "spawned") {
             EventMarker(cr_, event.kind, x, y, 6);  // scenery: a marker without a label
             continue;
+        } else if (const std::string moment = MomentText(event); !moment.empty()) {
+            text = moment + " " + Seconds(event.t);
         } else {
             continue;  // a kind this map does not know yet
         }

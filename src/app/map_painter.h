@@ -30,6 +30,10 @@ class MapPainter {
     MapPainter(cairo_t* cr, const RunTrace& trace, const MapView& view);
 
     static Cast FindCast(const RunTrace& trace);
+    // Whether a trail goes half a metre or more from where it started.
+    static bool Moves(const std::vector<RunTrace::Sample>& samples);
+    // Whether the map draws this piece of the level as ground (else as a wall).
+    static bool IsGround(const RunTrace::Geometry& g);
     // The world x and z the map should show: the level's geometry, or everything drawn when there is none.
     static void Bounds(const RunTrace& trace, Vec2& minimum, Vec2& maximum);
 

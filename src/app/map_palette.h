@@ -19,6 +19,7 @@ struct MapPalette {
     static constexpr Color PathLine() { return {0.35f, 0.35f, 0.35f, 1}; }
     static constexpr Color ViewCone() { return {0.337f, 0.706f, 0.914f, 1}; }  // sky blue
     static constexpr Color Unknown() { return {0.6f, 0.6f, 0.6f, 1}; }
+    static constexpr Color Trigger() { return {0.267f, 0.333f, 0.6f, 1}; }  // trigger volumes: slate blue
 
     static constexpr std::array<std::string_view, 5> activities{"calm", "chasing", "fleeing", "hiding",
                                                                 "spraying"};

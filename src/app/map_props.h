@@ -1,6 +1,10 @@
 #pragma once
 
+#include <string_view>
+#include <vector>
+
 #include "app/map_labels.h"
+#include "app/map_painter.h"
 #include "app/map_view.h"
 #include "app/run_trace.h"
 
@@ -8,24 +12,38 @@ typedef struct _cairo cairo_t;
 
 namespace gw {
 
-// Draws the scene's props on the map: each light as a glow whose inner disc is its dimmest and outer
-// ring its brightest intensity over the run, and each sprite as a small card in its last tint, mirrored
-// cards marked with a bar on their left. Both are named.
+// Draws what the player deals with: the trigger volumes as dashed outlines and the props with a marker
+// of their kind, each with its object's name (a prop and its own volume share one).
 class MapProps {
   public:
-    MapProps(cairo_t* cr, const RunTrace& trace, const MapView& view, MapLabels& labels)
-        : cr_(cr), trace_(trace), view_(view), labels_(labels) {}
+    MapProps(cairo_t* cr, const RunTrace& trace, const MapView& view, MapLabels& labels,
+             const MapPainter::Cast& cast);
 
-    void Paint();
+    // The volumes the map draws: not those that ride on a cast member that moves (a walking NPC's ears
+    // would be drawn where they were only as the scene loaded), nor those of no size.
+    static std::vector<const RunTrace::Trigger*> DrawnTriggers(const RunTrace& trace,
+                                                               const MapPainter::Cast& cast);
+
+    void Draw();    // the outlines and markers, whose places labels then keep clear of
+    void Labels();  // the names, once the story's labels have had their pick
 
   private:
-    void Light(const std::string& path, const RunTrace::Prop& prop);
-    void Sprite(const std::string& path, const RunTrace::Prop& prop);
+    void Outline(const RunTrace::Trigger& trigger);
 
     cairo_t* cr_;
     const RunTrace& trace_;
     const MapView& view_;
     MapLabels& labels_;
+    std::vector<const RunTrace::Trigger*> triggers_;
+    struct Spot {
+        double x, y;
+    };
+    std::vector<Spot> spots_;  // where each prop's marker went: beside another one on the same spot
 };
+
+// A prop's marker centred on (x, y), and what the legend calls its kind; a kind not known gets a plain
+// dot and "something else".
+void PropMarker(cairo_t* cr, std::string_view kind, double x, double y, double size);
+std::string_view PropKindText(std::string_view kind);
 
 }  // namespace gw

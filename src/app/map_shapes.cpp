@@ -8,6 +8,7 @@
 #include <numbers>
 #include <string>
 
+#include "app/map_moments.h"
 #include "app/map_palette.h"
 
 namespace gw {
@@ -51,6 +52,17 @@ std::vector<Vec3> ConvexHullXZ(std::vector<Vec3> points) {
     }
     hull.resize(k - 1);
     return hull;
+}
+
+std::vector<Vec3> BoxCorners(Vec3 size, Vec3 position, Vec3 rotation) {
+    const Quat turn = Euler(rotation);
+    std::vector<Vec3> corners;
+    for (int i = 0; i < 8; ++i) {
+        const Vec3 corner{(i & 1 ? 0.5f : -0.5f) * size.x, (i & 2 ? 0.5f : -0.5f) * size.y,
+                          (i & 4 ? 0.5f : -0.5f) * size.z};
+        corners.push_back(position + turn * corner);
+    }
+    return corners;
 }
 
 void NumberedDot(cairo_t* cr, double x, double y, int number) {
@@ -99,6 +111,7 @@ void EndDot(cairo_t* cr, double x, double y, Color ink) {
 }
 
 void EventMarker(cairo_t* cr, std::string_view kind, double x, double y, double size) {
+    if (MomentMarker(cr, kind, x, y, size)) return;
     cairo_new_path(cr);
     if (kind == "spotted") {
         cairo_move_to(cr, x, y - size);

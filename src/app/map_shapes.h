@@ -11,13 +11,16 @@ namespace gw {
 
 // The outline, seen from above, of a set of points: their convex hull in x and z, counter-clockwise.
 std::vector<Vec3> ConvexHullXZ(std::vector<Vec3> points);
+// The eight corners of a box of full extents size, centred on position and turned by Euler degrees.
+std::vector<Vec3> BoxCorners(Vec3 size, Vec3 position, Vec3 rotation);
 
 // The map's markers, each centred on (x, y) in picture units; the legend draws the same ones.
 void NumberedDot(cairo_t* cr, double x, double y, int number);
 void HouseMarker(cairo_t* cr, double x, double y, double size, Color fill);
 void StartRing(cairo_t* cr, double x, double y, Color ink);
 void EndDot(cairo_t* cr, double x, double y, Color ink);
-// spotted: diamond, call: square, arrival: star, death: cross.
+// spotted: diamond, call: square, arrival: star, note: a sheet, death: cross; the moments' as
+// map_moments.h draws them.
 void EventMarker(cairo_t* cr, std::string_view kind, double x, double y, double size);
 
 }  // namespace gw

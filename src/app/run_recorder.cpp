@@ -1,16 +1,15 @@
 #include "app/run_recorder.h"
 
+#include <algorithm>
 #include <utility>
 
 #include "app/npc_activity.h"
-
+#include "app/scene_survey.h"
 #include "behaviours/ai_behaviour.h"
 #include "behaviours/ai_behaviour_hide.h"
 #include "behaviours/police_manager.h"
 #include "engine/core/scene_system.h"
 #include "engine/navigation/detour_navigation.h"
-#include "interaction/kill_player.h"
-#include "interaction/note.h"
 #include "navigation/ai_navigation.h"
 #include "navigation/path.h"
 #include "navigation/path_waypoint.h"
@@ -50,26 +49,44 @@ TraceGeometry GeometryOf(const LevelShape& shape, const GameConfig& game) {
 
 RunRecorder::RunRecorder(World& world, SceneSystem& scenes, DetourNavigation& navigation,
                          const GameConfig& game, SceneInfo scene, std::ostream* trace)
-    : world_(world), trace_(trace) {
-    world_.VisitObjects([&](SceneObject& object) {
-        if (object.Get<AINavigation>() != nullptr) npcs_.push_back({Ref<SceneObject>(object), object.Name()});
-        if (object.Get<Note>() != nullptr) notes_.push_back({Ref<SceneObject>(object)});
-        if (object.Get<KillPlayer>() != nullptr) killers_.push_back({Ref<SceneObject>(object)});
-    });
-    if (const FirstPersonController* player = world_.FindFirst<FirstPersonController>())
-        player_ = player->GetObject();
-    if (trace_ != nullptr) WriteScene(scenes, navigation, game, scene);
+    : world_(world),
+      scenes_(scenes),
+      navigation_(navigation),
+      game_(game),
+      info_(std::move(scene)),
+      trace_(trace),
+      out_(trace),
+      moments_(world, out_, story_) {
+    sceneChanges_ = scenes_.Changes();
+    loaded_.emplace_back(scenes_.ActiveSceneHandle(), info_.name);
+    Arrive(scenes_.ActiveSceneHandle(), scenes_.ActiveSceneBuildIndex(), info_.name);
 }
 
-void RunRecorder::WriteScene(SceneSystem& scenes, DetourNavigation& navigation, const GameConfig& game,
-                             const SceneInfo& scene) {
-    SceneRecord record{scene.name, scene.seed, scene.fps};
-    if (const SceneContents* contents = scenes.Contents(scenes.ActiveSceneBuildIndex())) {
-        for (const LevelShape& shape : contents->geometry)
-            record.geometry.push_back(GeometryOf(shape, game));
-    }
-    record.navmesh = navigation.Triangles();
+void RunRecorder::Arrive(int handle, int buildIndex, const std::string& name) {
+    std::erase_if(npcs_, [](const Npc& npc) { return !npc.object; });
+    const bool started = world_.GetTime().frameCount > 0;  // else the first frame tells they are calm
     world_.VisitObjects([&](SceneObject& object) {
+        if (object.SceneHandle() != handle || object.Get<AINavigation>() == nullptr) return;
+        npcs_.push_back({Ref<SceneObject>(object), object.Name()});
+        if (started) Write(ActivityRecord{world_.GetTime().now, object.Name(), "calm"});
+    });
+    moments_.Survey(handle);
+    if (!player_) {
+        if (const FirstPersonController* player = world_.FindFirst<FirstPersonController>())
+            player_ = player->GetObject();
+    }
+    if (trace_ != nullptr) WriteScene(handle, buildIndex, name);
+}
+
+void RunRecorder::WriteScene(int handle, int buildIndex, const std::string& name) {
+    SceneRecord record{name, info_.seed, info_.fps};
+    if (const SceneContents* contents = scenes_.Contents(buildIndex)) {
+        for (const LevelShape& shape : contents->geometry)
+            record.geometry.push_back(GeometryOf(shape, game_));
+    }
+    record.navmesh = navigation_.Triangles();
+    world_.VisitObjects([&](SceneObject& object) {
+        if (object.SceneHandle() != handle) return;
         if (const Path* path = object.Get<Path>()) {
             TracePath& traced = record.paths.emplace_back(TracePath{object.Name()});
             for (const Ref<PathWaypoint>& waypoint : path->Waypoints)
@@ -79,14 +96,50 @@ void RunRecorder::WriteScene(SceneSystem& scenes, DetourNavigation& navigation, 
             for (const Ref<Transform>& spot : hider->hidingSpots)
                 if (spot) record.hidingSpots.push_back({object.Name(), spot->Name(), spot->Position()});
         }
+        if (object.Get<AINavigation>() != nullptr || MomentWatch::IsWatcher(object))
+            record.npcs.push_back({object.Name(), object.Path()});
     });
-    for (const Npc& npc : npcs_)
-        record.npcs.push_back({npc.name, npc.object->Path()});
     record.player = player_ ? player_->Path() : "";
+    record.triggers = SurveyTriggers(world_, handle);
+    record.props = SurveyProps(world_, handle);
     Write(record);
 }
 
+// A load that replaced every loaded scene says so once; else each copy that came or went is told.
+void RunRecorder::ObserveScenes() {
+    if (scenes_.Changes() == sceneChanges_) return;
+    sceneChanges_ = scenes_.Changes();
+    const std::vector<int> handles = scenes_.LoadedHandles(), indices = scenes_.LoadedScenes();
+    const auto loaded = [&](int handle) {
+        return std::find(handles.begin(), handles.end(), handle) != handles.end();
+    };
+    const bool replaced =
+        std::none_of(loaded_.begin(), loaded_.end(), [&](const auto& s) { return loaded(s.first); });
+    const float now = world_.GetTime().now;
+    for (const auto& [handle, name] : loaded_) {
+        if (!loaded(handle) && !(replaced && !handles.empty())) {
+            EventRecord unloaded{now, "unloaded", "", name};
+            unloaded.position = playerPosition_;
+            Write(unloaded);
+        }
+    }
+    std::erase_if(loaded_, [&](const auto& s) { return !loaded(s.first); });
+    for (size_t i = 0; i < handles.size(); ++i) {
+        if (std::any_of(loaded_.begin(), loaded_.end(), [&](const auto& s) { return s.first == handles[i]; }))
+            continue;
+        const std::string& name = game_.scenes[size_t(indices[i])];
+        ++story_.sceneLoads;
+        EventRecord arrival{now, replaced ? "loaded" : "added", "", name};
+        arrival.position = playerPosition_;
+        Write(arrival);
+        loaded_.emplace_back(handles[i], name);
+        Arrive(handles[i], indices[i], name);
+    }
+}
+
 void RunRecorder::Record() {
+    ObserveScenes();
+    if (player_) playerPosition_ = player_->GetTransform().Position();
     const bool first = world_.GetTime().frameCount == 1;
     // Only a new component can give an NPC a behaviour it did not have.
     const bool survey = std::exchange(surveyedAt_, world_.ComponentsAdded()) != world_.ComponentsAdded();
@@ -97,7 +150,7 @@ void RunRecorder::Record() {
         if (first) Write(ActivityRecord{0, npc.name, "calm"});
         Observe(npc);
     }
-    ObserveInteractions();
+    moments_.Observe(player_.Get());
     const PoliceManager* police = PoliceManager::Instance(world_).Get();
     if (police != nullptr && police->PoliceArrived() && !story_.policeArrived) {
         story_.policeArrived = true;
@@ -140,43 +193,13 @@ void RunRecorder::Observe(Npc& npc) {
     Write(call);
 }
 
-// A note is read when its gallery entry first takes clicks; a killer kills when its count goes up.
-void RunRecorder::ObserveInteractions() {
-    const float now = world_.GetTime().now;
-    for (WatchedNote& note : notes_) {
-        const SceneObject* object = note.object.Get();
-        const Note* component = object != nullptr ? object->Get<Note>() : nullptr;
-        const UIButton* entry = component != nullptr ? component->GalleryEntry() : nullptr;
-        if (note.read || entry == nullptr || !entry->interactable) continue;
-        note.read = true;
-        ++story_.notesRead;
-        EventRecord read{now, "note", "", object->Name()};
-        read.position = object->GetTransform().Position();
-        Write(read);
-    }
-    for (WatchedKiller& killer : killers_) {
-        const SceneObject* object = killer.object.Get();
-        const KillPlayer* component = object != nullptr ? object->Get<KillPlayer>() : nullptr;
-        if (component == nullptr || component->Kills() == killer.kills) continue;
-        killer.kills = component->Kills();
-        ++story_.deaths;
-        EventRecord death{now, "death", "", object->Name()};
-        death.position = player_ ? player_->GetTransform().Position() : object->GetTransform().Position();
-        Write(death);
-    }
-}
-
 void RunRecorder::Finish() {
     Write(EndRecord{world_.GetTime().now, static_cast<long long>(world_.GetTime().frameCount)});
 }
 
 template <typename TraceRecord>
 void RunRecorder::Write(const TraceRecord& record) {
-    if (trace_ == nullptr) return;
-    line_.clear();
-    gw::Write(line_, record);
-    line_ += '\n';
-    trace_->write(line_.data(), std::streamsize(line_.size()));
+    out_.Write(record);
 }
 
 }  // namespace gw

@@ -5,9 +5,13 @@
 #include <ostream>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
+#include "app/moment_watch.h"
 #include "app/npc_activity.h"
+#include "app/run_story.h"
+#include "app/trace_out.h"
 #include "engine/files/game_config.h"
 #include "engine/trace/trace_records.h"
 #include "platform/ref.h"
@@ -20,22 +24,11 @@ class DetourNavigation;
 class SceneSystem;
 class World;
 
-// What a run's story came to, for the summary line.
-struct RunStory {
-    int sightings = 0;    // first sightings of an episode (an NPC leaving calm)
-    int flights = 0;      // NPCs starting to flee
-    int hides = 0;        // NPCs running off to hide
-    int policeCalls = 0;  // calls made
-    float firstCallTime = 0;
-    bool policeArrived = false;
-    float arrivalTime = 0;
-    int notesRead = 0;  // notes whose gallery entry became clickable
-    int deaths = 0;     // death sequences started
-};
-
 // Watches the NPCs of a run: what each is doing frame by frame, their first sightings, their calls
-// and the police's arrival. Counts them into a RunStory and, given a trace, writes them there (a scene
-// record first, then activity and event records as they happen, an end record last).
+// and the police's arrival; with its moment watch, what the player deals with; and the scenes as they
+// come and go. Counts them into a RunStory and, given a trace, writes them there (a scene record first
+// and one for each scene loaded later, then activity and event records as they happen, an end record
+// last).
 class RunRecorder final : public WorldService {
   public:
     struct SceneInfo {
@@ -62,29 +55,28 @@ class RunRecorder final : public WorldService {
         NpcActivity watch;  // surveyed again whenever the world gained a component
     };
 
-    void WriteScene(SceneSystem& scenes, DetourNavigation& navigation, const GameConfig& game,
-                    const SceneInfo& scene);
+    // Starts watching the objects of a loaded scene copy and writes its scene record.
+    void Arrive(int handle, int buildIndex, const std::string& name);
+    void WriteScene(int handle, int buildIndex, const std::string& name);
+    void ObserveScenes();
     void Observe(Npc& npc);
-    void ObserveInteractions();
     template <typename TraceRecord>
     void Write(const TraceRecord& record);  // one line of the trace, when there is one
 
     World& world_;
+    SceneSystem& scenes_;
+    DetourNavigation& navigation_;
+    const GameConfig& game_;
+    SceneInfo info_;
     std::ostream* trace_;
+    TraceOut out_;
     std::vector<Npc> npcs_;
-    struct WatchedNote {
-        Ref<SceneObject> object;
-        bool read = false;
-    };
-    struct WatchedKiller {
-        Ref<SceneObject> object;
-        int kills = 0;
-    };
-    std::vector<WatchedNote> notes_;
-    std::vector<WatchedKiller> killers_;
+    MomentWatch moments_;
     Ref<SceneObject> player_;
+    Vec3 playerPosition_{0};  // where the player was last seen, where scene changes happen
+    std::vector<std::pair<int, std::string>> loaded_;  // the scene copies' handles and names, in load order
+    int sceneChanges_ = 0;                             // the scene system's count as of loaded_
     RunStory story_;
-    std::string line_;
     uint64_t surveyedAt_ = ~uint64_t(0);  // the world's count of added components at the last survey
 };
 

@@ -18,11 +18,12 @@ void ReadFrame(const Json& json, RunTrace& trace) {
     FrameRecord frame{trace.frames + 1, float(trace.endTime)};
     Read(json, frame);
     trace.frames = std::max(trace.frames, frame.frame);
+    if (frame.t >= trace.sceneEnd) return;
     for (const FrameObject& object : frame.objects) {
         trace.trails[object.path].push_back({frame.frame, frame.t, object.position, object.rotation.y});
         if (!object.sprite && !object.light) continue;
-        const auto [it, first] = trace.props.try_emplace(object.path);
-        RunTrace::Prop& prop = it->second;
+        const auto [it, first] = trace.scenery.try_emplace(object.path);
+        RunTrace::Scenery& prop = it->second;
         prop.position = object.position;
         if (object.sprite) prop.sprite = object.sprite;
         if (object.light) {
@@ -33,6 +34,15 @@ void ReadFrame(const Json& json, RunTrace& trace) {
         }
     }
     trace.endTime = std::max(trace.endTime, double(frame.t));
+}
+
+// The frame the load is told in is the new scene's first already.
+void EndScene(RunTrace& trace, double t) {
+    trace.sceneEnd = t;
+    for (auto& [path, samples] : trace.trails) {
+        while (!samples.empty() && samples.back().t >= t)
+            samples.pop_back();
+    }
 }
 
 // Reads one record of the kind, a missing time meaning the time of the records before it.
@@ -55,8 +65,11 @@ std::string TypeOf(const Json& json) {
 void ReadRecord(const Json& json, RunTrace& trace) {
     if (!json.is_object()) throw TraceRecordError("expected a JSON object");
     const std::string name = TypeOf(json);
-    if (name == "scene") {
-        trace.scene = RunTrace::Scene{};
+    if (name == "scene" && trace.scene.given) {
+        RunTrace::LaterScene& later = trace.laterScenes.emplace_back();
+        later.t = trace.endTime;
+        Read(json, later);
+    } else if (name == "scene") {
         Read(json, trace.scene);
         trace.scene.given = true;
     } else if (name == "frame") {
@@ -64,7 +77,8 @@ void ReadRecord(const Json& json, RunTrace& trace) {
     } else if (name == "activity") {
         trace.activities.push_back(ReadTimed<ActivityRecord>(json, trace));
     } else if (name == "event") {
-        trace.events.push_back(ReadTimed<EventRecord>(json, trace));
+        const EventRecord& event = trace.events.emplace_back(ReadTimed<EventRecord>(json, trace));
+        if (event.kind == "loaded" && event.t < trace.sceneEnd) EndScene(trace, event.t);
     } else if (name == "line") {
         trace.lines.push_back(ReadTimed<LineRecord>(json, trace));
     } else if (name == "log") {

@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <istream>
+#include <limits>
 #include <map>
 #include <optional>
 #include <string>
@@ -20,8 +21,14 @@ struct RunTrace {
     using Path = TracePath;
     using HidingSpot = TraceHidingSpot;
     using Npc = TraceNpc;
+    using Trigger = TraceTrigger;
+    using Prop = TraceProp;
     struct Scene : SceneRecord {
         bool given = false;  // traces from before the run recorder have no scene record
+    };
+    // A scene loaded during the run, from the time t on.
+    struct LaterScene : SceneRecord {
+        double t = 0;
     };
     struct Sample {
         long long frame = 0;
@@ -30,25 +37,29 @@ struct RunTrace {
         float heading = 0;  // degrees about +y; 90 faces +x
     };
     using Activity = ActivityRecord;
-    using Event = EventRecord;  // kind: spotted, call, arrival, death or one not known yet
+    using Event = EventRecord;  // kind: spotted, call, arrival, death, ... or one not known yet
     using Line = LineRecord;
     // A lamp or a sprite of the scene: where it was last, what it last showed, and the light's range of
     // intensities over the run.
-    struct Prop {
+    struct Scenery {
         Vec3 position{0};
         std::optional<TraceSprite> sprite;
         std::optional<TraceLight> light;
         float dimmest = 0, brightest = 0;
     };
 
-    Scene scene;
+    Scene scene;  // the map's: the first
+    std::vector<LaterScene> laterScenes;
     std::map<std::string, std::vector<Sample>> trails;  // by object path, in frame order
     std::vector<Activity> activities;
     std::vector<Event> events;
     std::vector<Line> lines;
-    std::map<std::string, Prop> props;  // by object path: the traced lights and sprite renderers
-    bool ended = false;                 // an end record was read; a run that failed has none
-    double endTime = 0;                 // of the end record, else of the last record
+    std::map<std::string, Scenery> scenery;  // by object path: the traced lights and sprite renderers
+    // When a scene loaded in place of the map's: the trails stop there, and what happens later happens
+    // elsewhere.
+    double sceneEnd = std::numeric_limits<double>::infinity();
+    bool ended = false;  // an end record was read; a run that failed has none
+    double endTime = 0;  // of the end record, else of the last record
     long long frames = 0;
 };
 

@@ -114,9 +114,18 @@ std::string StoryLine(const RunStory& story) {
             ? ""
             : fmt::format("; {}, {}", Counted(story.notesRead, "note read", "notes read"),
                           Counted(story.deaths, "death", "deaths"));
-    return fmt::format("{}, {}, {}, {}; the police {}{}", Counted(story.sightings, "sighting", "sightings"),
+    const std::string talks = story.talks == 0 ? "" : "; " + Counted(story.talks, "talk", "talks");
+    const std::string codes =
+        story.entries == 0 ? ""
+                           : fmt::format("; {} entered ({} accepted{})",
+                                         Counted(story.entries, "code", "codes"), story.accepted,
+                                         story.secrets == 0 ? "" : fmt::format(", {} secret", story.secrets));
+    const std::string scenes =
+        story.sceneLoads == 0 ? "" : "; " + Counted(story.sceneLoads, "scene loaded", "scenes loaded");
+    return fmt::format("{}, {}, {}, {}; the police {}{}{}{}{}",
+                       Counted(story.sightings, "sighting", "sightings"),
                        Counted(story.flights, "flight", "flights"), Counted(story.hides, "hide", "hides"),
-                       calls, police, interaction);
+                       calls, police, interaction, talks, codes, scenes);
 }
 
 // Sim's own frames: as fast as they go, with a progress bar on a terminal.

@@ -74,13 +74,18 @@ void Keypad::AddTextToDisplay(std::string text) {
 void Keypad::CheckSuccess() {
     const std::string entry = Entry();
     const CodeGenerator* generator = TheBlockchain.Get();
+    ++lastCheck_.count;
+    lastCheck_.entry = entry;
     if (generator != nullptr && entry == generator->TheCode()) {
+        lastCheck_.outcome = CheckOutcome::Accepted;
         ShowDebugLog(Name() + " accepted the code " + entry);
         PerformSuccessFunctions();
     } else if (generator != nullptr && entry == std::to_string(generator->TheSecretCode)) {
+        lastCheck_.outcome = CheckOutcome::Secret;
         ShowDebugLog(Name() + " accepted the secret code " + entry);
         PerformSecretFunctions();
     } else {
+        lastCheck_.outcome = CheckOutcome::Rejected;
         ShowDebugLog(Name() + " rejected the entry '" + entry + "'");
         PerformInvalidFunctions();
     }

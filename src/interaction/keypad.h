@@ -52,6 +52,16 @@ class Keypad : public Component {
     void OnCreate() override;
     void OnFirstFrame() override;
 
+    // The last entry checked, what it was found to be and how many checks there were, for observers of
+    // a run.
+    enum class CheckOutcome { Rejected, Accepted, Secret };
+    struct Check {
+        int count = 0;
+        std::string entry;
+        CheckOutcome outcome = CheckOutcome::Rejected;
+    };
+    const Check& LastCheck() const { return lastCheck_; }
+
   protected:
     Routine CamLookAtPoint(Ref<Transform> camTransform, bool permaTrack);
     void ShowDebugLog(std::string_view message, LogType logType = LogType::Message);
@@ -91,6 +101,8 @@ class Keypad : public Component {
     Routine SecretRoutine();
     std::string Entry() const;
     void LoadScene(const std::string& name);
+
+    Check lastCheck_;
 };
 
 }  // namespace gw

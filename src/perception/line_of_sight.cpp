@@ -17,6 +17,7 @@ constexpr size_t kReservedTargets = 16;
 }  // namespace
 
 void LineOfSight::Describe(TypeBuilder<LineOfSight>& t) {
+    t.Traced();  // watchers without a navigator show in run traces too
     t.Field("showDebugLogs", &LineOfSight::showDebugLogs);
     t.Field("viewRadius", &LineOfSight::viewRadius);
     t.Field("viewAngle", &LineOfSight::viewAngle).Range(0, 360);

@@ -115,6 +115,40 @@ TEST(RunTraceTest, ATraceWithoutSceneOrEndStillReads) {
     EXPECT_EQ(trace.frames, 4);
 }
 
+// The map is of the first scene; those loaded later are kept beside it, each from the time it came.
+TEST(RunTraceTest, ScenesLoadedLaterAreKeptApartFromTheFirst) {
+    RunTrace trace;
+    std::string error;
+    ASSERT_TRUE(Parse(
+        R"({"type":"scene","name":"house","props":[{"name":"K","kind":"keypad","position":[1,0,1]}]})"
+        "\n"
+        R"({"type":"frame","frame":1,"t":37.48,"objects":[{"path":"P","position":[7,1,-9]}]})"
+        "\n"
+        R"({"type":"frame","frame":2,"t":37.5,"objects":[{"path":"P","position":[0,0,0]}]})"
+        "\n"
+        R"({"type":"event","t":37.5,"kind":"loaded","target":"cellar","position":[7,1,-9]})"
+        "\n"
+        R"({"type":"scene","name":"cellar","triggers":[{"name":"T","shape":"sphere","position":[0,0,0]}]})"
+        "\n"
+        R"({"type":"frame","frame":3,"t":37.52,"objects":[{"path":"P","position":[0,0,0]}]})"
+        "\n",
+        trace, error))
+        << error;
+    EXPECT_EQ(trace.scene.name, "house");
+    ASSERT_EQ(trace.scene.props.size(), 1u);
+    EXPECT_TRUE(trace.scene.triggers.empty());
+    ASSERT_EQ(trace.laterScenes.size(), 1u);
+    EXPECT_EQ(trace.laterScenes[0].name, "cellar");
+    EXPECT_EQ(trace.laterScenes[0].t, 37.5);
+    ASSERT_EQ(trace.laterScenes[0].triggers.size(), 1u);
+    EXPECT_TRUE(trace.laterScenes[0].props.empty());
+    // The map's trails end with its scene, in the frame the load is told in.
+    EXPECT_EQ(trace.sceneEnd, 37.5);
+    ASSERT_EQ(trace.trails.at("P").size(), 1u);
+    EXPECT_EQ(trace.trails.at("P")[0].position, Vec3(7, 1, -9));
+    EXPECT_EQ(trace.frames, 3);
+}
+
 TEST(RunTraceTest, ABadLineIsReportedWithItsNumber) {
     const std::string good = R"({"type":"log","t":0,"level":"information","text":"x"})"
                              "\n";

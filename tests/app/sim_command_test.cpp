@@ -114,7 +114,7 @@ TEST_F(SimCommandTest, TraceHasAFrameLinePerFrameAndTheLogAndLinesAsTheyHappen) 
         lines,
         (std::vector<std::string>{
             R"({"type":"scene","name":"x","seed":1,"fps":20,"geometry":[],"navmesh":[],"paths":[],)"
-            R"("hidingSpots":[],"npcs":[],"player":""})",
+            R"("hidingSpots":[],"npcs":[],"player":"","triggers":[],"props":[]})",
             R"({"type":"log","t":0.05,"level":"information","text":"first frame at 1"})",
             R"({"type":"line","t":0.05,"from":[0,0,0],"to":[1,0,0],"color":[1,0,0,1],"duration":0.5})",
             R"({"type":"frame","frame":1,"t":0.05,"objects":[{"path":"B","position":[0,0,0],"rotation":[0,0,0]}]})",

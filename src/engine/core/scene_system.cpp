@@ -76,6 +76,13 @@ std::vector<int> SceneSystem::LoadedScenes() const {
     return indices;
 }
 
+std::vector<int> SceneSystem::LoadedHandles() const {
+    std::vector<int> handles;
+    for (const Loaded& scene : loaded_)
+        handles.push_back(scene.handle);
+    return handles;
+}
+
 const SceneContents* SceneSystem::Contents(int buildIndex) const {
     for (const Loaded& scene : loaded_) {
         if (scene.buildIndex == buildIndex) return &scene.contents;
@@ -96,6 +103,7 @@ void SceneSystem::LoadFirstScene(std::string_view name) {
     SceneContents contents = SceneLoader(world_, game_).LoadFile(game_.SceneFile(*index), handle);
     loaded_.clear();
     loaded_.push_back({handle, *index, std::move(contents)});
+    ++changes_;
     active_ = handle;
     ApplyActiveLighting();
     SendLevel();
@@ -106,6 +114,7 @@ int SceneSystem::Instantiate(int buildIndex) {
     try {
         SceneContents contents = SceneLoader(world_, game_).LoadFile(game_.SceneFile(buildIndex), handle);
         loaded_.push_back({handle, buildIndex, std::move(contents)});
+        ++changes_;
     } catch (const LoadError& e) {
         for (const std::string& line : e.Errors())
             world_.GetLog().Error(line);
@@ -126,6 +135,7 @@ void SceneSystem::Unload(int handle) {
     if (Find(handle) == nullptr) return;
     RemoveObjects([](const SceneObject& o, int h) { return o.SceneHandle() == h; }, handle);
     std::erase_if(loaded_, [handle](const Loaded& scene) { return scene.handle == handle; });
+    ++changes_;
     if (active_ == handle) {
         active_ = loaded_.empty() ? 0 : loaded_.front().handle;
         ApplyActiveLighting();
@@ -169,6 +179,7 @@ void SceneSystem::EndFrame() {
             case Request::Replace:
                 RemoveObjects([](const SceneObject& o, int) { return o.SceneHandle() != kKeptScene; }, 0);
                 loaded_.clear();
+                ++changes_;
                 active_ = 0;
                 SendLevel();  // no mesh of the old level while the new one loads
                 active_ = op.loadedScene_ = Instantiate(request.scene);

@@ -36,6 +36,10 @@ class SceneSystem final : public Scenes {
     // the first loaded copy's when the scene is loaded twice.
     const SceneContents* Contents(int buildIndex) const;
     int FailedLoads() const { return failedLoads_; }  // scene files that did not load during the run
+    // For observers of a run: the loaded copies' handles in load order (beside LoadedScenes()), and a
+    // count that goes up whenever a copy comes or goes.
+    std::vector<int> LoadedHandles() const;
+    int Changes() const { return changes_; }
 
     void EndFrame() override;
 
@@ -65,6 +69,7 @@ class SceneSystem final : public Scenes {
     GameConfig game_;
     std::vector<Loaded> loaded_;  // in load order
     int failedLoads_ = 0;
+    int changes_ = 0;
     int active_ = 0;
     int lastHandle_ = 0;
     std::vector<Request> requests_;

@@ -2,6 +2,7 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
 #include <cmath>
 #include <iterator>
 #include <nlohmann/json.hpp>
@@ -56,6 +57,8 @@ void Field(std::string& out, const char* key, Color c) {
 void Field(std::string& out, const char* key, bool value) {
     fmt::format_to(std::back_inserter(out), R"(,"{}":{})", key, value);
 }
+// A pointer would otherwise take the bool overload.
+void Field(std::string& out, const char* key, const char* text) = delete;
 
 // Opens a record with its type and time.
 void Open(std::string& out, const char* type, float t) {
@@ -183,6 +186,59 @@ void RequireObject(const Json& json) {
     if (!json.is_object()) throw TraceRecordError("expected a JSON object");
 }
 
+constexpr std::string_view kShapeNames[] = {"box", "sphere", "capsule"};
+
+void WriteTrigger(std::string& out, const TraceTrigger& trigger) {
+    out += R"({"name":)";
+    AppendJsonString(out, trigger.name);
+    Field(out, "path", trigger.path);
+    Field(out, "shape", kShapeNames[size_t(trigger.shape)]);
+    switch (trigger.shape) {
+        case TraceTrigger::Shape::Box:
+            Field(out, "size", trigger.size);
+            Field(out, "position", trigger.position);
+            Field(out, "rotation", trigger.rotation);
+            break;
+        case TraceTrigger::Shape::Sphere:
+            Field(out, "position", trigger.position);
+            NumberField(out, "radius", trigger.radius);
+            break;
+        case TraceTrigger::Shape::Capsule:
+            Field(out, "from", trigger.from);
+            Field(out, "to", trigger.to);
+            NumberField(out, "radius", trigger.radius);
+            break;
+    }
+    out += '}';
+}
+
+// False for a shape this reader does not know, which is skipped like an unknown key.
+bool ReadTrigger(const Json& t, TraceTrigger& trigger) {
+    ReadText(t, "name", trigger.name);
+    ReadText(t, "path", trigger.path);
+    if (trigger.path.empty()) trigger.path = trigger.name;
+    std::string shape;
+    ReadText(t, "shape", shape, true);
+    const auto* known = std::find(std::begin(kShapeNames), std::end(kShapeNames), shape);
+    if (known == std::end(kShapeNames)) return false;
+    trigger.shape = TraceTrigger::Shape(known - std::begin(kShapeNames));
+    if (trigger.shape == TraceTrigger::Shape::Box) {
+        ReadPoint(t, "size", trigger.size, true);
+        ReadPoint(t, "position", trigger.position);
+        ReadPoint(t, "rotation", trigger.rotation);
+        return true;
+    }
+    ReadNumber(t, "radius", trigger.radius);
+    if (trigger.radius < 0) throw TraceRecordError("'radius' must not be negative");
+    if (trigger.shape == TraceTrigger::Shape::Sphere) {
+        ReadPoint(t, "position", trigger.position, true);
+    } else {
+        ReadPoint(t, "from", trigger.from, true);
+        ReadPoint(t, "to", trigger.to, true);
+    }
+    return true;
+}
+
 }  // namespace
 
 void Write(std::string& out, const SceneRecord& record) {
@@ -225,6 +281,15 @@ void Write(std::string& out, const SceneRecord& record) {
         out += '}';
     });
     Field(out, "player", record.player);
+    List(out, "triggers", record.triggers, [&](const TraceTrigger& trigger) { WriteTrigger(out, trigger); });
+    List(out, "props", record.props, [&](const TraceProp& prop) {
+        out += R"({"name":)";
+        AppendJsonString(out, prop.name);
+        Field(out, "path", prop.path);
+        Field(out, "kind", prop.kind);
+        Field(out, "position", prop.position);
+        out += '}';
+    });
     out += '}';
 }
 
@@ -274,6 +339,20 @@ void Read(const Json& json, SceneRecord& record) {
         record.npcs.push_back(std::move(npc));
     }
     ReadText(json, "player", record.player);
+    for (const Json& item : ListOf(json, "triggers")) {
+        TraceTrigger trigger;
+        if (ReadTrigger(Object(item, "triggers"), trigger)) record.triggers.push_back(std::move(trigger));
+    }
+    for (const Json& item : ListOf(json, "props")) {
+        const Json& p = Object(item, "props");
+        TraceProp prop;
+        ReadText(p, "name", prop.name);
+        ReadText(p, "path", prop.path);
+        if (prop.path.empty()) prop.path = prop.name;
+        ReadText(p, "kind", prop.kind, true);
+        ReadPoint(p, "position", prop.position, true);
+        record.props.push_back(std::move(prop));
+    }
 }
 
 void Write(std::string& out, const FrameRecord& record) {

@@ -50,8 +50,28 @@ struct TraceNpc {
 
     bool operator==(const TraceNpc&) const = default;
 };
+// A trigger volume where its scene put it: a box (full extents, centred on position, turned by Euler
+// degrees), a sphere (radius about position) or a capsule (radius about the segment from..to).
+struct TraceTrigger {
+    enum class Shape { Box, Sphere, Capsule };
+    std::string name, path;  // its object's
+    Shape shape = Shape::Box;
+    Vec3 size{0}, position{0}, rotation{0};
+    float radius = 0;
+    Vec3 from{0}, to{0};
 
-// Before the first frame: the level, its walkable triangles, paths, hiding spots and who is who.
+    bool operator==(const TraceTrigger&) const = default;
+};
+// Something the player deals with, by the kind of its marker on the map (note, keypad, trap, ...).
+struct TraceProp {
+    std::string name, path, kind;
+    Vec3 position{0};
+
+    bool operator==(const TraceProp&) const = default;
+};
+
+// Before the first frame: the level, its walkable triangles, paths, hiding spots, who is who, the trigger
+// volumes and the props. A scene loaded later has one of its own, listing what came with it.
 struct SceneRecord {
     std::string name;
     long long seed = 0;
@@ -62,6 +82,8 @@ struct SceneRecord {
     std::vector<TraceHidingSpot> hidingSpots;
     std::vector<TraceNpc> npcs;
     std::string player;
+    std::vector<TraceTrigger> triggers;
+    std::vector<TraceProp> props;
 
     bool operator==(const SceneRecord&) const = default;
 };
@@ -139,7 +161,7 @@ struct ActivityRecord {
 
 // What happened at t. A sighting ("spotted") has the NPC, its target and its view cone; The Call ("call")
 // the NPC and where it stood; the police's arrival ("arrival") the player's position. Other kinds read
-// with what they carry.
+// with what they carry; docs/trace-format.md lists them.
 struct EventRecord {
     float t = 0;
     std::string kind, npc, target;

@@ -35,6 +35,20 @@ TEST(TraceRecordsTest, ASceneReadsBackAsItWasWritten) {
     scene.hidingSpots = {{"Morty", "BehindHouse", {5, 0, -5}}};
     scene.npcs = {{"Gus", "Yard/Gus"}, {"Morty", "Morty"}};
     scene.player = "Yard/Player";
+    TraceTrigger box{"Note1", "House/Note1"};
+    box.size = {3, 2, 3.5f};
+    box.position = {-6, 1, -6};
+    box.rotation = {0, 30, 0};
+    TraceTrigger sphere{kAwkward, "Grumlo", TraceTrigger::Shape::Sphere};
+    sphere.position = {2, 1, -2.5f};
+    sphere.radius = 1.5f;
+    TraceTrigger capsule{"Ghost", "Ghost", TraceTrigger::Shape::Capsule};
+    capsule.from = {0, 0.5f, 0};
+    capsule.to = {0, 1.5f, 1e-3f};
+    capsule.radius = 0;
+    scene.triggers = {box, sphere, capsule};
+    scene.props = {{"Keypad", "House/Keypad", "keypad", {8, 1.2f, -11.4f}},
+                   {kAwkward, "Lamp", "shownNear", {}}};
 
     EXPECT_EQ(RoundTrip(scene), scene);
     EXPECT_EQ(RoundTrip(SceneRecord{}), SceneRecord{});
@@ -76,7 +90,9 @@ TEST(TraceRecordsTest, EveryOtherKindReadsBackAsItWasWritten) {
     const EventRecord call{11.52f, "call", "Brenda", "", {-7.125f, 0, 2}};
     const EventRecord arrival{41.52f, "arrival", "", "", {0.5f, 1.8f, 9}};
     const EventRecord served{2.2f, "customer", "Ada", "served: dishScore 83", {0, 0, 2}};
-    for (const EventRecord& event : {spotted, call, arrival, served}) {
+    const EventRecord rejected{32, "rejected", "Keypad", "", {7, 1, -9}};  // an empty entry checked
+    const EventRecord loaded{37.51667f, "loaded", "", "cellar", {7, 1, -9}};
+    for (const EventRecord& event : {spotted, call, arrival, served, rejected, loaded}) {
         SCOPED_TRACE(event.kind);
         EXPECT_EQ(RoundTrip(event), event);
     }
@@ -161,7 +177,70 @@ TEST(TraceRecordsTest, RecordsAreWrittenAsTheFormatShowsThem) {
         text,
         R"({"type":"scene","name":"yard","seed":1,"fps":60,"geometry":[{"name":"Ramp","layer":"Ground",)"
         R"("triangles":[[[0,0,0],[1,0,0],[0,0,1]]]}],"navmesh":[],"paths":[],"hidingSpots":[],)"
-        R"("npcs":[{"name":"Gus","path":"Gus"}],"player":"Player"})");
+        R"("npcs":[{"name":"Gus","path":"Gus"}],"player":"Player","triggers":[],"props":[]})");
+
+    TraceTrigger box{"Note1", "Note1"};
+    box.size = {3, 2, 3};
+    box.position = {-6, 1, -6};
+    TraceTrigger sphere{"Grumlo", "Grumlo", TraceTrigger::Shape::Sphere};
+    sphere.position = {2, 1, 0};
+    sphere.radius = 1.5f;
+    TraceTrigger capsule{"Ghost", "Ghost", TraceTrigger::Shape::Capsule};
+    capsule.from = {0, 0.5f, 0};
+    capsule.to = {0, 1.5f, 0};
+    capsule.radius = 0.25f;
+    SceneRecord props{"house", 1, 60};
+    props.triggers = {box, sphere, capsule};
+    props.props = {{"Keypad", "Keypad", "keypad", {8, 1, -11}}};
+    RoundTrip(props, &text);
+    EXPECT_EQ(
+        text.substr(text.find(R"("triggers")")),
+        R"("triggers":[{"name":"Note1","path":"Note1","shape":"box","size":[3,2,3],"position":[-6,1,-6],)"
+        R"("rotation":[0,0,0]},{"name":"Grumlo","path":"Grumlo","shape":"sphere","position":[2,1,0],)"
+        R"("radius":1.5},{"name":"Ghost","path":"Ghost","shape":"capsule","from":[0,0.5,0],"to":[0,1.5,0],)"
+        R"("radius":0.25}],"props":[{"name":"Keypad","path":"Keypad","kind":"keypad","position":[8,1,-11]}]})");
+}
+
+// A shape from a later format is skipped as an unknown key would be; one that cannot be drawn is an error.
+TEST(TraceRecordsTest, SceneTriggersOfUnknownShapesAreSkippedAndBadOnesNamed) {
+    SceneRecord scene;
+    Read(nlohmann::json::parse(R"({"triggers":[{"name":"A","shape":"cone","height":2},)"
+                               R"({"name":"B","shape":"sphere","position":[1,2,3]}],)"
+                               R"("props":[{"name":"C","kind":"lever","position":[0,0,1]}]})"),
+         scene);
+    ASSERT_EQ(scene.triggers.size(), 1u);
+    EXPECT_EQ(scene.triggers[0].name, "B");
+    EXPECT_EQ(scene.triggers[0].path, "B");  // no path: the name is the path
+    EXPECT_EQ(scene.triggers[0].radius, 0);
+    ASSERT_EQ(scene.props.size(), 1u);
+    EXPECT_EQ(scene.props[0].path, "C");
+    EXPECT_EQ(scene.props[0].kind, "lever");
+
+    struct Case {
+        const char* json;
+        const char* error;
+    };
+    const Case cases[] = {
+        {R"({"triggers":[{"name":"A"}]})", "'shape' is missing"},
+        {R"({"triggers":[{"shape":"sphere","position":[0,0,0],"radius":-1}]})",
+         "'radius' must not be negative"},
+        {R"({"triggers":[{"shape":"capsule","from":[0,0,0],"radius":1}]})", "'to' is missing"},
+        {R"({"triggers":[{"shape":"box","position":[0,0,0]}]})", "'size' is missing"},
+        {R"({"triggers":[{"shape":"sphere","position":[0,0,0],"radius":1e9}]})", "'radius' is out of range"},
+        {R"({"triggers":{}})", "'triggers' must be a list"},
+        {R"({"props":[{"name":"A","position":[0,0,0]}]})", "'kind' is missing"},
+        {R"({"props":[3]})", "'props' must be an object"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.json);
+        SceneRecord record;
+        try {
+            Read(nlohmann::json::parse(c.json), record);
+            ADD_FAILURE() << "no error";
+        } catch (const TraceRecordError& e) {
+            EXPECT_STREQ(e.what(), c.error);
+        }
+    }
 }
 
 TEST(TraceRecordsTest, AMissingOptionalKeyLeavesItsFieldAndAWrongKindNamesTheKey) {
