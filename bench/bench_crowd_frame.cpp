@@ -3,11 +3,14 @@
 // times a second, while the player (a dynamic body) circles the middle. The whole frame, as
 // `grimwalk sim` runs it (the run recorder too): mean and 95th percentile over 20 s after 2 s of
 // warm-up, and the allocations.
+#include <fmt/format.h>
+
 #include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <optional>
 #include <random>
 #include <string>
 #include <vector>
@@ -59,6 +62,7 @@ std::vector<LevelShape> Level() {
 }
 
 // What the run came to: every NPC's pose after every measured frame, folded (FNV-1a over the bits).
+// Printed beside the figures, so that two builds or two changes can be seen to play the same run.
 struct PoseHash {
     uint64_t value = 1469598103934665603ull;
     void Add(float f) {
@@ -82,7 +86,7 @@ struct Figures {
     uint64_t hash = 0;
 };
 
-Figures RunCrowd(int npcs) {
+std::optional<Figures> RunCrowd(int npcs) {
     World world;
     world.GetRandom().Seed(1);
     world.AddService(std::make_unique<BulletPhysics>(world));
@@ -92,7 +96,7 @@ Figures RunCrowd(int npcs) {
     settings.agentRadius = 0.4f;
     settings.cellSize = 0.3f;
     const std::vector<LevelShape> level = Level();
-    if (!nav.Build(level, settings)) return {};
+    if (!nav.Build(level, settings)) return std::nullopt;
     for (const LevelShape& shape : level) {
         SceneObject& wall = world.CreateObject("wall");
         wall.SetLayer(shape.layer);
@@ -114,7 +118,10 @@ Figures RunCrowd(int npcs) {
     std::uniform_real_distribution<float> coordinate(-kHalfSide + 2, kHalfSide - 2), turn(0, 360);
     auto reachable = [&] {
         for (;;) {
-            const Vec3 probe(coordinate(random), 0, coordinate(random));
+            // One draw a statement: the order of a call's arguments is the compiler's to choose.
+            const float x = coordinate(random);
+            const float z = coordinate(random);
+            const Vec3 probe(x, 0, z);
             if (auto p = nav.SamplePosition(probe, 1, NavMesh::kAllAreas); p && p->y < 0.5f) return *p;
         }
     };
@@ -208,9 +215,10 @@ void npcs_frame(benchmark::State& state) {
     const int npcs = int(state.range(0));
     const std::string name = "npcs_" + std::to_string(npcs) + "_frame";
     for (auto _ : state) {
-        const Figures figures = RunCrowd(npcs);
-        if (figures.hash == 0) return state.SkipWithError("no mesh came out");
-        Report(state, name, figures);
+        const std::optional<Figures> figures = RunCrowd(npcs);
+        if (!figures) return state.SkipWithError("no mesh came out");
+        Report(state, name, *figures);
+        state.SetLabel(fmt::format("poses {:016x}", figures->hash));
     }
 }
 

@@ -43,7 +43,10 @@ void flee_npcs_1000(benchmark::State& state) {
         turn(0, 360);
     auto reachable = [&] {
         for (;;) {
-            const Vec3 probe(coordinate(random), 0, coordinate(random));
+            // One draw a statement: the order of a call's arguments is the compiler's to choose.
+            const float x = coordinate(random);
+            const float z = coordinate(random);
+            const Vec3 probe(x, 0, z);
             if (auto p = nav.SamplePosition(probe, 1, NavMesh::kAllAreas); p && p->y < 0.5f) return *p;
         }
     };

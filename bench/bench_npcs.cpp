@@ -30,7 +30,10 @@ void nav_npcs_1000(benchmark::State& state) {
     std::uniform_real_distribution<float> coordinate(-bench::kHalfSide, bench::kHalfSide);
     auto reachable = [&] {
         for (;;) {
-            const Vec3 probe(coordinate(random), 0, coordinate(random));
+            // One draw a statement: the order of a call's arguments is the compiler's to choose.
+            const float x = coordinate(random);
+            const float z = coordinate(random);
+            const Vec3 probe(x, 0, z);
             if (auto p = nav.SamplePosition(probe, 1, NavMesh::kAllAreas); p && p->y < 0.5f) return *p;
         }
     };
