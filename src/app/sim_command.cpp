@@ -168,10 +168,12 @@ int Play(const SimOptions& options, const GameConfig& game, std::optional<InputT
     const auto start = std::chrono::steady_clock::now();
     std::optional<ProgressBar> bar;
     if (options.progress) bar.emplace(err);
+    long long played = 0;  // fewer than frames when the game quits
     try {
-        for (long long i = 0; i < frames; ++i) {
+        while (played < frames && !world.QuitRequested()) {
             world.Frame(dt);
-            if (bar) bar->Update(double(i + 1) / options.fps, double(frames) / options.fps);
+            ++played;
+            if (bar) bar->Update(double(played) / options.fps, double(frames) / options.fps);
         }
     } catch (const std::bad_alloc&) {
         throw;  // the program's own failure, not the scene's
@@ -184,7 +186,7 @@ int Play(const SimOptions& options, const GameConfig& game, std::optional<InputT
     bar.reset();
     printer.Flush();
     out.flush();  // the log before the summary, where both go to one terminal
-    const double simulated = double(frames) / options.fps;
+    const double simulated = double(played) / options.fps;
     err << fmt::format("simulated {:g} s in {:.3f} s real ({:.0f} times faster than real time)\n", simulated,
                        real, simulated / std::max(real, 1e-6));
     err << StoryLine(recorder.Story()) << '\n';
