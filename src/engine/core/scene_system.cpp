@@ -126,9 +126,11 @@ void SceneSystem::RemoveObjects(bool (*doomed)(const SceneObject&, int), int han
 // A second unload of the same copy finds it gone already, which is what it asked for.
 void SceneSystem::Unload(int handle) {
     if (Find(handle) == nullptr) return;
+    const std::string name = ActiveSceneName();
     RemoveObjects([](const SceneObject& o, int h) { return o.SceneHandle() == h; }, handle);
     std::erase_if(loaded_, [handle](const Loaded& scene) { return scene.handle == handle; });
     if (active_ == handle) {
+        previous_ = name;  // gone from the list, so Activate cannot read it
         Activate(loaded_.empty() ? 0 : loaded_.front().handle);
         ApplyActiveLighting();
     }

@@ -177,23 +177,22 @@ TEST_F(SceneSystemTest, TheSceneActiveBeforeIsKeptThroughReplacingAndAdditiveCha
     scenes->LoadScene("yard");
     Frame();
     EXPECT_EQ(scenes->PreviousSceneName(), "menu");
-    scenes->LoadScene("nowhere");
-    scenes->LoadScene("broken");
-    Frame();
-    EXPECT_EQ(scenes->ActiveSceneHandle(), 0);  // the broken file left no scene
-    EXPECT_EQ(scenes->PreviousSceneName(), "yard");
 
-    scenes->LoadScene("yard");
-    Frame();
     auto load = scenes->LoadSceneAsync("menu");
     while (!load->IsDone())
         Frame();
-    EXPECT_EQ(scenes->PreviousSceneName(), "yard") << "an added scene is not the active one yet";
+    EXPECT_EQ(scenes->PreviousSceneName(), "menu") << "an added scene is not the active one yet";
     scenes->UnloadSceneAsync(scenes->ActiveSceneHandle());
     Frame();
     Frame();
     EXPECT_EQ(scenes->ActiveSceneName(), "menu");
     EXPECT_EQ(scenes->PreviousSceneName(), "yard");
+
+    scenes->LoadScene("nowhere");
+    scenes->LoadScene("broken");
+    Frame();
+    EXPECT_EQ(scenes->ActiveSceneHandle(), 0);  // the broken file left no scene
+    EXPECT_EQ(scenes->PreviousSceneName(), "menu");
 }
 
 // A level draws the same numbers however it was reached: each load starts the seed's sequence again.
