@@ -136,7 +136,7 @@ class FixedFrames final : public FrameDriver {
     }
 
     void Run(World& world, long long frames, float dt) override {
-        for (long long i = 0; i < frames; ++i) {
+        for (long long i = 0; i < frames && !world.QuitRequested(); ++i) {
             world.Frame(dt);
             if (bar_) bar_->Update(double(i + 1) / fps_, double(frames) / fps_);
         }

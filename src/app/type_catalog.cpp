@@ -79,6 +79,8 @@
 #include "sceneflow/load_scene_spaghetti.h"
 #include "sceneflow/panel_activation.h"
 #include "sceneflow/pause_2d.h"
+#include "sceneflow/quit_game.h"
+#include "sceneflow/retry_level.h"
 #include "sceneflow/show_end.h"
 #include "sceneflow/staart_show_ys.h"
 #include "sceneflow/test_onlick.h"
@@ -150,6 +152,8 @@ void RegisterAllTypes(TypeRegistry& types) {
     types.Add<ButtonNoises>();
     types.Add<StaartShowYS>();
     types.Add<ShowEnd>();
+    types.Add<RetryLevel>();
+    types.Add<QuitGame>();
     types.Add<testOnlick>();
     types.Add<Interactable>();
     types.Add<Note>();

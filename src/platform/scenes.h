@@ -42,6 +42,9 @@ class Scenes : public WorldService {
     virtual int ActiveSceneHandle() const = 0;      // 0 when none is loaded
     virtual int ActiveSceneBuildIndex() const = 0;  // -1 when none is loaded
     virtual std::string ActiveSceneName() const = 0;
+    // The scene that was active before the active one took over (empty when none was): the level a
+    // player who died there may retry.
+    virtual std::string PreviousSceneName() const = 0;
     virtual std::vector<int> LoadedScenes() const = 0;  // build indices, in load order
     // The object's root and everything under it survive scene loads.
     virtual void KeepAcrossLoads(SceneObject& object) = 0;

@@ -97,6 +97,9 @@ class World {
     void Frame(float dt);
 
     const Time& GetTime() const { return time_; }
+    // The game asks to end (a menu's Quit); whoever runs the frames stops after the current one.
+    void Quit() { quitRequested_ = true; }
+    bool QuitRequested() const { return quitRequested_; }
     void SetTimeScale(float scale) { time_.timeScale = scale < 0 ? 0 : scale; }
     Log& GetLog() { return log_; }
     DebugDraw& Debug() { return debug_; }
@@ -195,6 +198,7 @@ class World {
     std::vector<std::unique_ptr<WorldService>> services_;
     const Component* acting_ = nullptr;
     uint64_t componentsAdded_ = 0;
+    bool quitRequested_ = false;
 };
 
 }  // namespace gw

@@ -2,6 +2,7 @@
 
 #include <fmt/format.h>
 
+#include "platform/scenes.h"
 #include "platform/world.h"
 #include "sceneflow/load_scene_manager.h"
 
@@ -14,9 +15,11 @@ void LoadSceneSpaghetti::Describe(TypeBuilder<LoadSceneSpaghetti>& t) {
 void LoadSceneSpaghetti::Vantrelle(std::string levelToLoad) {
     LoadSceneManager* loader = LoadSceneManager::Instance(GetWorld()).Get();
     if (loader == nullptr) {
-        GetWorld().GetLog().Warning(
-            fmt::format("LoadSceneSpaghetti on '{}': there is no LoadSceneManager, so '{}' is not loaded",
-                        Name(), levelToLoad));
+        GetWorld().GetLog().Warning(fmt::format(
+            "LoadSceneSpaghetti on '{}': there is no LoadSceneManager, so '{}' replaces the scenes without "
+            "a loading screen",
+            Name(), levelToLoad));
+        if (Scenes* scenes = GetWorld().GetService<Scenes>()) scenes->LoadScene(levelToLoad);
         return;
     }
     loader->LoadScene(levelToLoad, LoadSceneManager::LoadMode::AdditiveWithLoadScreen);

@@ -56,7 +56,7 @@ void PlayDriver::Run(World& world, long long frames, float dt) {
     if (!settings_.screenshot.empty()) view_->TakeScreenshot(settings_.screenshot, settings_.at);
     const auto frameTime = std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(dt));
     Clock::time_point due = Clock::now();
-    for (long long i = 0; i < frames; ++i) {
+    for (long long i = 0; i < frames && !world.QuitRequested(); ++i) {
         const Clock::time_point start = Clock::now();
         if (!HandleEvents(world)) break;
         world.Frame(dt);

@@ -44,7 +44,7 @@ std::vector<std::string> Moments(const RunTrace& trace) {
     return moments;
 }
 
-TEST_F(SimHouseTest, TheDemoReadsTalksTypesAndLoadsTheCellar) {
+TEST_F(SimHouseTest, TheDemoReadsTalksTypesAndLoadsTheContract) {
     const RunTrace trace = Run("house", "house-demo", 40);
     EXPECT_NE(
         err.find("0 sightings, 0 flights, 0 hides, 0 police calls; the police did not arrive; 4 notes read, "
@@ -54,8 +54,8 @@ TEST_F(SimHouseTest, TheDemoReadsTalksTypesAndLoadsTheCellar) {
     EXPECT_EQ(Moments(trace),
               (std::vector<std::string>{"note Note1", "note Note2", "talk Grumlo Talk", "talked Grumlo Talk",
                                         "note Note3", "note Diary", "rejected Keypad 1",
-                                        "accepted Keypad 497", "loaded cellar"}));
-    // The entries are typed, and the cellar loaded, where the player stands at the keypad.
+                                        "accepted Keypad 497", "loaded contract"}));
+    // The entries are typed, and the contract loaded, where the player stands at the keypad.
     const RunTrace::Event& accepted = trace.events[7];
     EXPECT_NEAR(accepted.position.x, 7, 0.5);
     EXPECT_NEAR(accepted.position.z, -9, 0.5);
@@ -78,28 +78,28 @@ TEST_F(SimHouseTest, TheDemoReadsTalksTypesAndLoadsTheCellar) {
     EXPECT_EQ(grumlo.radius, 1.5f);
 
     ASSERT_EQ(trace.laterScenes.size(), 1u);
-    EXPECT_EQ(trace.laterScenes[0].name, "cellar");
+    EXPECT_EQ(trace.laterScenes[0].name, "contract");
     EXPECT_EQ(trace.laterScenes[0].t, trace.events[8].t);
-    EXPECT_TRUE(trace.laterScenes[0].triggers.empty());
 }
 
-TEST_F(SimHouseTest, TheTrapKillsAndTheTitleReplacesTheHouse) {
+TEST_F(SimHouseTest, TheTrapKillsAndTheKillSceneReplacesTheHouse) {
     const RunTrace trace = Run("house", "house-trap", 12);
     EXPECT_NE(err.find("; the police did not arrive; 0 notes read, 1 death; 1 scene loaded\n"),
               std::string::npos)
         << err;
-    EXPECT_EQ(Moments(trace), (std::vector<std::string>{"death BearTrap", "loaded title"}));
+    EXPECT_EQ(Moments(trace), (std::vector<std::string>{"death BearTrap", "loaded kill"}));
 }
 
-// The title's Start adds the cellar behind the loading screen, then takes the title away; Grumlo's
-// greeting there is a talk.
+// The title's greeting is a talk; its Start adds the yard behind the loading screen, then takes the title
+// away.
 TEST_F(SimHouseTest, TheTitlesSceneChangesAreTold) {
-    const RunTrace trace = Run("title", "title", 6);
+    const RunTrace trace = Run("title", "title-demo", 6);
     EXPECT_NE(err.find("; the police did not arrive; 1 talk; 1 scene loaded\n"), std::string::npos) << err;
-    EXPECT_EQ(Moments(trace), (std::vector<std::string>{"added cellar", "unloaded title",
-                                                        "talk Grumlo Greeting", "talked Grumlo Greeting"}));
+    EXPECT_EQ(Moments(trace),
+              (std::vector<std::string>{"talk SettingsLogic Greeting", "talked SettingsLogic Greeting",
+                                        "added yard", "unloaded title"}));
     ASSERT_EQ(trace.laterScenes.size(), 1u);
-    EXPECT_EQ(trace.laterScenes[0].name, "cellar");
+    EXPECT_EQ(trace.laterScenes[0].name, "yard");
 }
 
 // The senses' watcher has no navigator: it is one of the cast all the same, and each thing it comes to

@@ -14,8 +14,8 @@ namespace {
 
 struct Frame {
     float loadingAlpha = -1;
-    bool title = false;   // the title's canvas is there
-    bool cellar = false;  // the cellar's canvas is there
+    bool title = false;  // the title's menu is there
+    bool yard = false;   // the yard's Gus is there
 };
 
 Frame ReadFrame(const std::string& line) {
@@ -26,26 +26,29 @@ Frame ReadFrame(const std::string& line) {
         const size_t alpha = line.find(R"("alpha":)", at);
         if (alpha != std::string::npos) std::sscanf(line.c_str() + alpha + 8, "%f", &frame.loadingAlpha);
     }
-    frame.title = line.find(R"("path":"Canvas")") != std::string::npos;
-    frame.cellar = line.find(R"("path":"CellarCanvas")") != std::string::npos;
+    frame.title = line.find(R"("path":"Canvas/Menu/Start")") != std::string::npos;
+    frame.yard = line.find(R"("path":"Gus")") != std::string::npos;
     return frame;
 }
 
-// The demo's title: Start is clicked, the cellar arrives behind the loading screen, the title goes.
-TEST(SimTitleTest, StartTakesThePlayerToTheCellarBehindTheLoadingScreen) {
+// The demo's title: the settings are changed, Start is clicked, the yard arrives behind the loading
+// screen, the title goes.
+TEST(SimTitleTest, StartTakesThePlayerToTheYardBehindTheLoadingScreen) {
     TempFolder folder;
     SimOptions options;
     options.scene = "title";
     options.game = std::string(GW_SOURCE_DIR) + "/game/game.yaml";
-    options.input = std::string(GW_SOURCE_DIR) + "/game/input/title.input.yaml";
+    options.input = std::string(GW_SOURCE_DIR) + "/game/input/title-demo.input.yaml";
     options.trace = (folder.Path() / "run.jsonl").string();
     options.settings = (folder.Path() / "settings.yaml").string();
     options.seconds = 6;
     std::ostringstream out, err;
     ASSERT_EQ(RunSim(options, out, err), 0) << err.str();
     EXPECT_EQ(out.str(),
-              "AdBridge: native advert requested (1)\n---------------------------\n"
-              "AdBridge: pause advert requested (1)\n");
+              "AdBridge: native advert requested (1)\nScreen: 1920 x 1080, windowed\n"
+              "Screen: 1600 x 900, windowed\nScreen: 1280 x 720, windowed\nAdBridge: start-of-game advert "
+              "requested (1)\n"
+              "Scenes: yard is now the active scene\n");
 
     std::ifstream trace(options.trace);
     std::vector<Frame> frames;
@@ -56,11 +59,11 @@ TEST(SimTitleTest, StartTakesThePlayerToTheCellarBehindTheLoadingScreen) {
     size_t rising = 0, arrived = 0, gone = 0, peak = 0;
     for (size_t i = 1; i < frames.size(); ++i) {
         if (!rising && frames[i].loadingAlpha > 0) rising = i;
-        if (!arrived && frames[i].cellar) arrived = i;
+        if (!arrived && frames[i].yard) arrived = i;
         if (arrived && !gone && !frames[i].title) gone = i;
         if (frames[i].loadingAlpha > frames[peak].loadingAlpha) peak = i;
     }
-    EXPECT_TRUE(frames[0].title && !frames[0].cellar);
+    EXPECT_TRUE(frames[0].title && !frames[0].yard);
     EXPECT_EQ(frames[0].loadingAlpha, 0);
     EXPECT_GT(rising, 0u);
     EXPECT_GT(arrived, rising);
@@ -68,7 +71,7 @@ TEST(SimTitleTest, StartTakesThePlayerToTheCellarBehindTheLoadingScreen) {
     EXPECT_LT(frames[peak].loadingAlpha, 1);  // a fast load never shows the screen fully opaque
     EXPECT_GE(gone, peak);
     EXPECT_EQ(frames.back().loadingAlpha, 0);
-    EXPECT_TRUE(frames.back().cellar && !frames.back().title);
+    EXPECT_TRUE(frames.back().yard && !frames.back().title);
 }
 
 }  // namespace

@@ -18,8 +18,8 @@ std::string Read(const std::string& file) {
     return text.str();
 }
 
-// The demo's yard with its input track: the story's events come in order, and a run is repeatable to
-// the byte.
+// The demo's yard on the track that stays out of the house: the story's events come in order, the police
+// arrive and the kill scene follows, and a run is repeatable to the byte.
 struct SimYardTest : ::testing::Test {
     TempFolder folder;
 
@@ -27,7 +27,7 @@ struct SimYardTest : ::testing::Test {
         SimOptions options;
         options.scene = "yard";
         options.game = std::string(GW_SOURCE_DIR) + "/game/game.yaml";
-        options.input = std::string(GW_SOURCE_DIR) + "/game/input/yard-demo.input.yaml";
+        options.input = std::string(GW_SOURCE_DIR) + "/game/input/yard-busted.input.yaml";
         options.settings = (folder.Path() / "settings.yaml").string();
         options.seconds = 50;
         options.trace = (folder.Path() / trace).string();
@@ -39,8 +39,10 @@ TEST_F(SimYardTest, TheStoryHappensInOrderAndTwoRunsWithOneSeedAreTheSame) {
     std::ostringstream out, err;
     const SimOptions first = Options("first.jsonl");
     ASSERT_EQ(RunSim(first, out, err), 0) << err.str();
-    EXPECT_NE(err.str().find("3 sightings, 1 flight, 1 hide, 1 police call (the first at 11.52 s); the police arrived "
-                             "at 41.52 s"), std::string::npos)
+    EXPECT_NE(err.str().find(
+                  "3 sightings, 1 flight, 1 hide, 1 police call (the first at 11.52 s); the police arrived "
+                  "at 41.52 s"),
+              std::string::npos)
         << err.str();
 
     const std::string trace = Read(first.trace);
@@ -58,6 +60,7 @@ TEST_F(SimYardTest, TheStoryHappensInOrderAndTwoRunsWithOneSeedAreTheSame) {
         R"("text":"AI Hide Behaviour - Morty reached a hiding spot")",
         R"("text":"0.00")",
         R"("kind":"arrival")",
+        R"("text":"Scenes: kill is now the active scene")",
         R"("type":"end")",
     };
     size_t at = 0;

@@ -38,10 +38,12 @@ class FakeScenes final : public Scenes {
     int ActiveSceneHandle() const override { return active; }
     int ActiveSceneBuildIndex() const override { return 0; }
     std::string ActiveSceneName() const override { return {}; }
+    std::string PreviousSceneName() const override { return previous; }
     std::vector<int> LoadedScenes() const override { return {0}; }
     void KeepAcrossLoads(SceneObject& object) override { kept.emplace_back(&object); }
 
     int active = 1;  // the active scene's handle
+    std::string previous;
     std::vector<std::string> replaced;
     std::vector<std::string> added;
     std::vector<std::shared_ptr<Operation>> loads;

@@ -309,14 +309,16 @@ TEST_F(LoadSceneManagerTest, VantrellePassesTheNameOnWithTheLoadingScreen) {
     EXPECT_TRUE(loader.IsRunning(loader.currentLoadingScreenFade));
 }
 
-TEST(LoadSceneSpaghettiTest, WithoutALoaderEachCallIsOneWarning) {
+TEST(LoadSceneSpaghettiTest, WithoutALoaderTheLevelReplacesTheScenesAfterOneWarning) {
     Rig rig;
     LoadSceneSpaghetti& spaghetti = rig.world.CreateObject("Start").AddComponent<LoadSceneSpaghetti>();
     spaghetti.Vantrelle("yard");
-    EXPECT_EQ(rig.log.Lines(LogLevel::Warning),
-              std::vector<std::string>{
-                  "LoadSceneSpaghetti on 'Start': there is no LoadSceneManager, so 'yard' is not loaded"});
+    EXPECT_EQ(
+        rig.log.Lines(LogLevel::Warning),
+        std::vector<std::string>{"LoadSceneSpaghetti on 'Start': there is no LoadSceneManager, so 'yard' "
+                                 "replaces the scenes without a loading screen"});
     EXPECT_TRUE(rig.scenes.added.empty());
+    EXPECT_EQ(rig.scenes.replaced, std::vector<std::string>{"yard"});
 }
 
 }  // namespace

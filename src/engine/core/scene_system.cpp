@@ -100,6 +100,7 @@ void SceneSystem::LoadFirstScene(std::string_view name) {
     std::optional<int> index = game_.BuildIndex(name);
     if (!index) throw LoadError({fmt::format("unknown scene '{}'", name)});
     const int handle = ++lastHandle_;
+    world_.GetRandom().Restart();
     SceneContents contents = SceneLoader(world_, game_).LoadFile(game_.SceneFile(*index), handle);
     loaded_.clear();
     loaded_.push_back({handle, *index, std::move(contents)});
@@ -111,6 +112,7 @@ void SceneSystem::LoadFirstScene(std::string_view name) {
 
 int SceneSystem::Instantiate(int buildIndex) {
     const int handle = ++lastHandle_;
+    world_.GetRandom().Restart();
     try {
         SceneContents contents = SceneLoader(world_, game_).LoadFile(game_.SceneFile(buildIndex), handle);
         loaded_.push_back({handle, buildIndex, std::move(contents)});
@@ -133,14 +135,25 @@ void SceneSystem::RemoveObjects(bool (*doomed)(const SceneObject&, int), int han
 // A second unload of the same copy finds it gone already, which is what it asked for.
 void SceneSystem::Unload(int handle) {
     if (Find(handle) == nullptr) return;
+    const std::string name = ActiveSceneName();
     RemoveObjects([](const SceneObject& o, int h) { return o.SceneHandle() == h; }, handle);
     std::erase_if(loaded_, [handle](const Loaded& scene) { return scene.handle == handle; });
     ++changes_;
     if (active_ == handle) {
-        active_ = loaded_.empty() ? 0 : loaded_.front().handle;
+        previous_ = name;  // gone from the list, so Activate cannot read it
+        Activate(loaded_.empty() ? 0 : loaded_.front().handle);
         ApplyActiveLighting();
     }
     SendLevel();
+}
+
+void SceneSystem::Activate(int handle) {
+    if (handle == active_) return;
+    const std::string before = ActiveSceneName();
+    active_ = handle;
+    if (!before.empty()) previous_ = before;
+    if (handle != 0)
+        world_.GetLog().Info(fmt::format("Scenes: {} is now the active scene", ActiveSceneName()));
 }
 
 void SceneSystem::ApplyActiveLighting() {
@@ -176,18 +189,21 @@ void SceneSystem::EndFrame() {
     for (Request& request : due) {
         SceneOperation& op = *request.operation;
         switch (request.kind) {
-            case Request::Replace:
+            case Request::Replace: {
+                const std::string replaced = ActiveSceneName();
                 RemoveObjects([](const SceneObject& o, int) { return o.SceneHandle() != kKeptScene; }, 0);
                 loaded_.clear();
                 ++changes_;
                 active_ = 0;
                 SendLevel();  // no mesh of the old level while the new one loads
-                active_ = op.loadedScene_ = Instantiate(request.scene);
+                if (!replaced.empty()) previous_ = replaced;
+                Activate(op.loadedScene_ = Instantiate(request.scene));
                 ApplyActiveLighting();
                 if (active_ != 0) SendLevel();
                 op.progress_ = 1;
                 op.done_ = true;
                 break;
+            }
             case Request::Add:
             case Request::Remove:
                 // The first end of frame is the operation under way; the work lands at the next.
@@ -201,7 +217,7 @@ void SceneSystem::EndFrame() {
                     op.failed_ = handle == 0;
                     if (handle != 0) {
                         if (active_ == 0) {
-                            active_ = handle;
+                            Activate(handle);
                             ApplyActiveLighting();
                         }
                         SendLevel();

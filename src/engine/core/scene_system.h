@@ -11,7 +11,8 @@
 
 namespace gw {
 
-// Scene changes happen at the end of the frame, after pending destructions. Each change sends the level
+// Scene changes happen at the end of the frame, after pending destructions; each change of the active
+// scene is one information line in the log. Each change sends the level
 // (the loaded scenes' static geometry and navigation settings) to the navigation backend, which, like
 // every service a scene's components look up when created, is added before the first scene loads.
 class SceneSystem final : public Scenes {
@@ -26,6 +27,7 @@ class SceneSystem final : public Scenes {
     int ActiveSceneHandle() const override { return active_; }
     int ActiveSceneBuildIndex() const override;
     std::string ActiveSceneName() const override;
+    std::string PreviousSceneName() const override { return previous_; }
     std::vector<int> LoadedScenes() const override;
     void KeepAcrossLoads(SceneObject& object) override;
 
@@ -62,7 +64,8 @@ class SceneSystem final : public Scenes {
         int buildIndex);  // the new copy's handle, or 0 (errors logged) when the file does not load
     void Unload(int handle);
     void RemoveObjects(bool (*doomed)(const SceneObject&, int), int handle);
-    void SendLevel();  // the loaded scenes' geometry to navigation
+    void SendLevel();           // the loaded scenes' geometry to navigation
+    void Activate(int handle);  // 0: none; keeps the name of the scene it replaces
     void ApplyActiveLighting();
 
     World& world_;
@@ -71,6 +74,7 @@ class SceneSystem final : public Scenes {
     int failedLoads_ = 0;
     int changes_ = 0;
     int active_ = 0;
+    std::string previous_;
     int lastHandle_ = 0;
     std::vector<Request> requests_;
 };

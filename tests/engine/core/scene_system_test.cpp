@@ -74,7 +74,8 @@ TEST_F(SceneSystemTest, ReplacingLoadSwapsScenesAtTheEndOfTheFrameAndKeepsWhatIs
     Frame();
     EXPECT_TRUE(scenes->LoadScene("yard"));
     EXPECT_NE(world.Find("menuRoot"), nullptr);  // until the frame ends
-    EXPECT_EQ(Frame(), (Lines{"menuRoot:Destroyed", "yardRoot:Create"}));
+    EXPECT_EQ(Frame(),
+              (Lines{"menuRoot:Destroyed", "yardRoot:Create", "Scenes: yard is now the active scene"}));
     EXPECT_EQ(Frame(), (Lines{"yardRoot:FirstFrame"}));
     EXPECT_EQ(world.Find("menuRoot"), nullptr);
     EXPECT_NE(world.Find("keeper"), nullptr);
@@ -98,7 +99,7 @@ TEST_F(SceneSystemTest, AdditiveLoadProgressesOverFramesThenUnloadByHandle) {
     auto unload = scenes->UnloadSceneAsync(scenes->ActiveSceneHandle());
     EXPECT_EQ(Frame(), Lines{"yardRoot:FirstFrame"});
     EXPECT_NE(world.Find("menuRoot"), nullptr);
-    EXPECT_EQ(Frame(), Lines{"menuRoot:Destroyed"});
+    EXPECT_EQ(Frame(), (Lines{"menuRoot:Destroyed", "Scenes: yard is now the active scene"}));
     EXPECT_TRUE(unload->IsDone());
     EXPECT_EQ(scenes->LoadedScenes(), std::vector<int>{1});
     EXPECT_EQ(scenes->ActiveSceneName(), "yard");
@@ -161,12 +162,54 @@ TEST_F(SceneSystemTest, ASceneLoadedTwiceIsTwoCopiesThatUnloadOneByOne) {
     scenes->UnloadSceneAsync(first);
     scenes->UnloadSceneAsync(first);  // asked twice: the second finds it gone
     Frame();
-    EXPECT_EQ(Frame(), Lines{"yardRoot:Destroyed"});
+    EXPECT_EQ(Frame(), (Lines{"yardRoot:Destroyed", "Scenes: yard is now the active scene"}));
     EXPECT_EQ(Count("yardRoot"), 1);
     EXPECT_EQ(world.Find("yardRoot")->SceneHandle(), again->LoadedScene());
     EXPECT_EQ(scenes->ActiveSceneHandle(), again->LoadedScene());
     EXPECT_EQ(scenes->ActiveSceneName(), "yard");
     EXPECT_EQ(scenes->LoadedScenes(), std::vector<int>{1});
+}
+
+// The kill scene's retry reads which level came before it; a refused or failed load changes nothing.
+TEST_F(SceneSystemTest, TheSceneActiveBeforeIsKeptThroughReplacingAndAdditiveChanges) {
+    scenes->LoadFirstScene("menu");
+    EXPECT_EQ(scenes->PreviousSceneName(), "");
+    scenes->LoadScene("yard");
+    Frame();
+    EXPECT_EQ(scenes->PreviousSceneName(), "menu");
+
+    auto load = scenes->LoadSceneAsync("menu");
+    while (!load->IsDone())
+        Frame();
+    EXPECT_EQ(scenes->PreviousSceneName(), "menu") << "an added scene is not the active one yet";
+    scenes->UnloadSceneAsync(scenes->ActiveSceneHandle());
+    Frame();
+    Frame();
+    EXPECT_EQ(scenes->ActiveSceneName(), "menu");
+    EXPECT_EQ(scenes->PreviousSceneName(), "yard");
+
+    scenes->LoadScene("nowhere");
+    scenes->LoadScene("broken");
+    Frame();
+    EXPECT_EQ(scenes->ActiveSceneHandle(), 0);  // the broken file left no scene
+    EXPECT_EQ(scenes->PreviousSceneName(), "menu");
+}
+
+// A level draws the same numbers however it was reached: each load starts the seed's sequence again.
+TEST_F(SceneSystemTest, EachLoadStartsTheRandomSequenceFromTheSeed) {
+    world.GetRandom().Seed(42);
+    scenes->LoadFirstScene("menu");
+    const int first = world.GetRandom().Range(0, 1000000);
+    for (int i = 0; i < 5; ++i)
+        world.GetRandom().Value();
+    scenes->LoadScene("yard");
+    Frame();
+    EXPECT_EQ(world.GetRandom().Range(0, 1000000), first);
+    world.GetRandom().Value();
+    auto load = scenes->LoadSceneAsync("menu");
+    while (!load->IsDone())
+        Frame();
+    EXPECT_EQ(world.GetRandom().Range(0, 1000000), first);
 }
 
 TEST_F(SceneSystemTest, TheViewTakesTheAmbientColourOfTheActiveScene) {

@@ -20,7 +20,7 @@ class PlayYardTest : public ::testing::Test {
         SimOptions run;
         run.scene = "yard";
         run.game = std::string(GW_SOURCE_DIR) + "/game/game.yaml";
-        run.input = std::string(GW_SOURCE_DIR) + "/game/input/yard-demo.input.yaml";
+        run.input = std::string(GW_SOURCE_DIR) + "/game/input/yard-busted.input.yaml";
         run.seed = 7;
         run.seconds = seconds;
         return run;
