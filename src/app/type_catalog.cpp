@@ -58,6 +58,7 @@
 #include "platform/sound_feedback.h"
 #include "platform/sound_source.h"
 #include "platform/sphere_collider.h"
+#include "platform/sprite_blend.h"
 #include "platform/sprite_renderer.h"
 #include "platform/text_label.h"
 #include "platform/transform.h"
@@ -110,6 +111,7 @@ void RegisterAllTypes(TypeRegistry& types) {
     types.Add<UIGroup>();
     types.Add<PostProcessVolume>();
     types.Add<SpriteRenderer>();
+    types.Add<SpriteBlend>();
     types.Add<Light>();
     types.Add<FeedbackPlayer>();
     types.Add<CameraShakeFeedback>();

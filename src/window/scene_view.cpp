@@ -23,6 +23,8 @@ namespace {
 constexpr Color kGround{0.33f, 0.42f, 0.25f, 1};
 constexpr Color kWall{0.62f, 0.58f, 0.52f, 1};
 constexpr Color kProp{0.72f, 0.60f, 0.42f, 1};
+constexpr Vec3 kPlateCenter{0, 0.02f, 0};  // an NPC's plate, just above the ground it stands on
+constexpr Vec3 kPlateSize{0.9f, 0.04f, 0.9f};
 
 Color LevelColor(const GameConfig& game, int layer) {
     const auto ground = game.layers.find("Ground");
@@ -86,8 +88,16 @@ void SceneView::AddColliders(const ViewCamera& camera) {
         const SceneObject& object = collider->GetObject();
         if (&object == camera.body) continue;
         const Transform& t = object.GetTransform();
-        const Color color =
-            object.Get<AINavigation>() != nullptr ? MapPalette::Activity(NpcActivityOf(object)) : kProp;
+        const bool npc = object.Get<AINavigation>() != nullptr;
+        const Color color = npc ? MapPalette::Activity(NpcActivityOf(object)) : kProp;
+        // What carries a drawing is seen as its drawing; an NPC keeps a plate at its feet in the colour
+        // of what it is doing.
+        if (const SpriteRenderer* drawing = object.GetInChildren<SpriteRenderer>();
+            drawing != nullptr && drawing->sprite) {
+            if (npc)
+                AddBox(solid_, TRS(t.Position(), t.Rotation(), Vec3(1)), kPlateCenter, kPlateSize, color);
+            continue;
+        }
         const Vec3 scale = t.LossyScale();
         const Mat4 placed = TRS(t.Position(), t.Rotation(), Vec3(1));
         switch (collider->ShapeKind()) {
