@@ -51,13 +51,7 @@ void LogPrinter::Print(float time, std::string_view text) {
         fold->lastTime = time;
         return;
     }
-    if (speaker.empty()) {
-        // Lines of no speaker end every run of repeats, as they always did.
-        for (size_t i = 0; i < folds_.size(); ++i)
-            Close(int(i));
-    } else {
-        Close(index);
-    }
+    Close(index);
     Emit((style_.timestamps ? fmt::format("{:7.2f} s  ", time) : std::string()) + std::string(text));
     Fold& heard = folds_[size_t(index)];
     heard.last = text;

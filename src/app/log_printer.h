@@ -26,7 +26,7 @@ class LogPrinter {
     LogPrinter(const LogPrinter&) = delete;
     LogPrinter& operator=(const LogPrinter&) = delete;
 
-    // The names a line is told by; a line naming none folds with the others that name none.
+    // The names a line is told by; lines naming none fold among themselves.
     void SetSpeakers(std::vector<std::string> names) { speakers_ = std::move(names); }
     // At most `lines` lines a section, the cut ones counted at its end with where the full log is.
     void LimitSections(size_t lines, std::string fullLog) {

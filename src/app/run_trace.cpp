@@ -91,8 +91,9 @@ void ReadRecord(const Json& json, RunTrace& trace) {
     }
 }
 
-// Routes each record to the part of the scene it happened in. The frame that tells of a load is the new
-// scene's first, and comes before the load's event: it is kept until the next part may need it.
+// Routes each record to the part of the scene it happened in: a part ends with a load in place of its
+// scene, or with its scene's unloading once another was added. The frame that tells of either is the
+// next scene's first, and comes before the event: it is kept until the next part may need it.
 class PartReader {
   public:
     explicit PartReader(std::vector<RunTrace>& parts) : parts_(parts) { parts_.emplace_back(); }
@@ -111,19 +112,35 @@ class PartReader {
             next.t = part.sceneStart;
             awaitingScene_ = false;
         } else if (name == "event" && open && !std::isinf(part.sceneEnd)) {
-            Begin(part.sceneEnd);
+            Begin(part.sceneEnd, nullptr);
+        } else if (name == "event" && open && Unloads(part, part.events.back())) {
+            // A scene added behind a loading screen takes over as the part's scene goes.
+            const double t = part.events.back().t;
+            EndScene(part, t);
+            const SceneRecord next = part.laterScenes.back();
+            Begin(t, &next);
         }
     }
 
   private:
-    void Begin(double t) {
+    static bool Unloads(const RunTrace& part, const RunTrace::Event& event) {
+        return event.kind == "unloaded" && part.scene.given && event.target == part.scene.name &&
+               !part.laterScenes.empty();
+    }
+
+    // The next part from t on, with its scene when it was told already, else awaiting its record.
+    void Begin(double t, const SceneRecord* scene) {
         RunTrace& before = parts_.back();
         before.endTime = t;
-        before.ended = true;  // it ended with the load, whatever became of the run
+        before.ended = true;  // it ended with its scene, whatever became of the run
         RunTrace& part = parts_.emplace_back();
         part.sceneStart = part.endTime = t;
         part.frames = parts_[parts_.size() - 2].frames;
-        awaitingScene_ = true;
+        awaitingScene_ = scene == nullptr;
+        if (scene != nullptr) {
+            static_cast<SceneRecord&>(part.scene) = *scene;
+            part.scene.given = true;
+        }
         if (lastFrame_.is_object()) {
             FrameRecord frame;
             ::gw::Read(lastFrame_, frame);

@@ -69,8 +69,9 @@ struct RunTrace {
 bool ParseRunTrace(std::istream& in, const std::string& name, RunTrace& trace, std::string& error);
 bool ReadRunTrace(const std::filesystem::path& file, RunTrace& trace, std::string& error);
 
-// Each scene's part of a run: the first scene's, then one for each scene loaded in place of the one
-// before, from the frame of its load to the next one's. Each part's later scenes start with the scene
+// Each scene's part of a run: the first scene's, then one for each scene that took over, loaded in place
+// of the one before or added before that one was unloaded (as behind a loading screen), from the frame
+// it took over in to the next one's. Each part's later scenes start with the scene
 // that replaced its own.
 bool ParseRunTraceParts(std::istream& in, const std::string& name, std::vector<RunTrace>& parts,
                         std::string& error);

@@ -1,5 +1,7 @@
 #include "app/scene_track_chain.h"
 
+#include <algorithm>
+
 #include "engine/core/scene_system.h"
 #include "engine/files/load_error.h"
 #include "platform/world.h"
@@ -45,7 +47,6 @@ void SceneTrackChain::Enter(int handle, double origin) {
     if (player_) player_->ReleaseHeld();
     player_.reset();
     handle_ = handle;
-    origin_ = origin;
     if (handle == 0) {  // a scene that failed to load: nothing plays
         if (told_) told_(nullptr);
         return;
@@ -57,6 +58,9 @@ void SceneTrackChain::Enter(int handle, double origin) {
     const auto track = tracks_.find(scenes_->ActiveSceneBuildIndex());
     if (track != tracks_.end()) {
         visit.tracked = true;
+        trackLength_ = 0;
+        for (const InputTrack::Event& event : track->second.events)
+            trackLength_ = std::max(trackLength_, event.to);
         player_.emplace(world_, track->second, origin);  // a copy: a scene reached again plays it again
     }
     if (told_) told_(&visit);
@@ -66,7 +70,7 @@ void SceneTrackChain::Record() {
     if (!player_) return;
     player_->Record();
     Visit& visit = visits_.back();
-    if (!visit.trackEnded && player_->Finished()) visit.trackEnded = world_.GetTime().realPrecise - origin_;
+    if (!visit.trackEnded && player_->Finished()) visit.trackEnded = trackLength_;
 }
 
 }  // namespace gw

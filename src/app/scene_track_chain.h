@@ -32,8 +32,9 @@ class SceneTrackChain final : public WorldService {
         std::string scene;
         double start = 0;  // game seconds of the run
         bool tracked = false;
-        std::optional<double> trackEnded;  // real seconds after the load, once the track has played out
-        RunStory before;                   // the run's story as the scene began
+        // Once the track has played out: the time of its last event, seconds after the load.
+        std::optional<double> trackEnded;
+        RunStory before;  // the run's story as the scene began
     };
 
     // Added before the first scene loads, where the input track player would be; it plays the scenes of
@@ -58,8 +59,8 @@ class SceneTrackChain final : public WorldService {
     const SceneSystem* scenes_ = nullptr;  // found at the first frame: added after this
     std::map<int, InputTrack> tracks_;
     std::optional<InputTrackPlayer> player_;
-    double origin_ = 0;
-    int handle_ = 0;  // the active scene copy being played
+    double trackLength_ = 0;  // of the track playing
+    int handle_ = 0;          // the active scene copy being played
     const RunStory* story_ = nullptr;
     std::function<void(const Visit*)> told_;
     std::vector<Visit> visits_;

@@ -1,0 +1,72 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "app/sim_command.h"
+#include "support/temp_folder.h"
+
+namespace gw {
+namespace {
+
+// The game's demo tracks, one a scene; the title's own track stands in for its demo track until the game
+// has one.
+void CopyDemoTracks(const std::filesystem::path& to) {
+    const std::filesystem::path from = std::filesystem::path(GW_SOURCE_DIR) / "game/input";
+    std::filesystem::create_directories(to);
+    for (const auto& entry : std::filesystem::directory_iterator(from)) {
+        if (entry.path().filename().string().ends_with("-demo.input.yaml"))
+            std::filesystem::copy_file(entry.path(), to / entry.path().filename());
+    }
+    if (!std::filesystem::exists(to / "title-demo.input.yaml"))
+        std::filesystem::copy_file(from / "title.input.yaml", to / "title-demo.input.yaml");
+}
+
+// The scenes in the order the printed story heads them.
+std::vector<std::string> ScenesReached(const std::string& story) {
+    std::vector<std::string> scenes;
+    std::istringstream in(story);
+    for (std::string line; std::getline(in, line);) {
+        if (line.starts_with("== ") && line.find(", from ") != std::string::npos)
+            scenes.push_back(line.substr(3, line.find(", from ") - 3));
+    }
+    return scenes;
+}
+
+struct SimGameTest : ::testing::Test {
+    TempFolder folder;
+    SimOptions options;
+
+    SimGameTest() {
+        CopyDemoTracks(folder.Path() / "tracks");
+        options.scene = "title";
+        options.game = std::string(GW_SOURCE_DIR) + "/game/game.yaml";
+        options.tracks = (folder.Path() / "tracks").string();
+        options.settings = (folder.Path() / "settings.yaml").string();
+        options.seconds = 30;
+        options.timestamps = options.foldRepeats = true;
+    }
+};
+
+// The game played from the title: Start leads on to the next scene, and one seed plays one run.
+TEST_F(SimGameTest, TheChainFromTheTitleGoesOnAndOneSeedWritesOneTrace) {
+    std::string traces[2];
+    for (int run = 0; run < 2; ++run) {
+        options.trace = (folder.Path() / ("run" + std::to_string(run) + ".jsonl")).string();
+        std::ostringstream out, err;
+        ASSERT_EQ(RunSim(options, out, err), 0) << err.str();
+        const std::vector<std::string> scenes = ScenesReached(out.str());
+        ASSERT_GE(scenes.size(), 2u) << out.str();
+        EXPECT_EQ(scenes[0], "title");
+        EXPECT_NE(scenes[1], "title");
+        EXPECT_NE(out.str().find("\ntitle "), std::string::npos) << out.str();  // its row of the table
+        traces[run] = ReadFileBytes(options.trace);
+    }
+    EXPECT_FALSE(traces[0].empty());
+    EXPECT_EQ(traces[0], traces[1]);
+}
+
+}  // namespace
+}  // namespace gw
