@@ -64,7 +64,8 @@ int Run(int argc, char** argv) {
     simCommand->add_option("--settings", sim.settings, "The stored settings file (default: the user's)");
     simCommand->add_flag("--timestamps", sim.timestamps, "Print the game time before each log line");
     simCommand->add_flag("--fold-repeats", sim.foldRepeats,
-                         "Print a run of one log line once, with its count");
+                         "Print a run of one log line once, with its count; an NPC's line folds even when "
+                         "others speak in between");
 
     PlayOptions play;
     CLI::App* playCommand = app.add_subcommand("play", "Play a scene in a window: keyboard, mouse and sound");

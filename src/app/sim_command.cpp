@@ -197,8 +197,9 @@ int Play(const SimOptions& options, const GameConfig& game, std::optional<InputT
         if (options.foldRepeats &&
             std::exchange(speakersAt, world.ComponentsAdded()) != world.ComponentsAdded())
             printer.SetSpeakers(NpcNames(world));
-        if (chain != nullptr && sceneSystem != nullptr &&
-            chain->Handle() != sceneSystem->ActiveSceneHandle()) {
+        // Before the chain has told a scene's start (or while no scene is there), a line waits for it.
+        if (chain != nullptr && (chain->Handle() == 0 || sceneSystem == nullptr ||
+                                 chain->Handle() != sceneSystem->ActiveSceneHandle())) {
             loading.emplace_back(world.GetTime().now, text);
         } else {
             printer.Print(world.GetTime().now, text);

@@ -68,5 +68,35 @@ TEST_F(SimGameTest, TheChainFromTheTitleGoesOnAndOneSeedWritesOneTrace) {
     EXPECT_EQ(traces[0], traces[1]);
 }
 
+// The house's keypad and its trap both lead on to another scene; the table tells which way each went.
+TEST_F(SimGameTest, TheHouseGoesOnByItsCodeOrByItsTrap) {
+    struct Case {
+        const char* track;
+        std::string happened, ending;
+    };
+    const Case cases[] = {
+        {"house-demo.input.yaml", "codes entered (1 accepted)", "  loaded "},
+        {"house-trap.input.yaml", "1 death", "  a death, then loaded "},
+    };
+    for (const Case& c : cases) {
+        TempFolder tracks;
+        std::filesystem::copy_file(std::filesystem::path(GW_SOURCE_DIR) / "game/input" / c.track,
+                                   tracks.Path() / "house-demo.input.yaml");
+        options.scene = "house";
+        options.tracks = tracks.Path().string();
+        options.seconds = 45;
+        std::ostringstream out, err;
+        ASSERT_EQ(RunSim(options, out, err), 0) << err.str();
+        const std::vector<std::string> scenes = ScenesReached(out.str());
+        ASSERT_GE(scenes.size(), 2u) << out.str();
+        EXPECT_EQ(scenes[0], "house");
+        const size_t row = out.str().find("\nhouse ");
+        ASSERT_NE(row, std::string::npos) << out.str();
+        const std::string line = out.str().substr(row + 1, out.str().find('\n', row + 1) - row - 1);
+        EXPECT_NE(line.find(c.happened), std::string::npos) << line;
+        EXPECT_NE(line.find(c.ending + scenes[1]), std::string::npos) << line;
+    }
+}
+
 }  // namespace
 }  // namespace gw
