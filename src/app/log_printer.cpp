@@ -44,7 +44,7 @@ void LogPrinter::Print(float time, std::string_view text) {
     const std::string_view speaker = SpeakerOf(text);
     auto fold =
         std::find_if(folds_.begin(), folds_.end(), [&](const Fold& f) { return f.speaker == speaker; });
-    if (fold == folds_.end()) fold = folds_.insert(folds_.end(), Fold{std::string(speaker), {}, 0, 0});
+    if (fold == folds_.end()) fold = folds_.insert(folds_.end(), Fold{std::string(speaker)});
     const int index = int(fold - folds_.begin());
     if (style_.foldRepeats && fold->heard && text == fold->last) {
         ++fold->repeats;

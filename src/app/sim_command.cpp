@@ -186,6 +186,7 @@ int Play(const SimOptions& options, const GameConfig& game, std::optional<InputT
     LogPrinter printer(out, {options.timestamps, options.foldRepeats});
     if (chained)
         printer.LimitSections(kSceneStoryLines, options.log.empty() ? "the full log (--log)" : options.log);
+    bool closing = false;  // the world is going: its services are no more
     World world;
     if (options.registerTypes) options.registerTypes(world.Types());
     world.GetRandom().Seed(options.seed);
@@ -194,6 +195,12 @@ int Play(const SimOptions& options, const GameConfig& game, std::optional<InputT
     std::vector<std::pair<float, std::string>> loading;  // a scene's lines before its heading
     uint64_t speakersAt = ~uint64_t(0);
     world.GetLog().AddSink([&](LogLevel, std::string_view text) {
+        if (log != nullptr) *log << text << '\n';
+        if (closing) {
+            // A chained run's story ended with its table; what the world says as it closes is in the log.
+            if (!chained) printer.Print(world.GetTime().now, text);
+            return;
+        }
         if (options.foldRepeats &&
             std::exchange(speakersAt, world.ComponentsAdded()) != world.ComponentsAdded())
             printer.SetSpeakers(NpcNames(world));
@@ -204,8 +211,12 @@ int Play(const SimOptions& options, const GameConfig& game, std::optional<InputT
         } else {
             printer.Print(world.GetTime().now, text);
         }
-        if (log != nullptr) *log << text << '\n';
     });
+    // Gone before the world, on every way out.
+    const struct Closing {
+        bool& closing;
+        ~Closing() { closing = true; }
+    } closingMark{closing};
     const auto printLoading = [&] {
         for (const auto& [time, text] : loading)
             printer.Print(time, text);
