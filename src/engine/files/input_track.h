@@ -63,7 +63,7 @@ class InputTrackPlayer : public WorldService {
     void BeginFrame() override;
     void Record() override;  // logs the frame's clicks and drags that reached nothing
     bool Finished() const;   // every event has fired and everything pressed is released
-    void ReleaseHeld();      // lets go of what the track holds down: it stops playing
+    void ReleaseHeld();      // lets go of what the track holds, moves and walks to, as it stops playing
 
   private:
     World& world_;
