@@ -48,13 +48,24 @@ int Run(int argc, char** argv) {
     simCommand->add_option("--seed", sim.seed, "Seed of the world's random numbers")->capture_default_str();
     simCommand->add_option("--fps", sim.fps, "Frames per second, 1 to 1000")->capture_default_str();
     simCommand->add_option("--log", sim.log, "Also append the log to this file");
-    simCommand->add_option("--input", sim.input, "An input track that drives the player");
+    CLI::Option* input =
+        simCommand->add_option("--input", sim.input, "An input track that drives the player");
+    simCommand
+        ->add_option("--tracks", sim.tracks,
+                     "A folder of input tracks, one a scene: each scene that becomes active plays "
+                     "DIR/SCENE-demo.input.yaml from its load (again from its start when reached again), "
+                     "and runs without input where there is none or it has ended; prints each scene's "
+                     "story under its name and a table of the scenes")
+        ->excludes(input);
     simCommand->add_option("--trace", sim.trace, "Write a trace of the run");
-    simCommand->add_option("--map", sim.map, "Draw a map of the run (PNG, or SVG when FILE ends in .svg)");
+    simCommand->add_option("--map", sim.map,
+                           "Draw a map of the run (PNG, or SVG when FILE ends in .svg); a folder ending in "
+                           "'/' gets a map of each scene's part of the run, N-SCENE.png");
     simCommand->add_option("--settings", sim.settings, "The stored settings file (default: the user's)");
     simCommand->add_flag("--timestamps", sim.timestamps, "Print the game time before each log line");
     simCommand->add_flag("--fold-repeats", sim.foldRepeats,
-                         "Print a run of one log line once, with its count");
+                         "Print a run of one log line once, with its count; an NPC's line folds even when "
+                         "others speak in between");
 
     PlayOptions play;
     CLI::App* playCommand = app.add_subcommand("play", "Play a scene in a window: keyboard, mouse and sound");
@@ -90,7 +101,10 @@ int Run(int argc, char** argv) {
     MapOptions map;
     CLI::App* mapCommand = app.add_subcommand("map", "Draw the map of a run from its trace");
     mapCommand->add_option("TRACE", map.trace, "A trace written by sim --trace")->required();
-    mapCommand->add_option("--out", map.out, "The map to write: PNG, or SVG when it ends in .svg")
+    mapCommand
+        ->add_option("--out", map.out,
+                     "The map to write: PNG, or SVG when it ends in .svg; a folder ending in '/' gets a map "
+                     "of each scene's part of the run, N-SCENE.png")
         ->required();
 
     std::string schemaKind = "scene";

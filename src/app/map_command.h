@@ -7,7 +7,7 @@ namespace gw {
 
 struct MapOptions {
     std::string trace;
-    std::string out;  // .svg for SVG, else PNG
+    std::string out;  // .svg for SVG, else PNG; ending in '/', a folder with a map of each scene's part
 };
 
 // grimwalk map: reads a run's trace and draws its map. 0 when drawn; 2 for a trace that cannot be read or

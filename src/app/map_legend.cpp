@@ -106,7 +106,9 @@ void MapLegend::Title() {
     for (const RunTrace::LaterScene& later : trace_.laterScenes)
         title += " \u2192 " + later.name;
     if (scene.given) title += fmt::format(" \u2014 seed {}", scene.seed);
-    title += fmt::format(" \u2014 {:.1f} s", trace_.endTime);
+    title += trace_.sceneStart > 0
+                 ? fmt::format(" \u2014 {:.1f} to {:.1f} s", trace_.sceneStart, trace_.endTime)
+                 : fmt::format(" \u2014 {:.1f} s", trace_.endTime);
     Text(cr_, title, 24, 44, 28, true);
     std::string note =
         fmt::format("{} frames, seen from above: north (+z) up, +x to the right", trace_.frames);

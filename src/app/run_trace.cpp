@@ -2,6 +2,7 @@
 
 #include <fmt/format.h>
 
+#include <cmath>
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <optional>
@@ -90,10 +91,70 @@ void ReadRecord(const Json& json, RunTrace& trace) {
     }
 }
 
-}  // namespace
+// Routes each record to the part of the scene it happened in: a part ends with a load in place of its
+// scene, or with its scene's unloading once another was added. The frame that tells of either is the
+// next scene's first, and comes before the event: it is kept until the next part may need it.
+class PartReader {
+  public:
+    explicit PartReader(std::vector<RunTrace>& parts) : parts_(parts) { parts_.emplace_back(); }
 
-bool ParseRunTrace(std::istream& in, const std::string& name, RunTrace& trace, std::string& error) {
-    trace = RunTrace{};
+    void Read(const Json& json) {
+        RunTrace& part = parts_.back();
+        const bool open = std::isinf(part.sceneEnd);
+        ReadRecord(json, part);
+        const std::string name = TypeOf(json);
+        if (name == "frame") {
+            lastFrame_ = json;
+        } else if (name == "scene" && awaitingScene_) {
+            // Where the part before went, for its title.
+            RunTrace::LaterScene& next = parts_[parts_.size() - 2].laterScenes.emplace_back();
+            static_cast<SceneRecord&>(next) = part.scene;
+            next.t = part.sceneStart;
+            awaitingScene_ = false;
+        } else if (name == "event" && open && !std::isinf(part.sceneEnd)) {
+            Begin(part.sceneEnd, nullptr);
+        } else if (name == "event" && open && Unloads(part, part.events.back())) {
+            // A scene added behind a loading screen takes over as the part's scene goes.
+            const double t = part.events.back().t;
+            EndScene(part, t);
+            const SceneRecord next = part.laterScenes.back();
+            Begin(t, &next);
+        }
+    }
+
+  private:
+    static bool Unloads(const RunTrace& part, const RunTrace::Event& event) {
+        return event.kind == "unloaded" && part.scene.given && event.target == part.scene.name &&
+               !part.laterScenes.empty();
+    }
+
+    // The next part from t on, with its scene when it was told already, else awaiting its record.
+    void Begin(double t, const SceneRecord* scene) {
+        RunTrace& before = parts_.back();
+        before.endTime = t;
+        before.ended = true;  // it ended with its scene, whatever became of the run
+        RunTrace& part = parts_.emplace_back();
+        part.sceneStart = part.endTime = t;
+        part.frames = parts_[parts_.size() - 2].frames;
+        awaitingScene_ = scene == nullptr;
+        if (scene != nullptr) {
+            static_cast<SceneRecord&>(part.scene) = *scene;
+            part.scene.given = true;
+        }
+        if (lastFrame_.is_object()) {
+            FrameRecord frame;
+            ::gw::Read(lastFrame_, frame);
+            if (frame.t >= t) ReadFrame(lastFrame_, part);
+        }
+    }
+
+    std::vector<RunTrace>& parts_;
+    Json lastFrame_;
+    bool awaitingScene_ = false;
+};
+
+template <typename Reader>
+bool ParseLines(std::istream& in, const std::string& name, Reader read, std::string& error) {
     int number = 0;
     for (std::string line; std::getline(in, line);) {
         ++number;
@@ -105,7 +166,7 @@ bool ParseRunTrace(std::istream& in, const std::string& name, RunTrace& trace, s
             return false;
         }
         try {
-            ReadRecord(record, trace);
+            read(record);
         } catch (const TraceRecordError& e) {
             const std::string type = TypeOf(record);
             error =
@@ -120,17 +181,41 @@ bool ParseRunTrace(std::istream& in, const std::string& name, RunTrace& trace, s
     return true;
 }
 
-bool ReadRunTrace(const std::filesystem::path& file, RunTrace& trace, std::string& error) {
-    std::ifstream in(file);
+// The file open for reading, or false with the reason in error.
+bool OpenTrace(const std::filesystem::path& file, std::ifstream& in, std::string& error) {
+    in.open(file);
     std::error_code ignored;
-    if (!in || std::filesystem::is_directory(file, ignored)) {
-        // Asked again only to say why, as the other readers of files say it.
-        const std::optional<std::string> why = RegularFile().Open(file);
-        error =
-            fmt::format("{}: cannot read the file: {}", file.string(), why.value_or("it cannot be opened"));
-        return false;
-    }
-    return ParseRunTrace(in, file.string(), trace, error);
+    if (in && !std::filesystem::is_directory(file, ignored)) return true;
+    // Asked again only to say why, as the other readers of files say it.
+    const std::optional<std::string> why = RegularFile().Open(file);
+    error = fmt::format("{}: cannot read the file: {}", file.string(), why.value_or("it cannot be opened"));
+    return false;
+}
+
+}  // namespace
+
+bool ParseRunTrace(std::istream& in, const std::string& name, RunTrace& trace, std::string& error) {
+    trace = RunTrace{};
+    return ParseLines(
+        in, name, [&](const Json& record) { ReadRecord(record, trace); }, error);
+}
+
+bool ReadRunTrace(const std::filesystem::path& file, RunTrace& trace, std::string& error) {
+    std::ifstream in;
+    return OpenTrace(file, in, error) && ParseRunTrace(in, file.string(), trace, error);
+}
+
+bool ParseRunTraceParts(std::istream& in, const std::string& name, std::vector<RunTrace>& parts,
+                        std::string& error) {
+    parts.clear();
+    PartReader reader(parts);
+    return ParseLines(
+        in, name, [&](const Json& record) { reader.Read(record); }, error);
+}
+
+bool ReadRunTraceParts(const std::filesystem::path& file, std::vector<RunTrace>& parts, std::string& error) {
+    std::ifstream in;
+    return OpenTrace(file, in, error) && ParseRunTraceParts(in, file.string(), parts, error);
 }
 
 }  // namespace gw

@@ -58,8 +58,9 @@ struct RunTrace {
     // When a scene loaded in place of the map's: the trails stop there, and what happens later happens
     // elsewhere.
     double sceneEnd = std::numeric_limits<double>::infinity();
-    bool ended = false;  // an end record was read; a run that failed has none
-    double endTime = 0;  // of the end record, else of the last record
+    double sceneStart = 0;  // of a scene's part of a run: when its scene replaced the one before
+    bool ended = false;     // an end record was read; a run that failed has none
+    double endTime = 0;     // of the end record, else of the last record
     long long frames = 0;
 };
 
@@ -67,5 +68,13 @@ struct RunTrace {
 // and the result is false.
 bool ParseRunTrace(std::istream& in, const std::string& name, RunTrace& trace, std::string& error);
 bool ReadRunTrace(const std::filesystem::path& file, RunTrace& trace, std::string& error);
+
+// Each scene's part of a run: the first scene's, then one for each scene that took over, loaded in place
+// of the one before or added before that one was unloaded (as behind a loading screen), from the frame
+// it took over in to the next one's. Each part's later scenes start with the scene
+// that replaced its own.
+bool ParseRunTraceParts(std::istream& in, const std::string& name, std::vector<RunTrace>& parts,
+                        std::string& error);
+bool ReadRunTraceParts(const std::filesystem::path& file, std::vector<RunTrace>& parts, std::string& error);
 
 }  // namespace gw

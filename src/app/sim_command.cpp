@@ -9,6 +9,7 @@
 #include <cmath>
 #include <cstring>
 #include <filesystem>
+#include <map>
 #include <memory>
 #include <new>
 #include <optional>
@@ -24,6 +25,9 @@
 #include "app/progress_bar.h"
 #include "app/run_recorder.h"
 #include "app/run_trace.h"
+#include "app/scene_maps.h"
+#include "app/scene_summary.h"
+#include "app/scene_track_chain.h"
 #include "engine/animation/animation_system.h"
 #include "engine/audio/sound_mixer.h"
 #include "engine/core/scene_system.h"
@@ -33,6 +37,7 @@
 #include "engine/navigation/detour_navigation.h"
 #include "engine/physics/bullet_physics.h"
 #include "engine/trace/trace_writer.h"
+#include "navigation/ai_navigation.h"
 #include "platform/ad_bridge.h"
 #include "platform/stored_settings.h"
 
@@ -45,6 +50,8 @@ std::optional<std::string> BadOption(const SimOptions& options) {
     if (!(options.seconds > 0 && options.seconds <= 1e6))
         return "grimwalk: --seconds must be above 0 and at most 1000000";
     if (!(options.fps >= 1 && options.fps <= 1000)) return "grimwalk: --fps must be from 1 to 1000";
+    if (!options.input.empty() && !options.tracks.empty())
+        return "grimwalk: --input and --tracks cannot be given together";
     return std::nullopt;
 }
 
@@ -55,6 +62,8 @@ std::vector<NamedFile> InputsOf(const SimOptions& options, const GameConfig& gam
     for (size_t i = 0; i < game.scenes.size(); ++i)
         inputs.push_back({game.SceneFile(int(i)), "a scene file of the game"});
     if (!options.input.empty()) inputs.push_back({options.input, "the input track"});
+    for (const std::string& scene : options.tracks.empty() ? std::vector<std::string>{} : game.scenes)
+        inputs.push_back({SceneTrackFile(options.tracks, scene), "an input track"});
     return inputs;
 }
 
@@ -67,12 +76,13 @@ std::string CannotWrite(std::string_view what, const std::string& file, const st
 std::string RefusedOutput(const SimOptions& options, const GameConfig& game,
                           const std::filesystem::path& settings) {
     std::vector<NamedFile> named = InputsOf(options, game, settings);
+    const std::string mapFile = NamesMapFolder(options.map) ? "" : options.map;  // a folder's are told later
     const struct {
         const std::string& file;
         std::string_view what;
         bool devicesAllowed;
     } outputs[] = {{options.trace, "trace file", false},
-                   {options.map, "map", false},
+                   {mapFile, "map", false},
                    {options.log, "log file", true},
                    {options.screenshot, "screenshot", false}};
     for (const auto& output : outputs) {
@@ -128,6 +138,18 @@ std::string StoryLine(const RunStory& story) {
                        calls, police, interaction, talks, codes, scenes);
 }
 
+// A chained run prints at most this many lines of a scene's story: a screen of them.
+constexpr size_t kSceneStoryLines = 40;
+
+// The names the NPCs' lines are told by.
+std::vector<std::string> NpcNames(World& world) {
+    std::vector<std::string> names;
+    world.VisitObjects([&](SceneObject& object) {
+        if (object.Get<AINavigation>() != nullptr) names.push_back(object.Name());
+    });
+    return names;
+}
+
 // Sim's own frames: as fast as they go, with a progress bar on a terminal.
 class FixedFrames final : public FrameDriver {
   public:
@@ -157,22 +179,65 @@ void PrintErrors(const LoadError& e, std::ostream& err) {
 // its next scene played something else: that sets levelFailed. The world is gone when this returns,
 // with all it wrote.
 int Play(const SimOptions& options, const GameConfig& game, std::optional<InputTrack> track,
-         const std::filesystem::path& settingsFile, std::ostream* trace, std::ostream* log, std::ostream& out,
-         std::ostream& err, bool& levelFailed) {
-    LogPrinter printer(out, {options.timestamps, options.foldRepeats});  // outlives the world
+         std::optional<std::map<int, InputTrack>> sceneTracks, const std::filesystem::path& settingsFile,
+         std::ostream* trace, std::ostream* log, std::ostream& out, std::ostream& err, bool& levelFailed) {
+    const bool chained = sceneTracks.has_value();
+    // outlives the world
+    LogPrinter printer(out, {options.timestamps, options.foldRepeats});
+    if (chained)
+        printer.LimitSections(kSceneStoryLines, options.log.empty() ? "the full log (--log)" : options.log);
+    bool closing = false;  // the world is going: its services are no more
     World world;
     if (options.registerTypes) options.registerTypes(world.Types());
     world.GetRandom().Seed(options.seed);
+    SceneTrackChain* chain = nullptr;
+    SceneSystem* sceneSystem = nullptr;
+    std::vector<std::pair<float, std::string>> loading;  // a scene's lines before its heading
+    uint64_t speakersAt = ~uint64_t(0);
     world.GetLog().AddSink([&](LogLevel, std::string_view text) {
-        printer.Print(world.GetTime().now, text);
         if (log != nullptr) *log << text << '\n';
+        if (closing) {
+            // A chained run's story ended with its table; what the world says as it closes is in the log.
+            if (!chained) printer.Print(world.GetTime().now, text);
+            return;
+        }
+        if (options.foldRepeats &&
+            std::exchange(speakersAt, world.ComponentsAdded()) != world.ComponentsAdded())
+            printer.SetSpeakers(NpcNames(world));
+        // Before the chain has told a scene's start (or while no scene is there), a line waits for it.
+        if (chain != nullptr && (chain->Handle() == 0 || sceneSystem == nullptr ||
+                                 chain->Handle() != sceneSystem->ActiveSceneHandle())) {
+            loading.emplace_back(world.GetTime().now, text);
+        } else {
+            printer.Print(world.GetTime().now, text);
+        }
     });
+    // Gone before the world, on every way out.
+    const struct Closing {
+        bool& closing;
+        ~Closing() { closing = true; }
+    } closingMark{closing};
+    const auto printLoading = [&] {
+        for (const auto& [time, text] : loading)
+            printer.Print(time, text);
+        loading.clear();
+    };
     auto& settings = world.AddService(std::make_unique<StoredSettings>(settingsFile, world.GetLog()));
     settings.Load();
     world.AddService(std::make_unique<AdBridge>(world.GetLog()));
     if (track) world.AddService(std::make_unique<InputTrackPlayer>(world, std::move(*track)));
+    if (chained) {
+        chain = &world.AddService(std::make_unique<SceneTrackChain>(world, std::move(*sceneTracks)));
+        chain->OnEnter([&](const SceneTrackChain::Visit* visit) {
+            printer.Heading(visit == nullptr
+                                ? "== no scene: its load failed =="
+                                : fmt::format("== {}, from {:.2f} s ==", visit->scene, visit->start));
+            printLoading();
+        });
+    }
     world.AddService(std::make_unique<BulletPhysics>(world));
     SceneSystem& scenes = world.AddService(std::make_unique<SceneSystem>(world, game));
+    sceneSystem = &scenes;
     DetourNavigation& navigation = world.AddService(std::make_unique<DetourNavigation>(world));
     if (trace != nullptr) world.AddService(std::make_unique<TraceWriter>(world, *trace));
     world.AddService(std::make_unique<AnimationSystem>(world));
@@ -193,6 +258,7 @@ int Play(const SimOptions& options, const GameConfig& game, std::optional<InputT
         world, scenes, navigation, game, RunRecorder::SceneInfo{options.scene, options.seed, options.fps},
         trace));
     if (trace != nullptr) world.AddService(std::make_unique<MinigameRecorder>(world, *trace));
+    if (chain != nullptr) chain->Follow(recorder.Story());
 
     const auto frames = static_cast<long long>(std::max(1.0, std::round(options.seconds * options.fps)));
     const float dt = static_cast<float>(1 / options.fps);
@@ -210,7 +276,11 @@ int Play(const SimOptions& options, const GameConfig& game, std::optional<InputT
     const double real = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     recorder.Finish();
     loop.reset();  // its progress bar off the terminal before the summary
+    printLoading();
     printer.Flush();
+    if (chain != nullptr) {
+        out << '\n' << SceneTable(SceneRows(chain->Visits(), recorder.Story(), world.GetTime().nowPrecise));
+    }
     out.flush();  // the log before the summary, where both go to one terminal
     const double simulated = double(world.GetTime().frameCount) / options.fps;
     err << fmt::format("simulated {:g} s in {:.3f} s real ({:.0f} times faster than real time)\n", simulated,
@@ -258,6 +328,20 @@ int RunSim(const SimOptions& options, std::ostream& out, std::ostream& err) {
             return 2;
         }
     }
+    std::optional<std::map<int, InputTrack>> sceneTracks;
+    if (!options.tracks.empty()) {
+        std::error_code ignored;
+        if (!std::filesystem::is_directory(options.tracks, ignored)) {
+            err << fmt::format("grimwalk: --tracks '{}': not a folder\n", options.tracks);
+            return 2;
+        }
+        try {
+            sceneTracks = LoadSceneTracks(options.tracks, *game);
+        } catch (const LoadError& e) {
+            PrintErrors(e, err);
+            return 2;
+        }
+    }
     const std::filesystem::path settings =
         options.settings.empty() ? StoredSettings::DefaultPath() : std::filesystem::path(options.settings);
     if (const std::string refused = RefusedOutput(options, *game, settings); !refused.empty()) {
@@ -293,8 +377,8 @@ int RunSim(const SimOptions& options, std::ostream& out, std::ostream& err) {
     }
 
     bool levelFailed = false;
-    const int played = Play(options, *game, std::move(track), settings, trace ? &trace->Stream() : nullptr,
-                            log ? &*log : nullptr, out, err, levelFailed);
+    const int played = Play(options, *game, std::move(track), std::move(sceneTracks), settings,
+                            trace ? &trace->Stream() : nullptr, log ? &*log : nullptr, out, err, levelFailed);
     // What the world wrote as it closed is in; a trace of a scene that never loaded replaces nothing.
     int status = levelFailed ? 1 : played;
     if (logBuffer) {
@@ -316,9 +400,22 @@ int RunSim(const SimOptions& options, std::ostream& out, std::ostream& err) {
     if (played != 0 || options.map.empty()) return status;
     // The map, from the trace just written. One that cannot be drawn fails the run after the fact: the
     // trace is there all the same.
-    RunTrace run;
     const std::filesystem::path written =
         options.trace.empty() ? trace->Temporary() : std::filesystem::path(options.trace);
+    if (NamesMapFolder(options.map)) {
+        std::vector<RunTrace> parts;
+        std::vector<std::filesystem::path> maps;
+        std::vector<NamedFile> named = InputsOf(options, *game, settings);
+        named.push_back({written, "the trace file"});
+        if (!options.log.empty()) named.push_back({options.log, "the log file"});
+        if (!ReadRunTraceParts(written, parts, reason) ||
+            !DrawSceneMaps(parts, options.map, named, maps, reason)) {
+            err << reason << '\n';
+            return 1;
+        }
+        return status;
+    }
+    RunTrace run;
     if (!ReadRunTrace(written, run, reason) || !DrawMap(run, options.map, reason)) {
         err << reason << '\n';
         return 1;

@@ -31,8 +31,10 @@ struct SimOptions {
     double fps = 60;
     std::string log;  // appended to, as well as printed
     std::string input;
+    std::string
+        tracks;  // a folder of one track per scene, <scene>-demo.input.yaml, chained by the scene changes
     std::string trace;
-    std::string map;
+    std::string map;           // ending in '/': a folder, with a map of each scene's part of the run
     std::string settings;      // empty: the user's default settings file
     std::string screenshot;    // a window's picture, refused where the other outputs would be
     bool timestamps = false;   // the game time before each printed line
@@ -43,9 +45,10 @@ struct SimOptions {
 };
 
 // grimwalk sim: runs a scene of the game headless for a fixed number of frames, printing the game's
-// log to out and a one-line summary to err. 0 when the run ends; 1 when it fails or an output (trace,
-// log, map) was lost; 2 for bad options or files, or an output that would replace a folder, a device or
-// a file the run reads.
+// log to out and a one-line summary to err. A run with tracks prints each scene's story under its name,
+// at most a screen of it, and a table of the scenes reached. 0 when the run ends; 1 when it fails or an
+// output (trace, log, map) was lost; 2 for bad options or files, or an output that would replace a folder, a
+// device or a file the run reads.
 int RunSim(const SimOptions& options, std::ostream& out, std::ostream& err);
 
 }  // namespace gw

@@ -2,6 +2,7 @@
 
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "app/run_trace.h"
 #include "support/temp_folder.h"
@@ -147,6 +148,86 @@ TEST(RunTraceTest, ScenesLoadedLaterAreKeptApartFromTheFirst) {
     ASSERT_EQ(trace.trails.at("P").size(), 1u);
     EXPECT_EQ(trace.trails.at("P")[0].position, Vec3(7, 1, -9));
     EXPECT_EQ(trace.frames, 3);
+}
+
+// Each scene's part is read as a trace of its own: the frame the load is told in is the new scene's first.
+TEST(RunTraceTest, EachScenesPartIsReadApart) {
+    std::istringstream in(
+        R"({"type":"scene","name":"house","props":[{"name":"K","kind":"keypad","position":[1,0,1]}]})"
+        "\n"
+        R"({"type":"frame","frame":1,"t":37.48,"objects":[{"path":"P","position":[7,1,-9]}]})"
+        "\n"
+        R"({"type":"event","t":37.48,"kind":"spotted","npc":"Gus","position":[1,0,1]})"
+        "\n"
+        R"({"type":"frame","frame":2,"t":37.5,"objects":[{"path":"P","position":[0,0,0]}]})"
+        "\n"
+        R"({"type":"event","t":37.5,"kind":"loaded","target":"cellar","position":[7,1,-9]})"
+        "\n"
+        R"({"type":"scene","name":"cellar","triggers":[{"name":"T","shape":"sphere","position":[0,0,0]}]})"
+        "\n"
+        R"({"type":"frame","frame":3,"t":37.52,"objects":[{"path":"P","position":[1,0,0]}]})"
+        "\n"
+        R"({"type":"event","t":38,"kind":"death","position":[1,0,0]})"
+        "\n"
+        R"({"type":"end","t":38,"frames":3})"
+        "\n");
+    std::vector<RunTrace> parts;
+    std::string error;
+    ASSERT_TRUE(ParseRunTraceParts(in, "t.jsonl", parts, error)) << error;
+    ASSERT_EQ(parts.size(), 2u);
+    const RunTrace &house = parts[0], &cellar = parts[1];
+    EXPECT_EQ(house.scene.name, "house");
+    ASSERT_EQ(house.laterScenes.size(), 1u);
+    EXPECT_EQ(house.laterScenes[0].name, "cellar");
+    EXPECT_EQ(house.sceneEnd, 37.5);
+    EXPECT_EQ(house.endTime, 37.5);
+    EXPECT_TRUE(house.ended);
+    ASSERT_EQ(house.trails.at("P").size(), 1u);
+    ASSERT_EQ(house.events.size(), 2u);  // the sighting and the load
+    EXPECT_EQ(cellar.scene.name, "cellar");
+    EXPECT_TRUE(cellar.scene.given);
+    ASSERT_EQ(cellar.scene.triggers.size(), 1u);
+    EXPECT_TRUE(cellar.laterScenes.empty());
+    EXPECT_EQ(cellar.sceneStart, 37.5);
+    ASSERT_EQ(cellar.trails.at("P").size(), 2u);
+    EXPECT_EQ(cellar.trails.at("P")[0].position, Vec3(0, 0, 0));
+    ASSERT_EQ(cellar.events.size(), 1u);
+    EXPECT_EQ(cellar.events[0].kind, "death");
+    EXPECT_TRUE(cellar.ended);
+    EXPECT_EQ(cellar.frames, 3);
+}
+
+// Behind a loading screen the next scene is added first; it takes over as the one before is unloaded.
+TEST(RunTraceTest, AnAddedSceneTakesOverItsPartWhenTheSceneBeforeIsUnloaded) {
+    std::istringstream in(R"({"type":"scene","name":"title"})"
+                          "\n"
+                          R"({"type":"frame","frame":1,"t":0.5,"objects":[{"path":"P","position":[1,0,0]}]})"
+                          "\n"
+                          R"({"type":"event","t":0.5,"kind":"added","target":"cellar"})"
+                          "\n"
+                          R"({"type":"scene","name":"cellar","props":[{"name":"K","kind":"keypad","position":[0,0,0]}]})"
+                          "\n"
+                          R"({"type":"event","t":0.5,"kind":"unloaded","target":"menu"})"
+                          "\n"
+                          R"({"type":"frame","frame":2,"t":0.6,"objects":[{"path":"P","position":[2,0,0]}]})"
+                          "\n"
+                          R"({"type":"event","t":0.6,"kind":"unloaded","target":"title"})"
+                          "\n"
+                          R"({"type":"frame","frame":3,"t":0.7,"objects":[{"path":"P","position":[3,0,0]}]})"
+                          "\n");
+    std::vector<RunTrace> parts;
+    std::string error;
+    ASSERT_TRUE(ParseRunTraceParts(in, "t.jsonl", parts, error)) << error;
+    ASSERT_EQ(parts.size(), 2u);
+    EXPECT_EQ(parts[0].scene.name, "title");
+    ASSERT_EQ(parts[0].laterScenes.size(), 1u);
+    EXPECT_EQ(parts[0].laterScenes[0].name, "cellar");
+    EXPECT_EQ(parts[0].trails.at("P").size(), 1u);
+    EXPECT_EQ(parts[1].scene.name, "cellar");
+    EXPECT_EQ(parts[1].scene.props.size(), 1u);
+    EXPECT_FLOAT_EQ(float(parts[1].sceneStart), 0.6f);
+    EXPECT_EQ(parts[1].trails.at("P").size(), 2u);
+    EXPECT_FALSE(parts[1].ended);  // the run has no end record
 }
 
 TEST(RunTraceTest, ABadLineIsReportedWithItsNumber) {

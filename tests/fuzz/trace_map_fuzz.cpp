@@ -2,6 +2,7 @@
 // its line number, never a crash, and any trace that reads can be drawn.
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "app/map_drawing.h"
 #include "app/run_trace.h"
@@ -13,5 +14,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::string error;
     if (!gw::ParseRunTrace(in, "fuzz.trace.jsonl", trace, error)) return 0;
     if (!gw::DrawMap(trace, gw::FuzzFolder() / "map.svg", error)) std::abort();
+    // Each scene's part reads too, and can be drawn.
+    std::istringstream again{std::string(gw::FuzzText(data, size))};
+    std::vector<gw::RunTrace> parts;
+    if (!gw::ParseRunTraceParts(again, "fuzz.trace.jsonl", parts, error)) std::abort();
+    for (const gw::RunTrace& part : parts)
+        if (!gw::DrawMap(part, gw::FuzzFolder() / "map.svg", error)) std::abort();
     return 0;
 }

@@ -44,7 +44,7 @@ struct TimeName {
     const char* description;
 };
 constexpr std::array<TimeName, 4> kTimes = {{
-    {"at", "seconds of real time since the run started"},
+    {"at", "seconds of real time since the track started: the run's start, or its scene's load"},
     {"from", "start of the span, in seconds"},
     {"to", "end of the span, in seconds; not before its start"},
     {"for", "how long the button is held, in seconds"},
@@ -352,7 +352,8 @@ SchemaJson InputTrack::Schema() {
 
 // --- playing ------------------------------------------------------------------------------
 
-InputTrackPlayer::InputTrackPlayer(World& world, InputTrack track) : world_(world), track_(std::move(track)) {
+InputTrackPlayer::InputTrackPlayer(World& world, InputTrack track, double origin)
+    : world_(world), track_(std::move(track)), origin_(origin) {
     size_t presses = 0;
     size_t clicks = 0;
     for (size_t i = 0; i < track_.events.size(); ++i) {
@@ -376,7 +377,7 @@ InputTrackPlayer::InputTrackPlayer(World& world, InputTrack track) : world_(worl
 
 void InputTrackPlayer::BeginFrame() {
     const Time& time = world_.GetTime();
-    const double now = time.realPrecise;
+    const double now = time.realPrecise - origin_;
     const double delta = time.realDelta;
     const double start = now - delta;
     TouchInput& input = world_.GetInput();
@@ -471,6 +472,21 @@ void InputTrackPlayer::Record() {
             LogUnheardClick(world_, e.name);
         }
     }
+}
+
+void InputTrackPlayer::ReleaseHeld() {
+    TouchInput& input = world_.GetInput();
+    for (size_t i : held_) {
+        const InputTrack::Event& e = track_.events[i];
+        if (e.action == InputTrack::Action::Key) {
+            input.ReleaseKey(e.key);
+        } else {
+            input.ReleaseButton(e.name);
+        }
+    }
+    held_.clear();
+    input.SetMove(Vec2(0));
+    input.ClearWalkTarget();
 }
 
 bool InputTrackPlayer::Finished() const {

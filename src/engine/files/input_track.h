@@ -1,7 +1,8 @@
 #pragma once
 
-// An input track drives the player in headless runs. Times are seconds of real time since the run
-// started, so a paused game still receives its input.
+// An input track drives the player in headless runs. Times are seconds of real time since the track
+// started (the run's start, or the load of the scene it is chained to), so a paused game still receives
+// its input.
 //
 //   events:
 //     - {at: 1.5, key: E}                    # down in the frame that reaches 1.5 s, released the next
@@ -53,18 +54,21 @@ struct InputTrack {
     static SchemaJson Schema();  // what Parse takes, for editors
 };
 
-// Feeds the world's input from a track at the start of each frame.
+// Feeds the world's input from a track at the start of each frame. The track's times count from
+// `origin`, in seconds of real time since the run started: a track chained to a scene starts at its load.
 class InputTrackPlayer : public WorldService {
   public:
-    InputTrackPlayer(World& world, InputTrack track);
+    InputTrackPlayer(World& world, InputTrack track, double origin = 0);
 
     void BeginFrame() override;
     void Record() override;  // logs the frame's clicks and drags that reached nothing
     bool Finished() const;   // every event has fired and everything pressed is released
+    void ReleaseHeld();      // lets go of what the track holds, moves and walks to, as it stops playing
 
   private:
     World& world_;
     InputTrack track_;
+    double origin_;
     std::vector<size_t> moments_;    // presses, holds, walks and clicks by start time, then file order
     std::vector<size_t> spans_;      // move and look
     std::vector<size_t> held_;       // pressed, awaiting release
