@@ -20,6 +20,17 @@ std::string LastName(const std::string& path) {
     return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
+// A drawing that rides on the player or an NPC is theirs: their trail shows where it went.
+bool RidesOnCast(const RunTrace& trace, const std::string& path) {
+    const auto under = [&](const std::string& owner) {
+        return !owner.empty() && path.size() > owner.size() && path.starts_with(owner) &&
+               path[owner.size()] == '/';
+    };
+    return under(trace.scene.player) ||
+           std::any_of(trace.scene.npcs.begin(), trace.scene.npcs.end(),
+                       [&](const RunTrace::Npc& npc) { return under(npc.path); });
+}
+
 }  // namespace
 
 void MapScenery::Paint() {
@@ -27,7 +38,7 @@ void MapScenery::Paint() {
         if (prop.light) Light(path, prop);
     }
     for (const auto& [path, prop] : trace_.scenery) {
-        if (prop.sprite) Sprite(path, prop);
+        if (prop.sprite && !RidesOnCast(trace_, path)) Sprite(path, prop);
     }
 }
 

@@ -23,8 +23,11 @@ void ReadFrame(const Json& json, RunTrace& trace) {
     for (const FrameObject& object : frame.objects) {
         trace.trails[object.path].push_back({frame.frame, frame.t, object.position, object.rotation.y});
         if (!object.sprite && !object.light) continue;
+        // What an added scene brings in the frames before the part's own scene goes is that scene's.
+        if (frame.t >= trace.sceneAdded && !trace.scenery.contains(object.path)) continue;
         const auto [it, first] = trace.scenery.try_emplace(object.path);
         RunTrace::Scenery& prop = it->second;
+        if (first) prop.since = frame.t;
         prop.position = object.position;
         if (object.sprite) prop.sprite = object.sprite;
         if (object.light) {
@@ -80,6 +83,11 @@ void ReadRecord(const Json& json, RunTrace& trace) {
     } else if (name == "event") {
         const EventRecord& event = trace.events.emplace_back(ReadTimed<EventRecord>(json, trace));
         if (event.kind == "loaded" && event.t < trace.sceneEnd) EndScene(trace, event.t);
+        if (event.kind == "added" && event.t < trace.sceneAdded) {
+            // The frame that tells of the load comes before it, with the added scene's objects in it.
+            trace.sceneAdded = event.t;
+            std::erase_if(trace.scenery, [&](const auto& entry) { return entry.second.since >= event.t; });
+        }
     } else if (name == "line") {
         trace.lines.push_back(ReadTimed<LineRecord>(json, trace));
     } else if (name == "log") {

@@ -43,6 +43,7 @@ struct RunTrace {
     // intensities over the run.
     struct Scenery {
         Vec3 position{0};
+        double since = 0;  // the time of the first frame with it
         std::optional<TraceSprite> sprite;
         std::optional<TraceLight> light;
         float dimmest = 0, brightest = 0;
@@ -58,6 +59,7 @@ struct RunTrace {
     // When a scene loaded in place of the map's: the trails stop there, and what happens later happens
     // elsewhere.
     double sceneEnd = std::numeric_limits<double>::infinity();
+    double sceneAdded = std::numeric_limits<double>::infinity();  // when a scene first loaded beside it
     double sceneStart = 0;  // of a scene's part of a run: when its scene replaced the one before
     bool ended = false;     // an end record was read; a run that failed has none
     double endTime = 0;     // of the end record, else of the last record

@@ -38,7 +38,7 @@ std::string Happened(const RunStory& a, const RunStory& b, bool policeArrived) {
 }  // namespace
 
 std::vector<SceneRow> SceneRows(const std::vector<SceneTrackChain::Visit>& visits, const RunStory& story,
-                                double end) {
+                                double end, bool quit) {
     std::vector<SceneRow> rows;
     for (size_t i = 0; i < visits.size(); ++i) {
         const SceneTrackChain::Visit& visit = visits[i];
@@ -51,7 +51,7 @@ std::vector<SceneRow> SceneRows(const std::vector<SceneTrackChain::Visit>& visit
         row.seconds = std::max(0.0, until - visit.start);
         row.happened = Happened(visit.before, after, arrived);
         if (last) {
-            row.ending = "the time ran out";
+            row.ending = quit ? "the game quit" : "the time ran out";
         } else {
             const std::string& next = visits[i + 1].scene;
             row.ending = next == visit.scene ? "reloaded" : "loaded " + next;

@@ -13,12 +13,14 @@ struct SceneRow {
     std::string scene;
     double seconds = 0;    // game seconds spent in it
     std::string happened;  // the run story's counts while it was active
-    std::string ending;    // the scene change, the police, a death, the track ending, the time running out
+    std::string ending;    // the scene change, the police, a death, the track ending, the game quitting, the
+                           // time running out
 };
 
-// The rows of a run's visits, the last one ending at `end` (game seconds) with the story as it ended.
+// The rows of a run's visits, the last one ending at `end` (game seconds) with the story as it ended,
+// because the game quit or else because the run's time ran out.
 std::vector<SceneRow> SceneRows(const std::vector<SceneTrackChain::Visit>& visits, const RunStory& story,
-                                double end);
+                                double end, bool quit);
 // The rows as a table under a header line, the columns as wide as their widest cell.
 std::string SceneTable(const std::vector<SceneRow>& rows);
 

@@ -279,7 +279,9 @@ int Play(const SimOptions& options, const GameConfig& game, std::optional<InputT
     printLoading();
     printer.Flush();
     if (chain != nullptr) {
-        out << '\n' << SceneTable(SceneRows(chain->Visits(), recorder.Story(), world.GetTime().nowPrecise));
+        out << '\n'
+            << SceneTable(SceneRows(chain->Visits(), recorder.Story(), world.GetTime().nowPrecise,
+                                    world.QuitRequested()));
     }
     out.flush();  // the log before the summary, where both go to one terminal
     const double simulated = double(world.GetTime().frameCount) / options.fps;

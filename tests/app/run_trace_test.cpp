@@ -199,22 +199,23 @@ TEST(RunTraceTest, EachScenesPartIsReadApart) {
 
 // Behind a loading screen the next scene is added first; it takes over as the one before is unloaded.
 TEST(RunTraceTest, AnAddedSceneTakesOverItsPartWhenTheSceneBeforeIsUnloaded) {
-    std::istringstream in(R"({"type":"scene","name":"title"})"
-                          "\n"
-                          R"({"type":"frame","frame":1,"t":0.5,"objects":[{"path":"P","position":[1,0,0]}]})"
-                          "\n"
-                          R"({"type":"event","t":0.5,"kind":"added","target":"cellar"})"
-                          "\n"
-                          R"({"type":"scene","name":"cellar","props":[{"name":"K","kind":"keypad","position":[0,0,0]}]})"
-                          "\n"
-                          R"({"type":"event","t":0.5,"kind":"unloaded","target":"menu"})"
-                          "\n"
-                          R"({"type":"frame","frame":2,"t":0.6,"objects":[{"path":"P","position":[2,0,0]}]})"
-                          "\n"
-                          R"({"type":"event","t":0.6,"kind":"unloaded","target":"title"})"
-                          "\n"
-                          R"({"type":"frame","frame":3,"t":0.7,"objects":[{"path":"P","position":[3,0,0]}]})"
-                          "\n");
+    std::istringstream in(
+        R"({"type":"scene","name":"title"})"
+        "\n"
+        R"({"type":"frame","frame":1,"t":0.5,"objects":[{"path":"P","position":[1,0,0]}]})"
+        "\n"
+        R"({"type":"event","t":0.5,"kind":"added","target":"cellar"})"
+        "\n"
+        R"({"type":"scene","name":"cellar","props":[{"name":"K","kind":"keypad","position":[0,0,0]}]})"
+        "\n"
+        R"({"type":"event","t":0.5,"kind":"unloaded","target":"menu"})"
+        "\n"
+        R"({"type":"frame","frame":2,"t":0.6,"objects":[{"path":"P","position":[2,0,0]}]})"
+        "\n"
+        R"({"type":"event","t":0.6,"kind":"unloaded","target":"title"})"
+        "\n"
+        R"({"type":"frame","frame":3,"t":0.7,"objects":[{"path":"P","position":[3,0,0]}]})"
+        "\n");
     std::vector<RunTrace> parts;
     std::string error;
     ASSERT_TRUE(ParseRunTraceParts(in, "t.jsonl", parts, error)) << error;
@@ -228,6 +229,26 @@ TEST(RunTraceTest, AnAddedSceneTakesOverItsPartWhenTheSceneBeforeIsUnloaded) {
     EXPECT_FLOAT_EQ(float(parts[1].sceneStart), 0.6f);
     EXPECT_EQ(parts[1].trails.at("P").size(), 2u);
     EXPECT_FALSE(parts[1].ended);  // the run has no end record
+}
+
+// The frame that tells of an added scene already holds its drawings: they are the added scene's.
+TEST(RunTraceTest, AnAddedScenesDrawingsStayOffThePartBefore) {
+    const std::string sign = R"({"path":"Sign","position":[0,0,0],"sprite":{"name":"s","color":[1,1,1,1]}})";
+    const std::string note = R"({"path":"Note","position":[1,0,0],"sprite":{"name":"n","color":[1,1,1,1]}})";
+    std::istringstream in(R"({"type":"scene","name":"yard"})"
+                          "\n"
+                          R"({"type":"frame","frame":1,"t":0.5,"objects":[)" +
+                          sign + "]}\n" + R"({"type":"frame","frame":2,"t":0.6,"objects":[)" + sign + "," +
+                          note + "]}\n" +
+                          R"({"type":"event","t":0.6,"kind":"added","target":"house"})"
+                          "\n"
+                          R"({"type":"frame","frame":3,"t":0.7,"objects":[)" +
+                          sign + "," + note + "]}\n");
+    RunTrace trace;
+    std::string error;
+    ASSERT_TRUE(ParseRunTrace(in, "t.jsonl", trace, error)) << error;
+    ASSERT_EQ(trace.scenery.size(), 1u);
+    EXPECT_TRUE(trace.scenery.contains("Sign"));
 }
 
 TEST(RunTraceTest, ABadLineIsReportedWithItsNumber) {

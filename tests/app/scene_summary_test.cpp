@@ -24,7 +24,7 @@ TEST(SceneSummaryTest, RowsTellWhatEachSceneAddedAndHowItEnded) {
     visits[1] = {"house", 10, true, std::nullopt, Story(2, 0, true, 8)};
     visits[2] = {"kill", 15, false, std::nullopt, Story(2, 1, true, 8)};
     visits[3] = {"house", 16, true, 3.0, Story(2, 1, true, 8)};
-    const std::vector<SceneRow> rows = SceneRows(visits, Story(3, 1, true, 8), 30);
+    const std::vector<SceneRow> rows = SceneRows(visits, Story(3, 1, true, 8), 30, false);
     ASSERT_EQ(rows.size(), 4u);
     EXPECT_EQ(
         SceneTable(rows),
@@ -35,6 +35,8 @@ TEST(SceneSummaryTest, RowsTellWhatEachSceneAddedAndHowItEnded) {
         "kill      1.00  nothing counted                  loaded house; no track\n"
         "house    14.00  1 sighting                       the time ran out; its track ended at 3.00 s, then "
         "no input\n");
+    EXPECT_EQ(SceneRows(visits, Story(3, 1, true, 8), 30, true).back().ending,
+              "the game quit; its track ended at 3.00 s, then no input");
 }
 
 }  // namespace
