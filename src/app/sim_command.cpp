@@ -40,11 +40,15 @@ namespace gw {
 
 namespace {
 
+constexpr int kMaxThreads = 256;
+
 // The first thing wrong with the options, as the one line to print.
 std::optional<std::string> BadOption(const SimOptions& options) {
     if (!(options.seconds > 0 && options.seconds <= 1e6))
         return "grimwalk: --seconds must be above 0 and at most 1000000";
     if (!(options.fps >= 1 && options.fps <= 1000)) return "grimwalk: --fps must be from 1 to 1000";
+    if (!(options.threads >= 1 && options.threads <= kMaxThreads))
+        return fmt::format("grimwalk: --threads must be from 1 to {}", kMaxThreads);
     return std::nullopt;
 }
 
@@ -160,6 +164,7 @@ int Play(const SimOptions& options, const GameConfig& game, std::optional<InputT
          const std::filesystem::path& settingsFile, std::ostream* trace, std::ostream* log, std::ostream& out,
          std::ostream& err, bool& levelFailed) {
     LogPrinter printer(out, {options.timestamps, options.foldRepeats});  // outlives the world
+    WorkerPool workers(options.threads);
     World world;
     if (options.registerTypes) options.registerTypes(world.Types());
     world.GetRandom().Seed(options.seed);
@@ -173,7 +178,7 @@ int Play(const SimOptions& options, const GameConfig& game, std::optional<InputT
     if (track) world.AddService(std::make_unique<InputTrackPlayer>(world, std::move(*track)));
     world.AddService(std::make_unique<BulletPhysics>(world));
     SceneSystem& scenes = world.AddService(std::make_unique<SceneSystem>(world, game));
-    DetourNavigation& navigation = world.AddService(std::make_unique<DetourNavigation>(world));
+    DetourNavigation& navigation = world.AddService(std::make_unique<DetourNavigation>(world, &workers));
     if (trace != nullptr) world.AddService(std::make_unique<TraceWriter>(world, *trace));
     world.AddService(std::make_unique<AnimationSystem>(world));
     world.AddService(std::make_unique<SoundMixer>(world));

@@ -12,6 +12,7 @@
 #include <utility>
 #include <vector>
 
+#include "engine/core/worker_pool.h"
 #include "engine/navigation/nav_mesh_builder.h"
 #include "platform/slot_table.h"
 #include "platform/transform.h"
@@ -55,9 +56,10 @@ struct DetourNavigation::Impl {
         float restDistance = 0;  // the path left when the walk ended
     };
 
-    explicit Impl(World& w) : world(w) {}
+    Impl(World& w, WorkerPool* pool) : world(w), workers(pool) {}
 
     World& world;
+    WorkerPool* workers;
     NavMeshSettings meshSettings;
     int failedBuilds = 0;
     NavAreaFlags areas;
@@ -75,6 +77,21 @@ struct DetourNavigation::Impl {
     std::vector<std::pair<uint16_t, std::vector<uint32_t>>> islands;
     SlotTable<Slot, NavAgentTag> slots;
     std::array<dtPolyRef, kMaxStraightPath> pathPolys{};
+    std::vector<Slot*> inCrowd;  // this frame's agents in the crowd, in slot order
+
+    // Calls visit(slot, worker) for every agent in the crowd, on the workers when there are some.
+    template <class Visit>
+    void ForEachInCrowd(Visit&& visit) {
+        auto range = [&](int begin, int end, int worker) {
+            for (int i = begin; i < end; ++i)
+                visit(*inCrowd[size_t(i)], worker);
+        };
+        if (workers != nullptr) {
+            workers->ForEach(int(inCrowd.size()), range);
+        } else {
+            range(0, int(inCrowd.size()), 0);
+        }
+    }
 
     Slot* Find(NavAgentHandle handle) { return const_cast<Slot*>(std::as_const(*this).Find(handle)); }
     const Slot* Find(NavAgentHandle handle) const {
@@ -402,7 +419,8 @@ struct DetourNavigation::Impl {
     }
 };
 
-DetourNavigation::DetourNavigation(World& world) : impl_(std::make_unique<Impl>(world)) {}
+DetourNavigation::DetourNavigation(World& world, WorkerPool* workers)
+    : impl_(std::make_unique<Impl>(world, workers)) {}
 
 DetourNavigation::~DetourNavigation() {
     const size_t leaked = impl_->slots.LiveCount();
@@ -529,9 +547,11 @@ void DetourNavigation::MoveAgents(float delta) {
             impl.Place(slot);
     });
     if (delta <= 0) return;
+    impl.inCrowd.clear();
     impl.slots.ForEachLive([&](NavAgentHandle, Impl::Slot& slot) {
-        if (slot.crowdIndex >= 0) impl.Brake(slot);
+        if (slot.crowdIndex >= 0) impl.inCrowd.push_back(&slot);
     });
+    impl.ForEachInCrowd([&](Impl::Slot& slot, int) { impl.Brake(slot); });
     impl.crowd->update(delta, nullptr);
     impl.slots.ForEachLive([&](NavAgentHandle, Impl::Slot& slot) {
         if (slot.crowdIndex < 0) return;
