@@ -6,8 +6,9 @@ namespace gw {
 
 namespace {
 
-constexpr int kRangesPerThread = 4;  // enough to even out agents that cost more than others
-constexpr int kSpins = 20000;        // phases follow one another closely: spin before sleeping
+constexpr int kRangesPerThread = 4;          // enough to even out agents that cost more than others
+constexpr int kSpins = 20000;                // phases follow one another closely: spin before sleeping
+constexpr uint64_t kClosed = 0xffffffffull;  // a ticket's item half: no item left to claim
 
 }  // namespace
 
@@ -28,47 +29,57 @@ int WorkerPool::MachineThreads() {
     return std::max(1, int(std::thread::hardware_concurrency()));
 }
 
-void WorkerPool::Run(int count, Call call, void* context) {
+void WorkerPool::Run(int count, int grain, Call call, void* context) {
     if (count <= 0) return;
-    if (workers_.empty()) {
+    const int size =
+        std::max({1, grain, (count + Threads() * kRangesPerThread - 1) / (Threads() * kRangesPerThread)});
+    if (workers_.empty() || count <= size) {
         call(context, 0, count, 0);
         return;
     }
-    call_ = call;
-    context_ = context;
-    count_ = count;
-    rangeSize_ = std::max(1, (count + Threads() * kRangesPerThread - 1) / (Threads() * kRangesPerThread));
-    nextRange_.store(0);
-    busy_.store(int(workers_.size()));
-    generation_.fetch_add(1);  // publishes the job above to the workers
+    const uint32_t generation = generation_.load() + 1;
+    ticket_.store(uint64_t(generation) << 32 | kClosed);  // before the job changes under a late worker
+    call_.store(call);
+    context_.store(context);
+    count_.store(count);
+    rangeSize_.store(size);
+    done_.store(0);
+    ticket_.store(uint64_t(generation) << 32);
+    generation_.store(generation);
     generation_.notify_all();
-    TakeRanges(0);
-    for (int spin = 0; busy_.load() != 0; ++spin) {
-        if (spin > kSpins) {
-            const int left = busy_.load();
-            if (left != 0) busy_.wait(left);
-        }
+    TakeRanges(generation, 0);
+    // The others' ranges, which may still run: the job and its items stay the caller's until then.
+    for (int spin = 0;; ++spin) {
+        const int done = done_.load();
+        if (done == count) break;
+        if (spin > kSpins) done_.wait(done);
     }
 }
 
-void WorkerPool::TakeRanges(int worker) {
+void WorkerPool::TakeRanges(uint32_t generation, int worker) {
+    const uint64_t mine = uint64_t(generation) << 32;
     for (;;) {
-        const int begin = nextRange_.fetch_add(rangeSize_);
-        if (begin >= count_) return;
-        call_(context_, begin, std::min(begin + rangeSize_, count_), worker);
+        uint64_t ticket = ticket_.load();
+        if ((ticket & ~kClosed) != mine) return;  // a job this worker came too late for
+        // Read after the ticket: should the job change meanwhile, so does the ticket, and the claim fails.
+        const int begin = int(ticket & kClosed), count = count_.load(), size = rangeSize_.load();
+        if (begin >= count) return;
+        if (!ticket_.compare_exchange_strong(ticket, ticket + uint64_t(size))) continue;
+        const int end = std::min(begin + size, count);
+        call_.load()(context_.load(), begin, end, worker);
+        if (done_.fetch_add(end - begin) + (end - begin) == count) done_.notify_one();
     }
 }
 
 void WorkerPool::Work(int worker) {
-    uint64_t seen = 0;
+    uint32_t seen = 0;
     for (;;) {
         for (int spin = 0; generation_.load() == seen; ++spin) {
             if (spin > kSpins) generation_.wait(seen);
         }
         seen = generation_.load();
         if (stopping_.load()) return;
-        TakeRanges(worker);
-        if (busy_.fetch_sub(1) == 1) busy_.notify_one();
+        TakeRanges(seen, worker);
     }
 }
 

@@ -22,13 +22,14 @@ class WorkerPool {
     static int MachineThreads();  // the machine's cores, at least 1
     int Threads() const { return int(workers_.size()) + 1; }
 
-    // Calls job(begin, end, worker) for ranges that together cover [0, count) once, and returns when all
-    // are done. `worker` (below Threads()) names the thread, for scratch space of its own; which thread
-    // gets which range is the scheduler's, so a job's results must not depend on it.
+    // Calls job(begin, end, worker) for ranges of at least `grain` items (but the last) that together
+    // cover [0, count) once, and returns when all are done: a grain that waking a thread is worth. `worker`
+    // (below Threads()) names the thread, for scratch space of its own; which thread gets which range is the
+    // scheduler's, so a job's results must not depend on it.
     template <class Job>
-    void ForEach(int count, Job&& job) {
+    void ForEach(int count, int grain, Job&& job) {
         Run(
-            count,
+            count, grain,
             [](void* context, int begin, int end, int worker) {
                 (*static_cast<std::remove_reference_t<Job>*>(context))(begin, end, worker);
             },
@@ -38,19 +39,21 @@ class WorkerPool {
   private:
     using Call = void (*)(void* context, int begin, int end, int worker);
 
-    void Run(int count, Call call, void* context);
-    void TakeRanges(int worker);
+    void Run(int count, int grain, Call call, void* context);
+    void TakeRanges(uint32_t generation, int worker);
     void Work(int worker);
 
     std::vector<std::thread> workers_;
-    // The job under way, published by a new generation.
-    Call call_ = nullptr;
-    void* context_ = nullptr;
-    int count_ = 0;
-    int rangeSize_ = 1;
-    std::atomic<int> nextRange_{0};
-    std::atomic<int> busy_{0};  // workers still on this generation's job
-    std::atomic<uint64_t> generation_{0};
+    // The job under way. A worker claims a range by moving the ticket (the generation in the high half,
+    // the next item in the low half) on, so one that wakes late for a finished job claims nothing, and
+    // the job's fields cannot change under a claimed range: the job is not done until that range is.
+    std::atomic<Call> call_{nullptr};
+    std::atomic<void*> context_{nullptr};
+    std::atomic<int> count_{0};
+    std::atomic<int> rangeSize_{1};
+    std::atomic<uint64_t> ticket_{0};
+    std::atomic<int> done_{0};  // items finished
+    std::atomic<uint32_t> generation_{0};
     std::atomic<bool> stopping_{false};
 };
 

@@ -1,5 +1,5 @@
 // Navigation: Recast builds the walkable mesh from the level the scene system sends (nav_mesh_builder),
-// and Detour's crowd walks the NavAgent components on it (this backend).
+// and our crowd (crowd.h, on Detour's building blocks) walks the NavAgent components on it (this backend).
 
 #pragma once
 
@@ -18,7 +18,7 @@ class World;
 class WorkerPool;
 
 // The navigation backend: a Detour mesh built with Recast from the level it is given (the scene system
-// sends the loaded scenes' static geometry whenever they change) and a DetourCrowd that walks the agents.
+// sends the loaded scenes' static geometry whenever they change) and the crowd that walks the agents.
 // Agents join the crowd while switched on and on the mesh; after a rebuild they join the new one.
 class DetourNavigation final : public NavMesh {
   public:

@@ -17,14 +17,14 @@ TEST(WorkerPoolTest, CoversEveryItemOnceOnAnyThreadCount) {
         for (int count : {0, 1, 7, 1000}) {
             std::vector<int> visits(size_t(count), 0);
             std::atomic<bool> badWorker{false};
-            pool.ForEach(count, [&](int begin, int end, int worker) {
+            pool.ForEach(count, 1, [&](int begin, int end, int worker) {
                 if (worker < 0 || worker >= threads) badWorker = true;
                 for (int i = begin; i < end; ++i)
                     ++visits[size_t(i)];
             });
             EXPECT_FALSE(badWorker);
             std::vector<int> doubled(size_t(count), 0);
-            pool.ForEach(count, [&](int begin, int end, int) {
+            pool.ForEach(count, 1, [&](int begin, int end, int) {
                 for (int i = begin; i < end; ++i)
                     doubled[size_t(i)] = visits[size_t(i)] * 2;
             });
@@ -37,7 +37,7 @@ TEST(WorkerPoolTest, NoThreadsBelowOne) {
     WorkerPool pool(0);
     EXPECT_EQ(pool.Threads(), 1);
     int sum = 0;
-    pool.ForEach(3, [&](int begin, int end, int) { sum += end - begin; });
+    pool.ForEach(3, 1, [&](int begin, int end, int) { sum += end - begin; });
     EXPECT_EQ(sum, 3);
 }
 
