@@ -1,5 +1,7 @@
 #include "engine/core/worker_pool.h"
 
+#include <sched.h>
+
 #include <algorithm>
 
 namespace gw {
@@ -25,7 +27,10 @@ WorkerPool::~WorkerPool() {
         worker.join();
 }
 
+// The cores this process may run on (a container's or taskset's share), else all the machine has.
 int WorkerPool::MachineThreads() {
+    cpu_set_t cores;
+    if (sched_getaffinity(0, sizeof cores, &cores) == 0) return std::max(1, CPU_COUNT(&cores));
     return std::max(1, int(std::thread::hardware_concurrency()));
 }
 

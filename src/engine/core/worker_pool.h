@@ -19,7 +19,7 @@ class WorkerPool {
     WorkerPool(const WorkerPool&) = delete;
     WorkerPool& operator=(const WorkerPool&) = delete;
 
-    static int MachineThreads();  // the machine's cores, at least 1
+    static int MachineThreads();  // the cores this process may use, at least 1
     int Threads() const { return int(workers_.size()) + 1; }
 
     // Calls job(begin, end, worker) for ranges of at least `grain` items (but the last) that together
