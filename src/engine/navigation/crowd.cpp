@@ -17,9 +17,10 @@ constexpr int kMaxPath = 256;
 // sample velocities take microseconds an agent, the others a few arithmetic lines.
 constexpr int kSearchGrain = 16;
 constexpr int kArithmeticGrain = 256;
-constexpr int kMaxWalls = 8;               // segments a local boundary holds
-constexpr int kGridQueryItems = 32;        // neighbour candidates looked at per agent
-constexpr int kCollisionPasses = 4;        // overlaps left after these are resolved next step
+constexpr int kMaxWalls = 8;         // segments a local boundary holds
+constexpr int kGridQueryItems = 32;  // neighbour candidates looked at per agent
+constexpr int kCollisionPasses = 4;  // overlaps left after these are resolved next step
+static_assert(kCollisionPasses % 2 == 0, "the passes go in pairs, so that the last one writes npos");
 constexpr float kCollisionResolve = 0.7f;  // of the overlap pushed apart per pass, so that pushes settle
 constexpr int kTopologyPeriod = 30;        // steps between an agent's corridor rechecks, spread by index
 constexpr float kBoundaryRefresh = 0.25f;  // of the query range moved before the walls are fetched again
@@ -50,10 +51,7 @@ struct Crowd::Worker {
 };
 
 Crowd::Crowd(int capacity, float gridRadius, const dtNavMesh& mesh, WorkerPool* workers)
-    : workers_(workers),
-      agents_(std::make_unique<CrowdAgent[]>(size_t(capacity))),
-      capacity_(capacity),
-      gridRadius_(gridRadius) {
+    : workers_(workers), agents_(std::make_unique<CrowdAgent[]>(size_t(capacity))), capacity_(capacity) {
     active_.reserve(size_t(capacity));
     const int threads = workers != nullptr ? workers->Threads() : 1;
     ok_ = capacity > 0 && capacity <= 0xffff && grid_.init(capacity * 4, gridRadius * 3);
@@ -63,7 +61,17 @@ Crowd::Crowd(int capacity, float gridRadius, const dtNavMesh& mesh, WorkerPool* 
     }
     for (int i = 0; ok_ && i < capacity; ++i)
         ok_ = agents_[size_t(i)].corridor.init(kMaxPath);
-    avoidance_ = {0.4f, 2.0f, 0.75f, 0.75f, 2.5f, 2.5f, 33, 7, 2, 5};
+    // The weights Detour's samples are usually scored with; the sampling pattern is the caller's choice.
+    avoidance_ = {.velBias = 0.4f,
+                  .weightDesVel = 2,
+                  .weightCurVel = 0.75f,
+                  .weightSide = 0.75f,
+                  .weightToi = 2.5f,
+                  .horizTime = 2.5f,
+                  .gridSize = 33,
+                  .adaptiveDivs = 7,
+                  .adaptiveRings = 2,
+                  .adaptiveDepth = 5};
 }
 
 Crowd::~Crowd() = default;

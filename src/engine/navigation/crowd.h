@@ -106,7 +106,6 @@ class Crowd {
     std::array<dtQueryFilter, kFilters> filters_;
     dtObstacleAvoidanceParams avoidance_{};
     dtProximityGrid grid_;
-    float gridRadius_;
     uint64_t steps_ = 0;
 };
 
