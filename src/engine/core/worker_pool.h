@@ -25,7 +25,7 @@ class WorkerPool {
     // Calls job(begin, end, worker) for ranges of at least `grain` items (but the last) that together
     // cover [0, count) once, and returns when all are done: a grain that waking a thread is worth. `worker`
     // (below Threads()) names the thread, for scratch space of its own; which thread gets which range is the
-    // scheduler's, so a job's results must not depend on it.
+    // scheduler's, so a job's results must not depend on it. One caller at a time.
     template <class Job>
     void ForEach(int count, int grain, Job&& job) {
         Run(
