@@ -20,6 +20,7 @@
 #include "behaviours/ai_behaviour_flee.h"
 #include "bench_report.h"
 #include "engine/core/scene_system.h"
+#include "engine/core/worker_pool.h"
 #include "engine/navigation/detour_navigation.h"
 #include "engine/physics/bullet_physics.h"
 #include "navigation/ai_navigation_wanderer.h"
@@ -86,12 +87,13 @@ struct Figures {
     uint64_t hash = 0;
 };
 
-std::optional<Figures> RunCrowd(int npcs) {
+std::optional<Figures> RunCrowd(int npcs, int threads) {
+    WorkerPool workers(threads);
     World world;
     world.GetRandom().Seed(1);
     world.AddService(std::make_unique<BulletPhysics>(world));
     auto& scenes = world.AddService(std::make_unique<SceneSystem>(world, GameConfig{}));
-    auto& nav = world.AddService(std::make_unique<DetourNavigation>(world));
+    auto& nav = world.AddService(std::make_unique<DetourNavigation>(world, &workers));
     NavMeshSettings settings;
     settings.agentRadius = 0.4f;
     settings.cellSize = 0.3f;
@@ -215,14 +217,34 @@ void npcs_frame(benchmark::State& state) {
     const int npcs = int(state.range(0));
     const std::string name = "npcs_" + std::to_string(npcs) + "_frame";
     for (auto _ : state) {
-        const std::optional<Figures> figures = RunCrowd(npcs);
+        const std::optional<Figures> figures = RunCrowd(npcs, WorkerPool::MachineThreads());
         if (!figures) return state.SkipWithError("no mesh came out");
         Report(state, name, *figures);
         state.SetLabel(fmt::format("poses {:016x}", figures->hash));
     }
 }
 
+// The same run on one worker thread, and the poses it comes to on other counts, which must not differ.
+void npcs_frame_threads(benchmark::State& state) {
+    const int npcs = int(state.range(0));
+    const std::string name = "npcs_" + std::to_string(npcs) + "_frame";
+    for (auto _ : state) {
+        const std::optional<Figures> one = RunCrowd(npcs, 1);
+        if (!one) return state.SkipWithError("no mesh came out");
+        state.counters[name + "_ms_1thread"] = one->meanMs;
+        for (int threads : {2, 8, 15}) {
+            const std::optional<Figures> many = RunCrowd(npcs, threads);
+            if (!many || many->hash != one->hash) {
+                return state.SkipWithError(
+                    fmt::format("the poses on {} threads differ from those on one", threads).c_str());
+            }
+        }
+        state.SetLabel(fmt::format("poses {:016x} on 1, 2, 8 and 15 threads", one->hash));
+    }
+}
+
 BENCHMARK(npcs_frame)->Arg(1000)->Arg(3000)->Arg(10000)->Unit(benchmark::kSecond)->Iterations(1);
+BENCHMARK(npcs_frame_threads)->Arg(1000)->Unit(benchmark::kSecond)->Iterations(1);
 
 }  // namespace
 

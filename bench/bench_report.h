@@ -5,19 +5,23 @@
 #include <cstdio>
 #include <map>
 #include <string>
+#include <string_view>
 
 namespace gw::bench {
 
 // Prints Google Benchmark's table, then one `bench NAME VALUE UNIT` line per headline figure,
 // read from the run's counters: the counter's name is the figure's, its last word the unit
-// ("_ns", "_ms"; "_allocs" is a count).
+// ("_ns", "_ms"; "_allocs" is a count; before a "_1thread" that qualifies it).
 class HeadlineReporter : public benchmark::ConsoleReporter {
   public:
     void ReportRuns(const std::vector<Run>& runs) override {
         ConsoleReporter::ReportRuns(runs);
         for (const Run& run : runs) {
             for (const auto& [name, counter] : run.counters) {
-                std::string unit = name.substr(name.rfind('_') + 1);
+                const std::string_view qualifier = "_1thread";
+                const std::string measure =
+                    name.ends_with(qualifier) ? name.substr(0, name.size() - qualifier.size()) : name;
+                std::string unit = measure.substr(measure.rfind('_') + 1);
                 if (unit == "allocs") unit = "count";
                 headlines_[name] = {double(counter), unit};
             }

@@ -47,6 +47,8 @@ int Run(int argc, char** argv) {
     simCommand->add_option("--seconds", sim.seconds, "Game seconds to simulate")->capture_default_str();
     simCommand->add_option("--seed", sim.seed, "Seed of the world's random numbers")->capture_default_str();
     simCommand->add_option("--fps", sim.fps, "Frames per second, 1 to 1000")->capture_default_str();
+    simCommand->add_option("--threads", sim.threads, "Engine worker threads (default: the machine's cores)")
+        ->capture_default_str();
     simCommand->add_option("--log", sim.log, "Also append the log to this file");
     CLI::Option* input =
         simCommand->add_option("--input", sim.input, "An input track that drives the player");

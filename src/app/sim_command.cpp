@@ -45,6 +45,8 @@ namespace gw {
 
 namespace {
 
+constexpr int kMaxThreads = 256;
+
 // The first thing wrong with the options, as the one line to print.
 std::optional<std::string> BadOption(const SimOptions& options) {
     if (!(options.seconds > 0 && options.seconds <= 1e6))
@@ -52,6 +54,8 @@ std::optional<std::string> BadOption(const SimOptions& options) {
     if (!(options.fps >= 1 && options.fps <= 1000)) return "grimwalk: --fps must be from 1 to 1000";
     if (!options.input.empty() && !options.tracks.empty())
         return "grimwalk: --input and --tracks cannot be given together";
+    if (!(options.threads >= 1 && options.threads <= kMaxThreads))
+        return fmt::format("grimwalk: --threads must be from 1 to {}", kMaxThreads);
     return std::nullopt;
 }
 
@@ -187,6 +191,7 @@ int Play(const SimOptions& options, const GameConfig& game, std::optional<InputT
     if (chained)
         printer.LimitSections(kSceneStoryLines, options.log.empty() ? "the full log (--log)" : options.log);
     bool closing = false;  // the world is going: its services are no more
+    WorkerPool workers(options.threads);
     World world;
     if (options.registerTypes) options.registerTypes(world.Types());
     world.GetRandom().Seed(options.seed);
@@ -238,7 +243,7 @@ int Play(const SimOptions& options, const GameConfig& game, std::optional<InputT
     world.AddService(std::make_unique<BulletPhysics>(world));
     SceneSystem& scenes = world.AddService(std::make_unique<SceneSystem>(world, game));
     sceneSystem = &scenes;
-    DetourNavigation& navigation = world.AddService(std::make_unique<DetourNavigation>(world));
+    DetourNavigation& navigation = world.AddService(std::make_unique<DetourNavigation>(world, &workers));
     if (trace != nullptr) world.AddService(std::make_unique<TraceWriter>(world, *trace));
     world.AddService(std::make_unique<AnimationSystem>(world));
     world.AddService(std::make_unique<SoundMixer>(world));

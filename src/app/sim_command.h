@@ -6,6 +6,7 @@
 #include <string>
 
 #include "app/type_catalog.h"
+#include "engine/core/worker_pool.h"
 
 namespace gw {
 
@@ -29,7 +30,8 @@ struct SimOptions {
     double seconds = 10;
     uint32_t seed = 1;
     double fps = 60;
-    std::string log;  // appended to, as well as printed
+    int threads = WorkerPool::MachineThreads();  // engine threads; the run is the same on any count
+    std::string log;                             // appended to, as well as printed
     std::string input;
     std::string
         tracks;  // a folder of one track per scene, <scene>-demo.input.yaml, chained by the scene changes

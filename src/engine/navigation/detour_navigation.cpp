@@ -1,7 +1,6 @@
 #include "engine/navigation/detour_navigation.h"
 
 #include <DetourCommon.h>
-#include <DetourCrowd.h>
 #include <DetourNavMesh.h>
 #include <DetourNavMeshQuery.h>
 #include <fmt/format.h>
@@ -12,6 +11,8 @@
 #include <utility>
 #include <vector>
 
+#include "engine/core/worker_pool.h"
+#include "engine/navigation/crowd.h"
 #include "engine/navigation/nav_mesh_builder.h"
 #include "platform/slot_table.h"
 #include "platform/transform.h"
@@ -31,10 +32,10 @@ constexpr int kQueryNodes = 2048;
 constexpr int kMaxStraightPath = 256;
 constexpr int kFirstCrowdCapacity = 64;
 constexpr float kCrowdGridRadius = 2;
+constexpr int kBrakeGrain = 256;  // agents braked per worker at least: a few arithmetic lines each
 
 struct DetourFree {
     void operator()(dtNavMeshQuery* q) const { dtFreeNavMeshQuery(q); }
-    void operator()(dtCrowd* c) const { dtFreeCrowd(c); }
 };
 
 Vec3 ToVec(const float* v) {
@@ -55,19 +56,20 @@ struct DetourNavigation::Impl {
         float restDistance = 0;  // the path left when the walk ended
     };
 
-    explicit Impl(World& w) : world(w) {}
+    Impl(World& w, WorkerPool* pool) : world(w), workers(pool) {}
 
     World& world;
+    WorkerPool* workers;
     NavMeshSettings meshSettings;
     int failedBuilds = 0;
     NavAreaFlags areas;
     // Declared in this order so that the crowd and query go before the mesh they point into.
     NavMeshPtr mesh;
     std::unique_ptr<dtNavMeshQuery, DetourFree> query;
-    std::unique_ptr<dtCrowd, DetourFree> crowd;
+    std::unique_ptr<Crowd> crowd;
     int crowdCapacity = kFirstCrowdCapacity;
     uint64_t crowdsMade = 0;
-    std::array<int, DT_CROWD_MAX_QUERY_FILTER_TYPE> filterMasks{};
+    std::array<int, Crowd::kFilters> filterMasks{};
     int filterCount = 0;
     bool warnedFilters = false;
     // Per set of query flags in use, a number per polygon: polygons that reach one another over those
@@ -75,6 +77,21 @@ struct DetourNavigation::Impl {
     std::vector<std::pair<uint16_t, std::vector<uint32_t>>> islands;
     SlotTable<Slot, NavAgentTag> slots;
     std::array<dtPolyRef, kMaxStraightPath> pathPolys{};
+    std::vector<Slot*> inCrowd;  // this frame's agents in the crowd, in slot order
+
+    // Calls visit(slot, worker) for every agent in the crowd, on the workers when there are some.
+    template <class Visit>
+    void ForEachInCrowd(Visit&& visit) {
+        auto range = [&](int begin, int end, int worker) {
+            for (int i = begin; i < end; ++i)
+                visit(*inCrowd[size_t(i)], worker);
+        };
+        if (workers != nullptr) {
+            workers->ForEach(int(inCrowd.size()), kBrakeGrain, range);
+        } else {
+            range(0, int(inCrowd.size()), 0);
+        }
+    }
 
     Slot* Find(NavAgentHandle handle) { return const_cast<Slot*>(std::as_const(*this).Find(handle)); }
     const Slot* Find(NavAgentHandle handle) const {
@@ -114,24 +131,23 @@ struct DetourNavigation::Impl {
     // --- the crowd ------------------------------------------------------------------------------
 
     void MakeCrowd() {
-        crowd.reset(dtAllocCrowd());
         // The radius also sizes the neighbour grid's cells (three times it): cells of a few metres
         // take the fewest lookups in a crowd.
-        if (!crowd ||
-            !crowd->init(crowdCapacity, std::max(meshSettings.agentRadius, kCrowdGridRadius), mesh.get())) {
+        crowd = std::make_unique<Crowd>(crowdCapacity, std::max(meshSettings.agentRadius, kCrowdGridRadius),
+                                        *mesh, workers);
+        if (!crowd->Ok()) {
             crowd.reset();
             return;
         }
         // Medium-quality sampling: the better ones cost a crowd of a thousand a millisecond or two more
         // a frame for little visible difference.
-        dtObstacleAvoidanceParams avoidance = *crowd->getObstacleAvoidanceParams(0);
+        dtObstacleAvoidanceParams& avoidance = crowd->Avoidance();
         avoidance.velBias = 0.5f;
         avoidance.adaptiveDivs = 5;
         avoidance.adaptiveRings = 2;
         avoidance.adaptiveDepth = 2;
-        crowd->setObstacleAvoidanceParams(0, &avoidance);
         for (int i = 0; i < filterCount; ++i)
-            crowd->getEditableFilter(i)->setIncludeFlags(areas.FromMask(filterMasks[size_t(i)]));
+            crowd->Filter(i).setIncludeFlags(areas.FromMask(filterMasks[size_t(i)]));
         slots.ForEachLive([](NavAgentHandle, Slot& slot) { slot.crowdIndex = -1; });
         const uint64_t made = ++crowdsMade;
         slots.ForEachLive([&](NavAgentHandle, Slot& slot) {
@@ -146,19 +162,18 @@ struct DetourNavigation::Impl {
         }
         // The last filter stays free for every area until some agent needs it: the agents beyond the
         // crowd's filters walk there.
-        const int room =
-            areaMask == kAllAreas ? DT_CROWD_MAX_QUERY_FILTER_TYPE : DT_CROWD_MAX_QUERY_FILTER_TYPE - 1;
+        const int room = areaMask == kAllAreas ? Crowd::kFilters : Crowd::kFilters - 1;
         if (filterCount >= room) {
             if (!std::exchange(warnedFilters, true)) {
                 world.GetLog().Warning(fmt::format(
                     "navigation: more than {} area masks besides every area; agents with the others walk on "
                     "every area",
-                    DT_CROWD_MAX_QUERY_FILTER_TYPE - 1));
+                    Crowd::kFilters - 1));
             }
             return FilterFor(kAllAreas);
         }
         filterMasks[size_t(filterCount)] = areaMask;
-        if (crowd) crowd->getEditableFilter(filterCount)->setIncludeFlags(areas.FromMask(areaMask));
+        if (crowd) crowd->Filter(filterCount).setIncludeFlags(areas.FromMask(areaMask));
         return filterCount++;
     }
 
@@ -168,8 +183,8 @@ struct DetourNavigation::Impl {
         return filter;
     }
 
-    dtCrowdAgentParams CrowdParams(const NavAgentParams& agent) {
-        dtCrowdAgentParams p{};
+    CrowdAgentParams CrowdParams(const NavAgentParams& agent) {
+        CrowdAgentParams p;
         p.radius = agent.radius;
         p.height = agent.height;
         p.maxAcceleration = agent.acceleration;
@@ -177,10 +192,7 @@ struct DetourNavigation::Impl {
         p.collisionQueryRange = p.radius * 8;  // neighbours and walls this near are steered around
         p.pathOptimizationRange = p.radius * 30;
         p.separationWeight = 2;
-        p.updateFlags = DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_OPTIMIZE_VIS | DT_CROWD_OPTIMIZE_TOPO |
-                        DT_CROWD_OBSTACLE_AVOIDANCE | DT_CROWD_SEPARATION;
-        p.obstacleAvoidanceType = 0;
-        p.queryFilterType = uint8_t(FilterFor(agent.areaMask));
+        p.filter = FilterFor(agent.areaMask);
         return p;
     }
 
@@ -259,7 +271,7 @@ struct DetourNavigation::Impl {
     }
 
     void Leave(Slot& slot) {
-        if (slot.crowdIndex >= 0 && crowd) crowd->removeAgent(slot.crowdIndex);
+        if (slot.crowdIndex >= 0 && crowd) crowd->Remove(slot.crowdIndex);
         slot.crowdIndex = -1;
     }
 
@@ -272,8 +284,7 @@ struct DetourNavigation::Impl {
         slot.lastPosition = position;
         const std::optional<Vec3> landing = Landing(slot.params, position);
         if (!landing) return;
-        const dtCrowdAgentParams params = CrowdParams(slot.params);
-        const int index = crowd->addAgent(&landing->x, &params);
+        const int index = crowd->Add(&landing->x, CrowdParams(slot.params));
         if (index < 0) {
             // Full: a crowd twice the size, into which every agent (this one too) is placed again.
             crowdCapacity *= 2;
@@ -294,13 +305,13 @@ struct DetourNavigation::Impl {
         NavPathStatus status = NavPathStatus::Reached;
         if (ref != 0) {
             // On an island: the crowd's planner walks it as near as it can get.
-            const dtPolyRef from = crowd->getAgent(slot.crowdIndex)->corridor.getFirstPoly();
+            const dtPolyRef from = crowd->Agent(slot.crowdIndex).corridor.getFirstPoly();
             if (!SameIsland(from, ref, filter.getIncludeFlags())) status = NavPathStatus::Partial;
         } else {
             // On an area the agent may not walk: it goes as near as its own areas reach.
             const dtQueryFilter any = FilterOf(kAllAreas);
             query->findNearestPoly(destination, kDestinationReach, &any, &ref, target);
-            const dtCrowdAgent& ag = *crowd->getAgent(slot.crowdIndex);
+            const CrowdAgent& ag = crowd->Agent(slot.crowdIndex);
             int count = 0;
             if (ref != 0) {
                 query->findPath(ag.corridor.getFirstPoly(), ref, ag.npos, destination, &filter,
@@ -310,7 +321,7 @@ struct DetourNavigation::Impl {
             if (ref != 0) query->closestPointOnPoly(ref, destination, target, nullptr);
             status = NavPathStatus::Partial;
         }
-        if (ref == 0 || !crowd->requestMoveTarget(slot.crowdIndex, ref, target)) {
+        if (ref == 0 || !crowd->RequestMoveTarget(slot.crowdIndex, ref, target)) {
             slot.walking = false;
             return NavPathStatus::None;
         }
@@ -319,7 +330,7 @@ struct DetourNavigation::Impl {
     }
 
     // The path length still ahead when the path's end is among the next corners.
-    static std::optional<float> NearEnd(const dtCrowdAgent& ag) {
+    static std::optional<float> NearEnd(const CrowdAgent& ag) {
         if (ag.ncorners > 0 && (ag.cornerFlags[ag.ncorners - 1] & DT_STRAIGHTPATH_END) == 0)
             return std::nullopt;
         float left = 0;
@@ -331,7 +342,7 @@ struct DetourNavigation::Impl {
         return left;
     }
 
-    float PathLeft(const dtCrowdAgent& ag) const {
+    float PathLeft(const CrowdAgent& ag) const {
         if (std::optional<float> near = NearEnd(ag)) return *near;
         std::array<float, kMaxStraightPath * 3> straightPath;
         int count = 0;
@@ -354,9 +365,9 @@ struct DetourNavigation::Impl {
     // those two radii the crowd scales the cap down by distance / (2 radii) itself, so the cap is raised
     // by as much, or the two slow-downs together would have it crawl the last centimetres.
     void Brake(const Slot& slot) {
-        dtCrowdAgent& ag = *crowd->getEditableAgent(slot.crowdIndex);
+        CrowdAgent& ag = crowd->Agent(slot.crowdIndex);
         float speed = slot.params.speed;
-        if (slot.walking && ag.targetState == DT_CROWDAGENT_TARGET_VALID) {
+        if (slot.walking && ag.targetState == CrowdTarget::Valid) {
             if (const std::optional<float> left = NearEnd(ag)) {
                 const float braking = std::max(*left - slot.params.stoppingDistance, 0.0f);
                 // Planned at half the agent's deceleration, so the velocity (which lags the cap by a
@@ -370,7 +381,7 @@ struct DetourNavigation::Impl {
     }
 
     void Follow(Slot& slot, Transform& transform, float delta) {
-        const dtCrowdAgent& ag = *crowd->getAgent(slot.crowdIndex);
+        const CrowdAgent& ag = crowd->Agent(slot.crowdIndex);
         const float angularSpeed = slot.params.angularSpeed;
         const Vec3 position = ToVec(ag.npos);
         if (Distance(position, transform.Position()) > 1e-5f) transform.SetPosition(position);
@@ -383,15 +394,15 @@ struct DetourNavigation::Impl {
         }
 
         if (!slot.walking) return;
-        if (ag.targetState == DT_CROWDAGENT_TARGET_FAILED) {
+        if (ag.targetState == CrowdTarget::Failed) {
             slot.walking = false;
             slot.restDistance = kInfinity;
-        } else if (ag.targetState == DT_CROWDAGENT_TARGET_VALID) {
+        } else if (ag.targetState == CrowdTarget::Valid) {
             const std::optional<float> left = NearEnd(ag);
             if (left && *left <= std::max(slot.params.stoppingDistance, kArrivalTolerance)) {
-                crowd->resetMoveTarget(slot.crowdIndex);
+                crowd->ResetMoveTarget(slot.crowdIndex);
                 // Braked down to a walking pace by now: it stops there rather than coasting on.
-                dtCrowdAgent& stopped = *crowd->getEditableAgent(slot.crowdIndex);
+                CrowdAgent& stopped = crowd->Agent(slot.crowdIndex);
                 dtVset(stopped.vel, 0, 0, 0);
                 dtVset(stopped.nvel, 0, 0, 0);
                 dtVset(stopped.dvel, 0, 0, 0);
@@ -402,7 +413,8 @@ struct DetourNavigation::Impl {
     }
 };
 
-DetourNavigation::DetourNavigation(World& world) : impl_(std::make_unique<Impl>(world)) {}
+DetourNavigation::DetourNavigation(World& world, WorkerPool* workers)
+    : impl_(std::make_unique<Impl>(world, workers)) {}
 
 DetourNavigation::~DetourNavigation() {
     const size_t leaked = impl_->slots.LiveCount();
@@ -452,8 +464,7 @@ void DetourNavigation::SetAgentParams(NavAgentHandle handle, const NavAgentParam
     if (slot == nullptr) return;
     slot->params = params;
     if (slot->crowdIndex < 0) return;
-    const dtCrowdAgentParams crowdParams = impl_->CrowdParams(params);
-    impl_->crowd->updateAgentParameters(slot->crowdIndex, &crowdParams);
+    impl_->crowd->Agent(slot->crowdIndex).params = impl_->CrowdParams(params);
 }
 
 void DetourNavigation::SetAgentEnabled(NavAgentHandle handle, bool enabled) {
@@ -496,21 +507,21 @@ bool DetourNavigation::WarpAgent(NavAgentHandle handle, Vec3 position, std::opti
 Vec3 DetourNavigation::AgentVelocity(NavAgentHandle handle) const {
     const Impl::Slot* slot = impl_->Find(handle);
     if (slot == nullptr || slot->crowdIndex < 0) return Vec3(0);
-    return ToVec(impl_->crowd->getAgent(slot->crowdIndex)->vel);
+    return ToVec(impl_->crowd->Agent(slot->crowdIndex).vel);
 }
 
 float DetourNavigation::AgentRemainingDistance(NavAgentHandle handle) const {
     const Impl::Slot* slot = impl_->Find(handle);
     if (slot == nullptr || slot->crowdIndex < 0) return kInfinity;
     if (!slot->walking) return slot->restDistance;
-    const dtCrowdAgent& ag = *impl_->crowd->getAgent(slot->crowdIndex);
-    return ag.targetState == DT_CROWDAGENT_TARGET_VALID ? impl_->PathLeft(ag) : kInfinity;
+    const CrowdAgent& ag = impl_->crowd->Agent(slot->crowdIndex);
+    return ag.targetState == CrowdTarget::Valid ? impl_->PathLeft(ag) : kInfinity;
 }
 
 bool DetourNavigation::AgentHasPath(NavAgentHandle handle) const {
     const Impl::Slot* slot = impl_->Find(handle);
     return slot != nullptr && slot->walking && slot->crowdIndex >= 0 &&
-           impl_->crowd->getAgent(slot->crowdIndex)->targetState == DT_CROWDAGENT_TARGET_VALID;
+           impl_->crowd->Agent(slot->crowdIndex).targetState == CrowdTarget::Valid;
 }
 
 bool DetourNavigation::AgentOnMesh(NavAgentHandle handle) const {
@@ -529,10 +540,12 @@ void DetourNavigation::MoveAgents(float delta) {
             impl.Place(slot);
     });
     if (delta <= 0) return;
+    impl.inCrowd.clear();
     impl.slots.ForEachLive([&](NavAgentHandle, Impl::Slot& slot) {
-        if (slot.crowdIndex >= 0) impl.Brake(slot);
+        if (slot.crowdIndex >= 0) impl.inCrowd.push_back(&slot);
     });
-    impl.crowd->update(delta, nullptr);
+    impl.ForEachInCrowd([&](Impl::Slot& slot, int) { impl.Brake(slot); });
+    impl.crowd->Update(delta);
     impl.slots.ForEachLive([&](NavAgentHandle, Impl::Slot& slot) {
         if (slot.crowdIndex < 0) return;
         if (Transform* body = slot.body.Get()) impl.Follow(slot, *body, delta);

@@ -1,5 +1,5 @@
 // Navigation: Recast builds the walkable mesh from the level the scene system sends (nav_mesh_builder),
-// and Detour's crowd walks the NavAgent components on it (this backend).
+// and our crowd (crowd.h, on Detour's building blocks) walks the NavAgent components on it (this backend).
 
 #pragma once
 
@@ -15,13 +15,16 @@
 namespace gw {
 
 class World;
+class WorkerPool;
 
 // The navigation backend: a Detour mesh built with Recast from the level it is given (the scene system
-// sends the loaded scenes' static geometry whenever they change) and a DetourCrowd that walks the agents.
+// sends the loaded scenes' static geometry whenever they change) and the crowd that walks the agents.
 // Agents join the crowd while switched on and on the mesh; after a rebuild they join the new one.
 class DetourNavigation final : public NavMesh {
   public:
-    explicit DetourNavigation(World& world);
+    // The crowd's work goes wide on `workers` (null: all of it on the calling thread), which must outlive
+    // this; the agents move the same on any number of threads.
+    explicit DetourNavigation(World& world, WorkerPool* workers = nullptr);
     ~DetourNavigation() override;
     DetourNavigation(const DetourNavigation&) = delete;
     DetourNavigation& operator=(const DetourNavigation&) = delete;

@@ -1,0 +1,60 @@
+// The engine's worker threads: a loop over items split into ranges that every thread takes from, for
+// engine work whose items do not depend on one another (the crowd's per-agent phases).
+
+#pragma once
+
+#include <atomic>
+#include <cstdint>
+#include <thread>
+#include <type_traits>
+#include <vector>
+
+namespace gw {
+
+class WorkerPool {
+  public:
+    // At least one thread; the thread that calls ForEach is one of them, so one thread starts none.
+    explicit WorkerPool(int threads);
+    ~WorkerPool();
+    WorkerPool(const WorkerPool&) = delete;
+    WorkerPool& operator=(const WorkerPool&) = delete;
+
+    static int MachineThreads();  // the cores this process may use, at least 1
+    int Threads() const { return int(workers_.size()) + 1; }
+
+    // Calls job(begin, end, worker) for ranges of at least `grain` items (but the last) that together
+    // cover [0, count) once, and returns when all are done: a grain that waking a thread is worth. `worker`
+    // (below Threads()) names the thread, for scratch space of its own; which thread gets which range is the
+    // scheduler's, so a job's results must not depend on it. One caller at a time.
+    template <class Job>
+    void ForEach(int count, int grain, Job&& job) {
+        Run(
+            count, grain,
+            [](void* context, int begin, int end, int worker) {
+                (*static_cast<std::remove_reference_t<Job>*>(context))(begin, end, worker);
+            },
+            &job);
+    }
+
+  private:
+    using Call = void (*)(void* context, int begin, int end, int worker);
+
+    void Run(int count, int grain, Call call, void* context);
+    void TakeRanges(uint32_t generation, int worker);
+    void Work(int worker);
+
+    std::vector<std::thread> workers_;
+    // The job under way. A worker claims a range by moving the ticket (the generation in the high half,
+    // the next item in the low half) on, so one that wakes late for a finished job claims nothing, and
+    // the job's fields cannot change under a claimed range: the job is not done until that range is.
+    std::atomic<Call> call_{nullptr};
+    std::atomic<void*> context_{nullptr};
+    std::atomic<int> count_{0};
+    std::atomic<int> rangeSize_{1};
+    std::atomic<uint64_t> ticket_{0};
+    std::atomic<int> done_{0};  // items finished
+    std::atomic<uint32_t> generation_{0};
+    std::atomic<bool> stopping_{false};
+};
+
+}  // namespace gw
