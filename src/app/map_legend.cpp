@@ -24,10 +24,6 @@ namespace {
 
 constexpr double kRow = 22;
 
-void Source(cairo_t* cr, Color c, double alpha = 1) {
-    cairo_set_source_rgba(cr, c.r, c.g, c.b, c.a * alpha);
-}
-
 void Text(cairo_t* cr, const std::string& text, double x, double y, double size, bool bold,
           Color color = MapPalette::Ink()) {
     cairo_select_font_face(cr, "DejaVu Sans", CAIRO_FONT_SLANT_NORMAL,

@@ -5,23 +5,11 @@
 #include <numbers>
 
 #include "app/map_palette.h"
+#include "app/map_shapes.h"
 
 namespace gw {
 
 namespace {
-
-void Source(cairo_t* cr, Color c) {
-    cairo_set_source_rgba(cr, c.r, c.g, c.b, c.a);
-}
-
-void FillAndOutline(cairo_t* cr, Color fill) {
-    Source(cr, fill);
-    cairo_fill_preserve(cr);
-    Source(cr, MapPalette::Ink());
-    cairo_set_line_width(cr, 1.5);
-    cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
-    cairo_stroke(cr);
-}
 
 void Disc(cairo_t* cr, double x, double y, double size, Color fill) {
     cairo_new_path(cr);

@@ -27,10 +27,6 @@ namespace gw {
 
 namespace {
 
-void Source(cairo_t* cr, Color c, double alpha = 1) {
-    cairo_set_source_rgba(cr, c.r, c.g, c.b, c.a * alpha);
-}
-
 bool IsFloor(const RunTrace::Geometry& g, float top) {
     std::string layer = g.layer;
     for (char& c : layer)

@@ -14,20 +14,9 @@ namespace gw {
 
 namespace {
 
+constexpr double kPropOutline = 1.3;  // props are outlined a little finer than the story's markers
+
 constexpr double kMarkerSize = 8;
-
-void Source(cairo_t* cr, Color c, double alpha = 1) {
-    cairo_set_source_rgba(cr, c.r, c.g, c.b, c.a * alpha);
-}
-
-void FillAndOutline(cairo_t* cr, Color fill) {
-    Source(cr, fill);
-    cairo_fill_preserve(cr);
-    Source(cr, MapPalette::Ink());
-    cairo_set_line_width(cr, 1.3);
-    cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
-    cairo_stroke(cr);
-}
 
 void Line(cairo_t* cr, double x0, double y0, double x1, double y1, Color color, double width) {
     cairo_new_path(cr);
@@ -47,7 +36,7 @@ void RoundedSquare(cairo_t* cr, double x, double y, double half, Color fill) {
     cairo_arc(cr, x - half + r, y + half - r, r, std::numbers::pi / 2, std::numbers::pi);
     cairo_arc(cr, x - half + r, y - half + r, r, std::numbers::pi, 1.5 * std::numbers::pi);
     cairo_close_path(cr);
-    FillAndOutline(cr, fill);
+    FillAndOutline(cr, fill, kPropOutline);
 }
 
 void Letter(cairo_t* cr, const char* text, double x, double y, double size, Color color) {
@@ -68,7 +57,7 @@ void Page(cairo_t* cr, double x, double y, double s) {
     cairo_line_to(cr, x + s * 0.6, y + s * 0.8);
     cairo_line_to(cr, x - s * 0.6, y + s * 0.8);
     cairo_close_path(cr);
-    FillAndOutline(cr, {1, 1, 1, 1});
+    FillAndOutline(cr, {1, 1, 1, 1}, kPropOutline);
 }
 
 // The footprint of a capsule seen from above: its segment widened by the radius, round at both ends.
@@ -221,10 +210,10 @@ void PropMarker(cairo_t* cr, std::string_view kind, double x, double y, double s
         // A head and shoulders.
         cairo_arc(cr, x, y + s * 0.95, s * 0.8, std::numbers::pi, 2 * std::numbers::pi);
         cairo_close_path(cr);
-        FillAndOutline(cr, MapPalette::ViewCone());
+        FillAndOutline(cr, MapPalette::ViewCone(), kPropOutline);
         cairo_new_path(cr);
         cairo_arc(cr, x, y - s * 0.3, s * 0.45, 0, 2 * std::numbers::pi);
-        FillAndOutline(cr, MapPalette::ViewCone());
+        FillAndOutline(cr, MapPalette::ViewCone(), kPropOutline);
     } else if (kind == "shownNear") {
         // A lamp: a bulb with its rays.
         for (int i = 0; i < 8; ++i) {
@@ -234,11 +223,11 @@ void PropMarker(cairo_t* cr, std::string_view kind, double x, double y, double s
         }
         cairo_new_path(cr);
         cairo_arc(cr, x, y, s * 0.55, 0, 2 * std::numbers::pi);
-        FillAndOutline(cr, {0.941f, 0.894f, 0.259f, 1});  // yellow
+        FillAndOutline(cr, {0.941f, 0.894f, 0.259f, 1}, kPropOutline);  // yellow
     } else if (kind == "hiddenCrouching") {
         // Grey, with a chevron pointing down: gone while the player is down.
         cairo_arc(cr, x, y, s * 0.8, 0, 2 * std::numbers::pi);
-        FillAndOutline(cr, MapPalette::Unknown());
+        FillAndOutline(cr, MapPalette::Unknown(), kPropOutline);
         Line(cr, x - s * 0.4, y - s * 0.15, x, y + s * 0.3, {1, 1, 1, 1}, 2);
         Line(cr, x, y + s * 0.3, x + s * 0.4, y - s * 0.15, {1, 1, 1, 1}, 2);
     } else if (kind == "trap") {
@@ -254,10 +243,10 @@ void PropMarker(cairo_t* cr, std::string_view kind, double x, double y, double s
             cairo_line_to(cr, x - s + i * s / 2, y + s * 0.2);
         }
         cairo_close_path(cr);
-        FillAndOutline(cr, MapPalette::Activity("chasing"));
+        FillAndOutline(cr, MapPalette::Activity("chasing"), kPropOutline);
     } else {
         cairo_arc(cr, x, y, s * 0.5, 0, 2 * std::numbers::pi);
-        FillAndOutline(cr, MapPalette::Unknown());
+        FillAndOutline(cr, MapPalette::Unknown(), kPropOutline);
     }
 }
 

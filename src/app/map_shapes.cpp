@@ -13,20 +13,20 @@
 
 namespace gw {
 
-namespace {
-
-void Source(cairo_t* cr, Color c) {
-    cairo_set_source_rgba(cr, c.r, c.g, c.b, c.a);
+void Source(cairo_t* cr, Color c, double alpha) {
+    cairo_set_source_rgba(cr, c.r, c.g, c.b, c.a * alpha);
 }
 
-void FillAndOutline(cairo_t* cr, Color fill) {
+void FillAndOutline(cairo_t* cr, Color fill, double width) {
     Source(cr, fill);
     cairo_fill_preserve(cr);
     Source(cr, MapPalette::Ink());
-    cairo_set_line_width(cr, 1.5);
+    cairo_set_line_width(cr, width);
     cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
     cairo_stroke(cr);
 }
+
+namespace {
 
 double Cross(Vec3 o, Vec3 a, Vec3 b) {
     return double(a.x - o.x) * (b.z - o.z) - double(a.z - o.z) * (b.x - o.x);

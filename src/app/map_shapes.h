@@ -9,6 +9,11 @@ typedef struct _cairo cairo_t;
 
 namespace gw {
 
+// The colour, its alpha times `alpha`, as cairo's source.
+void Source(cairo_t* cr, Color c, double alpha = 1);
+// Fills the current path and outlines it in ink.
+void FillAndOutline(cairo_t* cr, Color fill, double width = 1.5);
+
 // The outline, seen from above, of a set of points: their convex hull in x and z, counter-clockwise.
 std::vector<Vec3> ConvexHullXZ(std::vector<Vec3> points);
 // The eight corners of a box of full extents size, centred on position and turned by Euler degrees.

@@ -24,13 +24,7 @@ std::string UIButton::ClickRefusal(Vec2 point) const {
 }
 
 void UIButton::Click() {
-    const std::string refusal = ClickRefusal(rect.Center());
-    if (refusal.empty()) {
-        OnClick.Invoke();
-    } else {
-        GetWorld().GetLog().Debug(
-            fmt::format("UIButton on '{}' refuses a click: {}", GetObject().Path(), refusal));
-    }
+    if (ClickReaches(*this, "UIButton", ClickRefusal(rect.Center()))) OnClick.Invoke();
 }
 
 bool UIButton::HeardClickThisFrame() const {
@@ -38,14 +32,7 @@ bool UIButton::HeardClickThisFrame() const {
 }
 
 void UIButton::OnFrame() {
-    const auto clicks = GetWorld().GetInput().Clicks();
-    if (clicks.empty()) return;
-    const std::string path = GetObject().Path();
-    for (const std::string& clicked : clicks) {
-        if (!ClickNames(clicked, path)) continue;
-        heardFrame_ = GetWorld().GetTime().frameCount;
-        Click();
-    }
+    TakeClicksByPath(*this, heardFrame_, [this] { Click(); });
 }
 
 bool ClickNames(std::string_view clicked, std::string_view path) {

@@ -69,4 +69,11 @@ std::string PointerRefusal(const Component& element, std::string_view kind, bool
     return "";
 }
 
+bool ClickReaches(const Component& element, std::string_view type, const std::string& refusal) {
+    if (refusal.empty()) return true;
+    element.GetWorld().GetLog().Debug(
+        fmt::format("{} on '{}' refuses a click: {}", type, element.GetObject().Path(), refusal));
+    return false;
+}
+
 }  // namespace gw

@@ -68,13 +68,7 @@ std::string UIToggle::ClickRefusal(Vec2 point) const {
 }
 
 void UIToggle::Click() {
-    const std::string refusal = ClickRefusal(rect.Center());
-    if (refusal.empty()) {
-        SetIsOn(!isOn_);
-    } else {
-        GetWorld().GetLog().Debug(
-            fmt::format("UIToggle on '{}' refuses a click: {}", GetObject().Path(), refusal));
-    }
+    if (ClickReaches(*this, "UIToggle", ClickRefusal(rect.Center()))) SetIsOn(!isOn_);
 }
 
 bool UIToggle::HeardClickThisFrame() const {
@@ -82,14 +76,7 @@ bool UIToggle::HeardClickThisFrame() const {
 }
 
 void UIToggle::OnFrame() {
-    const auto clicks = GetWorld().GetInput().Clicks();
-    if (clicks.empty()) return;
-    const std::string path = GetObject().Path();
-    for (const std::string& clicked : clicks) {
-        if (!ClickNames(clicked, path)) continue;
-        heardFrame_ = GetWorld().GetTime().frameCount;
-        Click();
-    }
+    TakeClicksByPath(*this, heardFrame_, [this] { Click(); });
 }
 
 }  // namespace gw

@@ -30,7 +30,7 @@ struct UIToggleTest : ::testing::Test {
     World world;
     LogCapture log{world.GetLog()};
     SceneObject& canvas = world.CreateObject("Canvas");
-    UIGroup& canvasGroup = canvas.AddComponent<UIGroup>();
+    UIGroup& canvasUIGroup = canvas.AddComponent<UIGroup>();
     UIToggleGroup& group = canvas.AddComponent<UIToggleGroup>();
     std::vector<UIToggle*> toggles;
     std::vector<std::string> told;
@@ -120,7 +120,7 @@ TEST_F(UIToggleTest, AClickFlipsItUnderTheRulesOfAButtonsClick) {
         SCOPED_TRACE(c.what);
         log.Clear();
         toggles[1]->interactable = c.interactable;
-        canvasGroup.interactable = c.groupInteractable;
+        canvasUIGroup.interactable = c.groupInteractable;
         toggles[1]->Click();
         EXPECT_EQ(toggles[1]->IsOn(), c.expectedOn);
         EXPECT_EQ(log.Lines(LogLevel::Debug),
