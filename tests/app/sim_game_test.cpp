@@ -11,8 +11,7 @@
 namespace gw {
 namespace {
 
-// The game's demo tracks, one a scene; the title's own track stands in for its demo track until the game
-// has one.
+// The game's demo tracks, one a scene.
 void CopyDemoTracks(const std::filesystem::path& to) {
     const std::filesystem::path from = std::filesystem::path(GW_SOURCE_DIR) / "game/input";
     std::filesystem::create_directories(to);
@@ -20,8 +19,6 @@ void CopyDemoTracks(const std::filesystem::path& to) {
         if (entry.path().filename().string().ends_with("-demo.input.yaml"))
             std::filesystem::copy_file(entry.path(), to / entry.path().filename());
     }
-    if (!std::filesystem::exists(to / "title-demo.input.yaml"))
-        std::filesystem::copy_file(from / "title.input.yaml", to / "title-demo.input.yaml");
 }
 
 // The scenes in the order the printed story heads them.
@@ -50,20 +47,33 @@ struct SimGameTest : ::testing::Test {
     }
 };
 
-// The game played from the title: Start leads on to the next scene, and one seed plays one run.
-TEST_F(SimGameTest, TheChainFromTheTitleGoesOnAndOneSeedWritesOneTrace) {
+// The whole game from the title to its end, one story under each scene, and one seed plays one run.
+TEST_F(SimGameTest, TheWholeGamePlaysThroughAndOneSeedWritesOneTrace) {
+    options.seconds = 150;
     std::string traces[2];
     for (int run = 0; run < 2; ++run) {
         options.trace = (folder.Path() / ("run" + std::to_string(run) + ".jsonl")).string();
         // Each run from no stored settings: the title's settings panel keeps what the first one chose.
         options.settings = (folder.Path() / ("settings" + std::to_string(run) + ".yaml")).string();
+        options.log = (folder.Path() / ("run" + std::to_string(run) + ".log")).string();
         std::ostringstream out, err;
         ASSERT_EQ(RunSim(options, out, err), 0) << err.str();
-        const std::vector<std::string> scenes = ScenesReached(out.str());
-        ASSERT_GE(scenes.size(), 2u) << out.str();
-        EXPECT_EQ(scenes[0], "title");
-        EXPECT_NE(scenes[1], "title");
-        EXPECT_NE(out.str().find("\ntitle "), std::string::npos) << out.str();  // its row of the table
+        const std::string story = out.str(), log = ReadFileBytes(options.log);
+        EXPECT_EQ(ScenesReached(story),
+                  (std::vector<std::string>{"title", "yard", "house", "contract", "diner", "ending"}))
+            << story;
+        // One outcome of each scene, in the order they come, in the full log (the story keeps to a screen).
+        size_t at = 0;
+        for (const char* outcome :
+             {"Gus is now chasing Player", "Brenda is making The Call.", "Keypad accepted the code 497",
+              "All targets eliminated. Contract complete.", "was served after 2.02 s: dishScore 83.",
+              "QuitGame on 'Quit': the game ends"}) {
+            const size_t found = log.find(outcome, at);
+            ASSERT_NE(found, std::string::npos) << outcome << "\n" << log;
+            at = found;
+        }
+        EXPECT_NE(story.find("\nending "), std::string::npos) << story;  // its row of the table
+        EXPECT_NE(story.find("the game quit"), std::string::npos) << story;
         traces[run] = ReadFileBytes(options.trace);
     }
     EXPECT_FALSE(traces[0].empty());
