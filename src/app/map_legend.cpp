@@ -34,16 +34,6 @@ void Text(cairo_t* cr, const std::string& text, double x, double y, double size,
     cairo_show_text(cr, text.c_str());
 }
 
-void Stroke(cairo_t* cr, double x0, double y0, double x1, double y1, Color c, double width) {
-    cairo_new_path(cr);
-    cairo_move_to(cr, x0, y0);
-    cairo_line_to(cr, x1, y1);
-    Source(cr, c);
-    cairo_set_line_width(cr, width);
-    cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
-    cairo_stroke(cr);
-}
-
 void Swatch(cairo_t* cr, double x, double y, Color fill, Color edge) {
     cairo_new_path(cr);
     cairo_rectangle(cr, x, y - 11, 30, 14);
@@ -120,7 +110,9 @@ void MapLegend::Title() {
 std::vector<MapLegend::Section> MapLegend::Sections(const RunTrace& trace) {
     std::vector<Section> sections;
     const auto line = [](Color color, double width) {
-        return [color, width](cairo_t* cr, double x, double y) { Stroke(cr, x, y, x + 30, y, color, width); };
+        return [color, width](cairo_t* cr, double x, double y) {
+            StrokeLine(cr, x, y, x + 30, y, color, width);
+        };
     };
 
     // Trails: the activities of the NPCs whose trails are there, the player's, their ends.
@@ -171,7 +163,7 @@ std::vector<MapLegend::Section> MapLegend::Sections(const RunTrace& trace) {
         level.rows.push_back({"path and its waypoints", [](cairo_t* cr, double x, double y) {
                                   const double dash[] = {6, 4};
                                   cairo_set_dash(cr, dash, 2, 0);
-                                  Stroke(cr, x, y, x + 30, y, MapPalette::PathLine(), 1.8);
+                                  StrokeLine(cr, x, y, x + 30, y, MapPalette::PathLine(), 1.8);
                                   cairo_set_dash(cr, nullptr, 0, 0);
                                   NumberedDot(cr, x + 15, y, 1);
                               }});

@@ -18,16 +18,6 @@ constexpr double kPropOutline = 1.3;  // props are outlined a little finer than 
 
 constexpr double kMarkerSize = 8;
 
-void Line(cairo_t* cr, double x0, double y0, double x1, double y1, Color color, double width) {
-    cairo_new_path(cr);
-    cairo_move_to(cr, x0, y0);
-    cairo_line_to(cr, x1, y1);
-    Source(cr, color);
-    cairo_set_line_width(cr, width);
-    cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
-    cairo_stroke(cr);
-}
-
 void RoundedSquare(cairo_t* cr, double x, double y, double half, Color fill) {
     const double r = half * 0.3;
     cairo_new_path(cr);
@@ -191,8 +181,8 @@ void PropMarker(cairo_t* cr, std::string_view kind, double x, double y, double s
         if (kind == "codeNote") {
             Letter(cr, "#", x, y + s * 0.1, s * 1.1, MapPalette::Ink());
         } else {
-            Line(cr, x - s * 0.35, y - s * 0.1, x + s * 0.35, y - s * 0.1, MapPalette::Ink(), 1);
-            Line(cr, x - s * 0.35, y + s * 0.3, x + s * 0.35, y + s * 0.3, MapPalette::Ink(), 1);
+            StrokeLine(cr, x - s * 0.35, y - s * 0.1, x + s * 0.35, y - s * 0.1, MapPalette::Ink(), 1);
+            StrokeLine(cr, x - s * 0.35, y + s * 0.3, x + s * 0.35, y + s * 0.3, MapPalette::Ink(), 1);
         }
     } else if (kind == "keypad") {
         RoundedSquare(cr, x, y, s * 0.9, MapPalette::Ink());
@@ -218,8 +208,8 @@ void PropMarker(cairo_t* cr, std::string_view kind, double x, double y, double s
         // A lamp: a bulb with its rays.
         for (int i = 0; i < 8; ++i) {
             const double a = std::numbers::pi * i / 4;
-            Line(cr, x + std::cos(a) * s * 0.7, y + std::sin(a) * s * 0.7, x + std::cos(a) * s * 1.1,
-                 y + std::sin(a) * s * 1.1, MapPalette::Ink(), 1.2);
+            StrokeLine(cr, x + std::cos(a) * s * 0.7, y + std::sin(a) * s * 0.7, x + std::cos(a) * s * 1.1,
+                       y + std::sin(a) * s * 1.1, MapPalette::Ink(), 1.2);
         }
         cairo_new_path(cr);
         cairo_arc(cr, x, y, s * 0.55, 0, 2 * std::numbers::pi);
@@ -228,8 +218,8 @@ void PropMarker(cairo_t* cr, std::string_view kind, double x, double y, double s
         // Grey, with a chevron pointing down: gone while the player is down.
         cairo_arc(cr, x, y, s * 0.8, 0, 2 * std::numbers::pi);
         FillAndOutline(cr, MapPalette::Unknown(), kPropOutline);
-        Line(cr, x - s * 0.4, y - s * 0.15, x, y + s * 0.3, {1, 1, 1, 1}, 2);
-        Line(cr, x, y + s * 0.3, x + s * 0.4, y - s * 0.15, {1, 1, 1, 1}, 2);
+        StrokeLine(cr, x - s * 0.4, y - s * 0.15, x, y + s * 0.3, {1, 1, 1, 1}, 2);
+        StrokeLine(cr, x, y + s * 0.3, x + s * 0.4, y - s * 0.15, {1, 1, 1, 1}, 2);
     } else if (kind == "trap") {
         // Open jaws: teeth above and below.
         cairo_move_to(cr, x - s, y - s * 0.2);

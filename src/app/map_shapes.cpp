@@ -26,6 +26,16 @@ void FillAndOutline(cairo_t* cr, Color fill, double width) {
     cairo_stroke(cr);
 }
 
+void StrokeLine(cairo_t* cr, double x0, double y0, double x1, double y1, Color color, double width) {
+    cairo_new_path(cr);
+    cairo_move_to(cr, x0, y0);
+    cairo_line_to(cr, x1, y1);
+    Source(cr, color);
+    cairo_set_line_width(cr, width);
+    cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+    cairo_stroke(cr);
+}
+
 namespace {
 
 double Cross(Vec3 o, Vec3 a, Vec3 b) {

@@ -13,6 +13,8 @@ namespace gw {
 void Source(cairo_t* cr, Color c, double alpha = 1);
 // Fills the current path and outlines it in ink.
 void FillAndOutline(cairo_t* cr, Color fill, double width = 1.5);
+// A straight line with round ends.
+void StrokeLine(cairo_t* cr, double x0, double y0, double x1, double y1, Color color, double width);
 
 // The outline, seen from above, of a set of points: their convex hull in x and z, counter-clockwise.
 std::vector<Vec3> ConvexHullXZ(std::vector<Vec3> points);
