@@ -137,7 +137,9 @@ std::vector<MapLegend::Section> MapLegend::Sections(const RunTrace& trace) {
     if (HasUnknownActivity(trace)) trails.rows.push_back({"not recorded", line(MapPalette::Unknown(), 4)});
     if (player) trails.rows.push_back({"the player", line(MapPalette::Player(), 5)});
     if (player || !drawnNpcs.empty()) {
-        trails.rows.push_back({"start, end (names at the start)", [](cairo_t* cr, double x, double y) {
+        const bool crowd = cast.npcs.size() > MapPainter::kNamedNpcs;
+        trails.rows.push_back({crowd ? "the player's start, end" : "start, end (names at the start)",
+                               [](cairo_t* cr, double x, double y) {
                                    StartRing(cr, x + 6, y, MapPalette::Ink());
                                    EndDot(cr, x + 24, y, MapPalette::Ink());
                                }});

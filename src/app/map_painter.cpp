@@ -108,6 +108,14 @@ MapPainter::Cast MapPainter::FindCast(const RunTrace& trace) {
     if (trace.scene.given) {
         cast.npcs = trace.scene.npcs;
         cast.player = trace.scene.player;
+        // NPCs copied in after the scene record (a scatter, a spawner) are known by their activities;
+        // such copies are roots, so their path is their name.
+        std::set<std::string> listed;
+        for (const RunTrace::Npc& npc : cast.npcs)
+            listed.insert(npc.name);
+        for (const RunTrace::Activity& a : trace.activities) {
+            if (listed.insert(a.npc).second && trace.trails.count(a.npc)) cast.npcs.push_back({a.npc, a.npc});
+        }
         return cast;
     }
     cast.player = "Player";
@@ -392,15 +400,17 @@ void MapPainter::Trails() {
         labels_.Reserve(view_.X(a), view_.Y(a), 7);
         labels_.Reserve(view_.X(b), view_.Y(b), 6);
     };
+    const bool crowd = cast_.npcs.size() > kNamedNpcs;
     if (player != trace_.trails.end() && !player->second.empty()) ends(player->second, MapPalette::Player());
     for (const RunTrace::Npc& npc : cast_.npcs) {
         const auto it = trace_.trails.find(npc.path);
-        if (it != trace_.trails.end() && !it->second.empty()) ends(it->second, MapPalette::Ink());
+        if (!crowd && it != trace_.trails.end() && !it->second.empty()) ends(it->second, MapPalette::Ink());
     }
     if (player != trace_.trails.end() && !player->second.empty()) {
         const Vec3 a = player->second.front().position;
         labels_.Place(cast_.player, view_.X(a), view_.Y(a), 8, {16, true, MapPalette::Player()});
     }
+    if (crowd) return;
     for (const RunTrace::Npc& npc : cast_.npcs) {
         const auto it = trace_.trails.find(npc.path);
         if (it == trace_.trails.end() || it->second.empty()) continue;

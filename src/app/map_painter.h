@@ -26,6 +26,9 @@ class MapPainter {
     // Events past these get their marker only: thousands of labels and view cones would bury the map and
     // take minutes to draw. The legend says so.
     static constexpr size_t kDetailedEvents = 500;
+    // A crowd's names and end marks would bury its trails: past this many NPCs, only the player's
+    // are drawn.
+    static constexpr size_t kNamedNpcs = 100;
 
     MapPainter(cairo_t* cr, const RunTrace& trace, const MapView& view);
 

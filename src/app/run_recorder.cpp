@@ -62,13 +62,31 @@ RunRecorder::RunRecorder(World& world, SceneSystem& scenes, DetourNavigation& na
     Arrive(scenes_.ActiveSceneHandle(), scenes_.ActiveSceneBuildIndex(), info_.name);
 }
 
-void RunRecorder::Arrive(int handle, int buildIndex, const std::string& name) {
-    std::erase_if(npcs_, [](const Npc& npc) { return !npc.object; });
-    const bool started = world_.GetTime().frameCount > 0;  // else the first frame tells they are calm
+bool RunRecorder::IsNpc(const SceneObject& object) const {
+    return object.Get<AINavigation>() != nullptr && !scenes_.IsTemplate(object);
+}
+
+void RunRecorder::Watch(SceneObject& npc) {
+    npcs_.push_back({Ref<SceneObject>(npc), npc.Name()});
+    watched_.insert(npcs_.back().object);
+    // Up to the first frame's record, which tells that everyone is calm.
+    if (world_.GetTime().frameCount > 1) Write(ActivityRecord{world_.GetTime().now, npc.Name(), "calm"});
+}
+
+void RunRecorder::WatchNewcomers() {
     world_.VisitObjects([&](SceneObject& object) {
-        if (object.SceneHandle() != handle || object.Get<AINavigation>() == nullptr) return;
-        npcs_.push_back({Ref<SceneObject>(object), object.Name()});
-        if (started) Write(ActivityRecord{world_.GetTime().now, object.Name(), "calm"});
+        if (IsNpc(object) && !watched_.contains(Ref<SceneObject>(object))) Watch(object);
+    });
+}
+
+void RunRecorder::Arrive(int handle, int buildIndex, const std::string& name) {
+    std::erase_if(npcs_, [&](const Npc& npc) {
+        if (npc.object) return false;
+        watched_.erase(npc.object);
+        return true;
+    });
+    world_.VisitObjects([&](SceneObject& object) {
+        if (object.SceneHandle() == handle && IsNpc(object)) Watch(object);
     });
     moments_.Survey(handle);
     if (!player_) {
@@ -96,7 +114,7 @@ void RunRecorder::WriteScene(int handle, int buildIndex, const std::string& name
             for (const Ref<Transform>& spot : hider->hidingSpots)
                 if (spot) record.hidingSpots.push_back({object.Name(), spot->Name(), spot->Position()});
         }
-        if (object.Get<AINavigation>() != nullptr || MomentWatch::IsWatcher(object))
+        if (IsNpc(object) || (MomentWatch::IsWatcher(object) && !scenes_.IsTemplate(object)))
             record.npcs.push_back({object.Name(), object.Path()});
     });
     record.player = player_ ? player_->Path() : "";
@@ -143,6 +161,7 @@ void RunRecorder::Record() {
     const bool first = world_.GetTime().frameCount == 1;
     // Only a new component can give an NPC a behaviour it did not have.
     const bool survey = std::exchange(surveyedAt_, world_.ComponentsAdded()) != world_.ComponentsAdded();
+    if (survey) WatchNewcomers();
     for (Npc& npc : npcs_) {
         if (survey) {
             if (const SceneObject* object = npc.object.Get()) npc.watch.Survey(*object);

@@ -4,6 +4,7 @@
 #include <map>
 #include <ostream>
 #include <string>
+#include <unordered_set>
 #include <string_view>
 #include <utility>
 #include <vector>
@@ -59,6 +60,9 @@ class RunRecorder final : public WorldService {
     void Arrive(int handle, int buildIndex, const std::string& name);
     void WriteScene(int handle, int buildIndex, const std::string& name);
     void ObserveScenes();
+    bool IsNpc(const SceneObject& object) const;
+    void Watch(SceneObject& npc);
+    void WatchNewcomers();  // NPCs copied in since the last look
     void Observe(Npc& npc);
     template <typename TraceRecord>
     void Write(const TraceRecord& record);  // one line of the trace, when there is one
@@ -71,6 +75,7 @@ class RunRecorder final : public WorldService {
     std::ostream* trace_;
     TraceOut out_;
     std::vector<Npc> npcs_;
+    std::unordered_set<Ref<SceneObject>> watched_;  // the objects in npcs_, to tell a newcomer
     MomentWatch moments_;
     Ref<SceneObject> player_;
     Vec3 playerPosition_{0};  // where the player was last seen, where scene changes happen

@@ -52,6 +52,7 @@
 #include "platform/mesh_collider.h"
 #include "platform/narrative_flowchart.h"
 #include "platform/nav_agent.h"
+#include "platform/nav_scatter.h"
 #include "platform/physics.h"
 #include "platform/post_process_volume.h"
 #include "platform/rigid_body.h"
@@ -99,6 +100,7 @@ void RegisterAllTypes(TypeRegistry& types) {
     types.Add<Transform>();
     types.Add<Camera>();
     types.Add<NavAgent>();
+    types.Add<NavScatter>();
     types.Add<BoxCollider>();
     types.Add<SphereCollider>();
     types.Add<CapsuleCollider>();

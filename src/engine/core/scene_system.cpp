@@ -90,6 +90,12 @@ const SceneContents* SceneSystem::Contents(int buildIndex) const {
     return nullptr;
 }
 
+bool SceneSystem::IsTemplate(const SceneObject& object) const {
+    const Loaded* scene = Find(object.SceneHandle());
+    const SceneObject* holder = scene != nullptr ? scene->contents.templates.Get() : nullptr;
+    return holder != nullptr && &object.GetTransform().Root()->GetObject() == holder;
+}
+
 void SceneSystem::KeepAcrossLoads(SceneObject& object) {
     for (Transform* t : object.GetTransform().Root()->GetObject().GetAllInChildren<Transform>(true)) {
         t->GetObject().SetSceneHandle(kKeptScene);

@@ -37,6 +37,8 @@ class SceneSystem final : public Scenes {
     // What a loaded scene's file held beside its objects (geometry, navigation settings, sounds);
     // the first loaded copy's when the scene is loaded twice.
     const SceneContents* Contents(int buildIndex) const;
+    // Whether the object lies under its scene's templates: copied from, never in play.
+    bool IsTemplate(const SceneObject& object) const;
     int FailedLoads() const { return failedLoads_; }  // scene files that did not load during the run
     // For observers of a run: the loaded copies' handles in load order (beside LoadedScenes()), and a
     // count that goes up whenever a copy comes or goes.

@@ -41,6 +41,7 @@ struct LevelShape {
 // What loading a scene file made.
 struct SceneContents {
     std::vector<Ref<SceneObject>> roots;  // in file order; the templates' holder last
+    Ref<SceneObject> templates;           // that holder, when the file has templates: never in play
     NavMeshSettings navMesh;
     std::vector<LevelShape> geometry;
     std::string geometryWhere;  // FILE:LINE:COL of the geometry section, for faults found in the whole level

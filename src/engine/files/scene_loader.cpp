@@ -163,7 +163,10 @@ SceneContents SceneBuilder::Build(const YamlNode& root) {
     }
     if (!contents_.geometry.empty())
         contents_.roots.emplace_back(&MakeGeometryObjects(world_, contents_.geometry, handle_));
-    if (templates_ != nullptr) contents_.roots.emplace_back(templates_);
+    if (templates_ != nullptr) {
+        contents_.roots.emplace_back(templates_);
+        contents_.templates = Ref<SceneObject>(*templates_);
+    }
     return std::move(contents_);
 }
 
