@@ -10,6 +10,7 @@ Backend::Backend(World& world) : world(world) {
     dynamics.setGravity(btVector3(0, -kGravity, 0));
     dynamics.setForceUpdateAllAabbs(false);  // what does not move keeps its bounds; moves update them
     broadphase.getOverlappingPairCache()->setOverlapFilterCallback(&filter);
+    broadphase.setVelocityPrediction(1.0f);
     queryObject.setCollisionShape(&querySphere);
 }
 

@@ -38,7 +38,7 @@ void Backend::SyncBody(uint32_t index) {
     } else {
         b.body->activate(true);
     }
-    if (b.inWorld) dynamics.updateSingleAabb(b.body.get());
+    // Its bounds follow in the step: a moved body is awake, and the step updates every awake body's.
 }
 
 void Backend::SyncCollider(uint32_t index) {
