@@ -9,6 +9,7 @@
 #include "behaviours/ai_behaviour_flee.h"
 #include "bench_level.h"
 #include "bench_report.h"
+#include "engine/core/worker_pool.h"
 #include "engine/navigation/detour_navigation.h"
 #include "engine/physics/bullet_physics.h"
 #include "platform/box_collider.h"
@@ -27,9 +28,10 @@ constexpr int kThreatLayer = 8;
 constexpr int kWallLayer = 7;
 
 void flee_npcs_1000(benchmark::State& state) {
+    WorkerPool workers(WorkerPool::MachineThreads());  // the crowd on every core, as in the game
     World world;
     world.AddService(std::make_unique<BulletPhysics>(world));
-    auto& nav = world.AddService(std::make_unique<DetourNavigation>(world));
+    auto& nav = world.AddService(std::make_unique<DetourNavigation>(world, &workers));
     const std::vector<LevelShape> level = bench::Level();
     if (!nav.Build(level, {})) return state.SkipWithError("no mesh came out");
     for (size_t i = 1; i < level.size(); ++i) {  // the boxes, for the wall checks

@@ -10,6 +10,7 @@
 #include "allocation_counter.h"
 #include "bench_level.h"
 #include "bench_report.h"
+#include "engine/core/worker_pool.h"
 #include "engine/navigation/detour_navigation.h"
 #include "platform/nav_agent.h"
 #include "platform/world.h"
@@ -38,8 +39,9 @@ void navmesh_build(benchmark::State& state) {
 void crowd_1000(benchmark::State& state) {
     constexpr int kAgents = 1000;
     constexpr int kPatienceFrames = 60 * 60;  // an agent that has not arrived in a minute gets a new goal
+    WorkerPool workers(WorkerPool::MachineThreads());  // the crowd on every core, as in the game
     World world;
-    auto& nav = world.AddService(std::make_unique<DetourNavigation>(world));
+    auto& nav = world.AddService(std::make_unique<DetourNavigation>(world, &workers));
     if (!nav.Build(Level(), {})) return state.SkipWithError("no mesh came out");
 
     // Floor points only: the tops of the boxes are islands nobody can reach.

@@ -7,6 +7,7 @@
 #include "allocation_counter.h"
 #include "bench_level.h"
 #include "bench_report.h"
+#include "engine/core/worker_pool.h"
 #include "engine/navigation/detour_navigation.h"
 #include "navigation/ai_navigation_path_follower.h"
 #include "navigation/path.h"
@@ -23,8 +24,9 @@ void nav_npcs_1000(benchmark::State& state) {
     constexpr int kFollowers = 1000;
     constexpr int kPaths = 50;
     constexpr int kWaypoints = 30;  // long enough that nobody reaches the end while measured
+    WorkerPool workers(WorkerPool::MachineThreads());  // the crowd on every core, as in the game
     World world;
-    auto& nav = world.AddService(std::make_unique<DetourNavigation>(world));
+    auto& nav = world.AddService(std::make_unique<DetourNavigation>(world, &workers));
     if (!nav.Build(bench::Level(), {})) return state.SkipWithError("no mesh came out");
     std::mt19937 random(5);
     std::uniform_real_distribution<float> coordinate(-bench::kHalfSide, bench::kHalfSide);

@@ -9,7 +9,9 @@ namespace gw {
 namespace {
 
 constexpr int kRangesPerThread = 4;          // enough to even out agents that cost more than others
-constexpr int kSpins = 20000;                // phases follow one another closely: spin before sleeping
+// A few tenths of a millisecond of spinning before a thread sleeps: a frame's phases come closer together
+// than that, and waking a sleeping thread costs more than the spin.
+constexpr int kSpins = 200000;
 constexpr uint64_t kClosed = 0xffffffffull;  // a ticket's item half: no item left to claim
 
 }  // namespace

@@ -32,7 +32,7 @@ constexpr int kQueryNodes = 2048;
 constexpr int kMaxStraightPath = 256;
 constexpr int kFirstCrowdCapacity = 64;
 constexpr float kCrowdGridRadius = 2;
-constexpr int kBrakeGrain = 256;  // agents braked per worker at least: a few arithmetic lines each
+constexpr int kSlotGrain = 256;  // agents per worker at least, for the few arithmetic lines each takes
 
 struct DetourFree {
     void operator()(dtNavMeshQuery* q) const { dtFreeNavMeshQuery(q); }
@@ -54,6 +54,12 @@ struct DetourNavigation::Impl {
         Vec3 destination{0};
         Vec3 lastPosition{0};    // the transform as it was last seen or written
         float restDistance = 0;  // the path left when the walk ended
+        // Worked out on the workers, where transforms are only read; written on the main thread.
+        bool displaced = false;  // moved by something else since it was last seen
+        bool place = false;      // its transform takes `position`
+        bool turn = false;       // and `rotation`
+        Vec3 position{0};
+        Quat rotation = Identity();
     };
 
     Impl(World& w, WorkerPool* pool) : world(w), workers(pool) {}
@@ -77,19 +83,24 @@ struct DetourNavigation::Impl {
     std::vector<std::pair<uint16_t, std::vector<uint32_t>>> islands;
     SlotTable<Slot, NavAgentTag> slots;
     std::array<dtPolyRef, kMaxStraightPath> pathPolys{};
-    std::vector<Slot*> inCrowd;  // this frame's agents in the crowd, in slot order
+    struct Walker {
+        Slot* slot;
+        Transform* body;  // looked up once a frame
+    };
+    std::vector<Walker> live;     // this frame's switched-on agents, in slot order
+    std::vector<Walker> inCrowd;  // those of them in the crowd
 
-    // Calls visit(slot, worker) for every agent in the crowd, on the workers when there are some.
+    // Calls visit(slot, body) for every agent of the list, on the workers when there are some.
     template <class Visit>
-    void ForEachInCrowd(Visit&& visit) {
-        auto range = [&](int begin, int end, int worker) {
+    void ForEachOf(const std::vector<Walker>& list, Visit&& visit) {
+        auto range = [&](int begin, int end, int) {
             for (int i = begin; i < end; ++i)
-                visit(*inCrowd[size_t(i)], worker);
+                visit(*list[size_t(i)].slot, *list[size_t(i)].body);
         };
         if (workers != nullptr) {
-            workers->ForEach(int(inCrowd.size()), kBrakeGrain, range);
+            workers->ForEach(int(list.size()), kSlotGrain, range);
         } else {
-            range(0, int(inCrowd.size()), 0);
+            range(0, int(list.size()), 0);
         }
     }
 
@@ -380,18 +391,17 @@ struct DetourNavigation::Impl {
         ag.params.maxSpeed = speed;
     }
 
-    void Follow(Slot& slot, Transform& transform, float delta) {
-        const CrowdAgent& ag = crowd->Agent(slot.crowdIndex);
+    // Where the crowd's step leaves the agent, and whether its walk has ended there. Reads its transform
+    // and writes only its own slot and crowd agent, so agents settle on any thread; a body under another
+    // object is settled on the main thread, after its parent has taken its own pose.
+    void Settle(Slot& slot, const Transform& transform, float delta) {
+        CrowdAgent& ag = crowd->Agent(slot.crowdIndex);
+        slot.position = ToVec(ag.npos);
+        slot.place = Distance(slot.position, transform.Position()) > 1e-5f;
         const float angularSpeed = slot.params.angularSpeed;
-        const Vec3 position = ToVec(ag.npos);
-        if (Distance(position, transform.Position()) > 1e-5f) transform.SetPosition(position);
-        slot.lastPosition = transform.Position();
-
         const Vec3 flat(ag.vel[0], 0, ag.vel[2]);
-        if (angularSpeed > 0 && Length(flat) > kTurnMinSpeed) {
-            transform.SetRotation(
-                RotateTowards(transform.Rotation(), LookRotation(flat), angularSpeed * delta));
-        }
+        slot.turn = angularSpeed > 0 && Length(flat) > kTurnMinSpeed;
+        if (slot.turn) slot.rotation = RotateTowards(transform.Rotation(), LookRotation(flat), angularSpeed * delta);
 
         if (!slot.walking) return;
         if (ag.targetState == CrowdTarget::Failed) {
@@ -402,14 +412,19 @@ struct DetourNavigation::Impl {
             if (left && *left <= std::max(slot.params.stoppingDistance, kArrivalTolerance)) {
                 crowd->ResetMoveTarget(slot.crowdIndex);
                 // Braked down to a walking pace by now: it stops there rather than coasting on.
-                CrowdAgent& stopped = crowd->Agent(slot.crowdIndex);
-                dtVset(stopped.vel, 0, 0, 0);
-                dtVset(stopped.nvel, 0, 0, 0);
-                dtVset(stopped.dvel, 0, 0, 0);
+                dtVset(ag.vel, 0, 0, 0);
+                dtVset(ag.nvel, 0, 0, 0);
+                dtVset(ag.dvel, 0, 0, 0);
                 slot.walking = false;
                 slot.restDistance = *left;
             }
         }
+    }
+
+    static void Follow(Slot& slot, Transform& transform) {
+        if (slot.place) transform.SetPosition(slot.position);
+        slot.lastPosition = transform.Position();
+        if (slot.turn) transform.SetRotation(slot.rotation);
     }
 };
 
@@ -532,24 +547,31 @@ bool DetourNavigation::AgentOnMesh(NavAgentHandle handle) const {
 void DetourNavigation::MoveAgents(float delta) {
     Impl& impl = *impl_;
     if (!impl.crowd) return;
-    // An object moved by something else (a teleport, a scene script) is placed again where it now is.
+    impl.live.clear();
     impl.slots.ForEachLive([&](NavAgentHandle, Impl::Slot& slot) {
-        if (!slot.enabled) return;
-        const Transform* body = slot.body.Get();
-        if (body != nullptr && Distance(body->Position(), slot.lastPosition) > kMovedTolerance)
-            impl.Place(slot);
+        if (Transform* body = slot.enabled ? slot.body.Get() : nullptr) impl.live.push_back({&slot, body});
     });
+    // An object moved by something else (a teleport, a scene script) is placed again where it now is.
+    impl.ForEachOf(impl.live, [](Impl::Slot& slot, const Transform& body) {
+        slot.displaced = Distance(body.Position(), slot.lastPosition) > kMovedTolerance;
+    });
+    for (const Impl::Walker& walker : impl.live) {
+        if (walker.slot->displaced) impl.Place(*walker.slot);
+    }
     if (delta <= 0) return;
     impl.inCrowd.clear();
-    impl.slots.ForEachLive([&](NavAgentHandle, Impl::Slot& slot) {
-        if (slot.crowdIndex >= 0) impl.inCrowd.push_back(&slot);
-    });
-    impl.ForEachInCrowd([&](Impl::Slot& slot, int) { impl.Brake(slot); });
+    for (const Impl::Walker& walker : impl.live) {
+        if (walker.slot->crowdIndex >= 0) impl.inCrowd.push_back(walker);
+    }
+    impl.ForEachOf(impl.inCrowd, [&](Impl::Slot& slot, const Transform&) { impl.Brake(slot); });
     impl.crowd->Update(delta);
-    impl.slots.ForEachLive([&](NavAgentHandle, Impl::Slot& slot) {
-        if (slot.crowdIndex < 0) return;
-        if (Transform* body = slot.body.Get()) impl.Follow(slot, *body, delta);
+    impl.ForEachOf(impl.inCrowd, [&](Impl::Slot& slot, const Transform& body) {
+        if (body.Parent() == nullptr) impl.Settle(slot, body, delta);
     });
+    for (const auto& [slot, body] : impl.inCrowd) {
+        if (body->Parent() != nullptr) impl.Settle(*slot, *body, delta);
+        Impl::Follow(*slot, *body);
+    }
 }
 
 std::vector<std::array<Vec3, 3>> DetourNavigation::Triangles() const {
