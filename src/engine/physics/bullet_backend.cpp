@@ -6,12 +6,22 @@
 
 namespace gw::bullet {
 
+namespace {
+constexpr size_t kPairsReserved = 512;
+}  // namespace
+
 Backend::Backend(World& world) : world(world) {
     dynamics.setGravity(btVector3(0, -kGravity, 0));
     dynamics.setForceUpdateAllAabbs(false);  // what does not move keeps its bounds; moves update them
     broadphase.getOverlappingPairCache()->setOverlapFilterCallback(&filter);
     broadphase.setVelocityPrediction(1.0f);
     queryObject.setCollisionShape(&querySphere);
+    // Room for a few hundred pairs from the start, so that a step does not allocate the first time a
+    // crowd presses on the player or fills a trigger.
+    for (std::vector<Pair>* pairs : {&triggerPairs, &contactPairs, &current, &touching, &near, &scratch})
+        pairs->reserve(kPairsReserved);
+    for (std::vector<Event>* list : {&events, &enters, &collisions})
+        list->reserve(kPairsReserved);
 }
 
 Backend::~Backend() {
