@@ -91,7 +91,7 @@ std::optional<Figures> RunCrowd(int npcs, int threads) {
     WorkerPool workers(threads);
     World world;
     world.GetRandom().Seed(1);
-    world.AddService(std::make_unique<BulletPhysics>(world));
+    world.AddService(std::make_unique<BulletPhysics>(world, &workers));
     auto& scenes = world.AddService(std::make_unique<SceneSystem>(world, GameConfig{}));
     auto& nav = world.AddService(std::make_unique<DetourNavigation>(world, &workers));
     NavMeshSettings settings;

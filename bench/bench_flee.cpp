@@ -30,7 +30,7 @@ constexpr int kWallLayer = 7;
 void flee_npcs_1000(benchmark::State& state) {
     WorkerPool workers(WorkerPool::MachineThreads());  // the crowd on every core, as in the game
     World world;
-    world.AddService(std::make_unique<BulletPhysics>(world));
+    world.AddService(std::make_unique<BulletPhysics>(world, &workers));
     auto& nav = world.AddService(std::make_unique<DetourNavigation>(world, &workers));
     const std::vector<LevelShape> level = bench::Level();
     if (!nav.Build(level, {})) return state.SkipWithError("no mesh came out");

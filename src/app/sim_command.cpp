@@ -240,7 +240,7 @@ int Play(const SimOptions& options, const GameConfig& game, std::optional<InputT
             printLoading();
         });
     }
-    world.AddService(std::make_unique<BulletPhysics>(world));
+    world.AddService(std::make_unique<BulletPhysics>(world, &workers));
     SceneSystem& scenes = world.AddService(std::make_unique<SceneSystem>(world, game));
     sceneSystem = &scenes;
     DetourNavigation& navigation = world.AddService(std::make_unique<DetourNavigation>(world, &workers));

@@ -10,7 +10,7 @@ namespace {
 constexpr size_t kPairsReserved = 512;
 }  // namespace
 
-Backend::Backend(World& world) : world(world) {
+Backend::Backend(World& world, WorkerPool* workers) : world(world), workers(workers) {
     dynamics.setGravity(btVector3(0, -kGravity, 0));
     dynamics.setForceUpdateAllAabbs(false);  // what does not move keeps its bounds; moves update them
     broadphase.getOverlappingPairCache()->setOverlapFilterCallback(&filter);

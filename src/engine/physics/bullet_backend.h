@@ -12,6 +12,7 @@
 
 namespace gw {
 class World;
+class WorkerPool;
 }
 
 namespace gw::bullet {
@@ -50,7 +51,7 @@ struct Backend {
         Backend& impl;
     };
 
-    explicit Backend(World& world);
+    Backend(World& world, WorkerPool* workers);
     ~Backend();  // reports what was never freed
     Backend(const Backend&) = delete;
     Backend& operator=(const Backend&) = delete;
@@ -128,9 +129,13 @@ struct Backend {
 
     // --- switching on and off ---------------------------------------------------------------
 
-    void ReadCollider(ColliderSlot& c);
+    static ColliderReading ReadingOf(const ColliderSlot& c);
+    static void Apply(ColliderSlot& c, const ColliderReading& reading);
+    void ReadCollider(ColliderSlot& c) { Apply(c, ReadingOf(c)); }
     void JoinCollider(uint32_t index);
     void LeaveCollider(uint32_t index);
+    static BodyFields FieldsOf(const RigidBody& rb);
+    static BodyFields FieldsOf(const BodySlot& b);
     void ReadBody(BodySlot& b);
     void JoinBody(uint32_t index);
     void LeaveBody(uint32_t index);
@@ -139,6 +144,14 @@ struct Backend {
 
     void SyncBody(uint32_t index);
     void SyncCollider(uint32_t index);
+    // What a slot does with a move and nothing else, on a worker: it touches only its own slot and Bullet
+    // object. Anything more is left to the main thread.
+    enum class Followed : uint8_t { Unchanged, Moved, Deferred };
+    Followed FollowBody(uint32_t index);
+    Followed FollowCollider(uint32_t index);
+    void MoveBody(BodySlot& b);
+    template <class Visit>
+    void EachSlot(uint32_t end, Visit&& visit);
     void SyncAll();
     void WriteBack();
     void SyncCarried();
@@ -184,6 +197,7 @@ struct Backend {
     void OverlapSphere(Vec3 center, float radius, LayerMask mask, std::vector<Collider*>& out);
 
     World& world;
+    WorkerPool* workers;  // may be null: every slot on this thread
     btDefaultCollisionConfiguration config;
     Dispatcher dispatcher{&config, *this};
     btDbvtBroadphase broadphase;
@@ -212,6 +226,7 @@ struct Backend {
     std::vector<Event> events, enters, collisions;                 // this step's, while they are delivered
     std::vector<uint64_t> found;                                   // an overlap's answer as sort keys
     std::vector<uint32_t> moved, carriedBodies, carriedColliders;  // this step's, reused
+    std::vector<Followed> followed;                                // by slot, this sync's
     std::vector<const Transform*> carriers;
 };
 

@@ -4,7 +4,8 @@
 
 namespace gw {
 
-BulletPhysics::BulletPhysics(World& world) : impl_(std::make_unique<bullet::Backend>(world)) {}
+BulletPhysics::BulletPhysics(World& world, WorkerPool* workers)
+    : impl_(std::make_unique<bullet::Backend>(world, workers)) {}
 
 BulletPhysics::~BulletPhysics() = default;
 

@@ -7,6 +7,7 @@
 namespace gw {
 
 class World;
+class WorkerPool;
 namespace bullet {
 struct Backend;
 }
@@ -20,7 +21,8 @@ struct Backend;
 // follow in the order of the pairs' creation. The parts behind it: bullet_backend.h.
 class BulletPhysics final : public Physics {
   public:
-    explicit BulletPhysics(World& world);
+    // `workers` (may be null) read the colliders' and bodies' components and transforms in parallel.
+    explicit BulletPhysics(World& world, WorkerPool* workers = nullptr);
     ~BulletPhysics() override;
     BulletPhysics(const BulletPhysics&) = delete;
     BulletPhysics& operator=(const BulletPhysics&) = delete;

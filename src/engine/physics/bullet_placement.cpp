@@ -117,21 +117,32 @@ void Backend::RemoveBody(BodySlot& b) {
     b.inWorld = false;
 }
 
-void Backend::ReadCollider(ColliderSlot& c) {
+ColliderReading Backend::ReadingOf(const ColliderSlot& c) {
     const Collider& collider = *c.owner;
     const Transform& t = collider.GetTransform();
     const Vec3 scale = t.LossyScale();
-    c.trigger = collider.isTrigger;
-    c.layer = collider.GetObject().Layer();
-    c.size = SizeOf(collider, scale);
+    ColliderReading reading;
+    reading.trigger = collider.isTrigger;
+    reading.layer = collider.GetObject().Layer();
+    reading.size = SizeOf(collider, scale);
     const Vec3 offset = collider.center * scale;
-    c.offset = Finite(offset) ? offset : Vec3(0);
+    reading.offset = Finite(offset) ? offset : Vec3(0);
     const Vec3 position = t.Position();
     const Quat rotation = t.Rotation();
-    if (Finite(position) && Finite(rotation)) {
-        c.position = position;
-        c.rotation = rotation;
-    }
+    // A transform gone to infinity or NaN leaves the shape where it was.
+    const bool finite = Finite(position) && Finite(rotation);
+    reading.position = finite ? position : c.position;
+    reading.rotation = finite ? rotation : c.rotation;
+    return reading;
+}
+
+void Backend::Apply(ColliderSlot& c, const ColliderReading& reading) {
+    c.trigger = reading.trigger;
+    c.layer = reading.layer;
+    c.size = reading.size;
+    c.offset = reading.offset;
+    c.position = reading.position;
+    c.rotation = reading.rotation;
     c.pose = PoseOf(c);
 }
 
@@ -164,13 +175,25 @@ void Backend::LeaveCollider(uint32_t index) {
     OwedExits(index);
 }
 
+BodyFields Backend::FieldsOf(const RigidBody& rb) {
+    return {.kinematic = rb.isKinematic,
+            .gravity = rb.useGravity,
+            .freezeRotation = rb.freezeRotation,
+            .mass = rb.mass > kMinMass ? std::min(rb.mass, kMaxMass) : kMinMass,
+            .layer = rb.GetObject().Layer()};
+}
+
+BodyFields Backend::FieldsOf(const BodySlot& b) {
+    return {b.kinematic, b.gravity, b.freezeRotation, b.mass, b.layer};
+}
+
 void Backend::ReadBody(BodySlot& b) {
-    const RigidBody& rb = *b.owner;
-    b.kinematic = rb.isKinematic;
-    b.gravity = rb.useGravity;
-    b.freezeRotation = rb.freezeRotation;
-    b.mass = rb.mass > kMinMass ? std::min(rb.mass, kMaxMass) : kMinMass;
-    b.layer = rb.GetObject().Layer();
+    const BodyFields fields = FieldsOf(*b.owner);
+    b.kinematic = fields.kinematic;
+    b.gravity = fields.gravity;
+    b.freezeRotation = fields.freezeRotation;
+    b.mass = fields.mass;
+    b.layer = fields.layer;
 }
 
 void Backend::JoinBody(uint32_t index) {

@@ -82,6 +82,16 @@ struct MeshKey {
     bool operator==(const MeshKey&) const = default;
 };
 
+// What a collider's component and transform say now, before it is compared with what the slot holds.
+struct ColliderReading {
+    bool trigger = false;
+    int layer = 0;
+    ShapeSize size;
+    Vec3 offset{0};
+    Vec3 position{0};
+    Quat rotation = Identity();
+};
+
 struct ColliderSlot {
     Collider* owner = nullptr;
     std::string name;    // for the leak report
@@ -107,6 +117,16 @@ struct ColliderSlot {
     std::vector<int> meshIndices;
     std::unique_ptr<btTriangleIndexVertexArray> meshData;
     std::unique_ptr<btBvhTriangleMeshShape> meshShape;
+};
+
+// A rigid body's fields as the backend uses them.
+struct BodyFields {
+    bool kinematic = false;
+    bool gravity = true;
+    bool freezeRotation = false;
+    float mass = 1;
+    int layer = 0;
+    bool operator==(const BodyFields&) const = default;
 };
 
 struct BodySlot {

@@ -2,33 +2,41 @@
 
 #include <algorithm>
 
+#include "engine/core/worker_pool.h"
+
 #include "platform/world.h"
 
 namespace gw::bullet {
 
+namespace {
+constexpr int kSyncGrain = 256;  // slots a worker reads at least: a few cache misses each
+}  // namespace
+
 void Backend::SyncBody(uint32_t index) {
     BodySlot& b = *bodies[index];
-    const bool wasKinematic = b.kinematic;
-    const bool gravity = b.gravity, freeze = b.freezeRotation;
-    const float mass = b.mass;
-    const int layer = b.layer;
+    const BodyFields was = FieldsOf(b);
     ReadBody(b);
-    if (b.kinematic != wasKinematic) {
+    if (b.kinematic != was.kinematic) {
         RemoveBody(b);
         ApplyMass(b);
         if (!b.kinematic) b.body->forceActivationState(ACTIVE_TAG);
         AddBody(b);
-    } else if (b.gravity != gravity || b.freezeRotation != freeze || b.mass != mass) {
+    } else if (b.gravity != was.gravity || b.freezeRotation != was.freezeRotation || b.mass != was.mass) {
         ApplyMass(b);
         if (!b.kinematic) b.body->activate(true);
     }
-    if (b.layer != layer && b.inWorld) b.body->getBroadphaseHandle()->m_collisionFilterGroup = Group(b.layer);
+    if (b.layer != was.layer && b.inWorld)
+        b.body->getBroadphaseHandle()->m_collisionFilterGroup = Group(b.layer);
+    MoveBody(b);
+}
+
+// Moved by game code: a kinematic body's move (Bullet derives its velocity), a dynamic one's teleport.
+// Its bounds follow in the step, which updates those of every awake body.
+void Backend::MoveBody(BodySlot& b) {
     const Transform& t = b.owner->GetTransform();
     const Vec3 position = t.Position();
     const Quat rotation = t.Rotation();
     if ((position == b.position && rotation == b.rotation) || !Finite(position) || !Finite(rotation)) return;
-    // Moved by game code: a kinematic body's move (Bullet derives its velocity), a dynamic one's
-    // teleport.
     b.position = position;
     b.rotation = rotation;
     b.body->setCenterOfMassTransform(btTransform(ToBt(rotation), ToBt(position)));
@@ -38,7 +46,27 @@ void Backend::SyncBody(uint32_t index) {
     } else {
         b.body->activate(true);
     }
-    // Its bounds follow in the step: a moved body is awake, and the step updates every awake body's.
+}
+
+Backend::Followed Backend::FollowBody(uint32_t index) {
+    BodySlot& b = *bodies[index];
+    if (FieldsOf(*b.owner) != FieldsOf(b)) return Followed::Deferred;
+    MoveBody(b);
+    return Followed::Unchanged;
+}
+
+Backend::Followed Backend::FollowCollider(uint32_t index) {
+    ColliderSlot& c = *colliders[index];
+    const ColliderReading now = ReadingOf(c);
+    const bool meshChanged = c.kind == Collider::Shape::Mesh && c.meshKey != KeyOf(*c.owner);
+    if (now.trigger != c.trigger || now.layer != c.layer || !(now.size == c.size) || now.offset != c.offset ||
+        meshChanged)
+        return Followed::Deferred;
+    if (now.position == c.position && now.rotation == c.rotation) return Followed::Unchanged;
+    Apply(c, now);
+    Publish(index);
+    if (c.body == 0 && c.inWorld) c.object->setWorldTransform(c.pose);
+    return Followed::Moved;
 }
 
 void Backend::SyncCollider(uint32_t index) {
@@ -83,12 +111,44 @@ void Backend::SyncCollider(uint32_t index) {
     dynamics.updateSingleAabb(c.object.get());
 }
 
-void Backend::SyncAll() {
-    for (uint32_t i = 1; i < bodies.End(); ++i) {
-        if (bodies.IsLive(i) && bodies[i]->enabled) SyncBody(i);
+// Calls visit(index) for every live, switched-on slot below `end`, on the workers when there are some.
+template <class Visit>
+void Backend::EachSlot(uint32_t end, Visit&& visit) {
+    auto range = [&](int begin, int stop, int) {
+        for (int i = begin; i < stop; ++i)
+            visit(uint32_t(i) + 1);
+    };
+    const int count = int(end) - 1;
+    if (workers != nullptr) {
+        workers->ForEach(count, kSyncGrain, range);
+    } else {
+        range(0, count, 0);
     }
+}
+
+// Reading every component and transform is most of a sync and touches nothing shared: it runs on the
+// workers, with the moves that follow from it. What changes Bullet's world or the query trees' lists
+// (a body or shape made anew, bounds, stale leaves) follows here, in slot order.
+void Backend::SyncAll() {
+    followed.assign(std::max(bodies.End(), colliders.End()), Followed::Unchanged);
+    EachSlot(bodies.End(), [&](uint32_t i) {
+        if (bodies.IsLive(i) && bodies[i]->enabled) followed[i] = FollowBody(i);
+    });
+    for (uint32_t i = 1; i < bodies.End(); ++i) {
+        if (followed[i] == Followed::Deferred) SyncBody(i);
+    }
+    std::fill(followed.begin(), followed.end(), Followed::Unchanged);
+    EachSlot(colliders.End(), [&](uint32_t i) {
+        if (colliders.IsLive(i) && colliders[i]->enabled) followed[i] = FollowCollider(i);
+    });
     for (uint32_t i = 1; i < colliders.End(); ++i) {
-        if (colliders.IsLive(i) && colliders[i]->enabled) SyncCollider(i);
+        if (followed[i] == Followed::Deferred) {
+            SyncCollider(i);
+        } else if (followed[i] == Followed::Moved) {
+            Track(i);
+            ColliderSlot& c = *colliders[i];
+            if (c.body == 0 && c.inWorld) dynamics.updateSingleAabb(c.object.get());
+        }
     }
 }
 
