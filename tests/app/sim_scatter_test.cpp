@@ -22,19 +22,25 @@ templates:
     components:
       - {type: AINavigation_Wanderer, wanderRadiusMinMax: [3, 3], wanderDelayMinMax: [0.5, 0.5]}
       - {type: RigidBody, isKinematic: true}
+      - {type: CapsuleCollider, radius: 0.4, height: 1.8, center: [0, 0.9, 0]}
 objects:
+  - name: Player
+    tag: Player
+    position: [0, 1, 0]
+    components: [{type: FirstPersonController}]
   - name: Crowd
     position: [{x}, 0, 0]
-    components: [{type: NavScatter, original: "@Walker", count: 6, halfSize: [10, 10]}]
+    components: [{type: NavScatter, original: "@Walker", count: {count}, halfSize: [10, 10]}]
 )";
 
 struct SimScatterTest : ::testing::Test {
     TempFolder folder;
     SimOptions options;
 
-    std::string Run(float x, std::string& log) {
+    std::string Run(float x, std::string& log, int count = 6) {
         std::string scene = kScene;
         scene.replace(scene.find("{x}"), 3, std::to_string(x));
+        scene.replace(scene.find("{count}"), 7, std::to_string(count));
         options.game = folder.Write("game.yaml", "name: T\nscenes: [field]\n");
         folder.Write("scenes/field.scene.yaml", scene);
         options.scene = "field";
@@ -82,6 +88,18 @@ TEST_F(SimScatterTest, ARectangleOffTheMeshPlacesWhatItCanAndSaysSo) {
     EXPECT_NE(log.find("Crowd NavScatter found mesh for 0 of its 6 copies of Walker within 1 m."),
               std::string::npos)
         << log;
+}
+
+// Enough walkers that the crowd and the physics step's reading split them among the threads: the run
+// comes out the same on one thread and on four.
+TEST_F(SimScatterTest, ACrowdRunsTheSameOnAnyNumberOfThreads) {
+    std::string log;
+    options.threads = 1;
+    const std::string one = Run(0, log, 600);
+    options.threads = 4;
+    const std::string four = Run(0, log, 600);
+    EXPECT_NE(one.find("Walker 600"), std::string::npos);
+    EXPECT_TRUE(one == four) << "the traces differ on one thread and on four";
 }
 
 }  // namespace
