@@ -18,10 +18,10 @@ class NavScatter final : public Component {
 
     static constexpr int kMaxCount = 20000;
 
-    Ref<Transform> original;   // usually a template ("@Walker")
+    Ref<Transform> original;  // usually a template ("@Walker")
     int count = 10;
-    Vec2 halfSize{10, 10};     // metres along x and z from this object
-    float maxDistance = 1;     // a drawn point this far from the mesh is drawn again
+    Vec2 halfSize{10, 10};  // metres along x and z from this object
+    float maxDistance = 1;  // a drawn point this far from the mesh is drawn again
     int areaMask = -1;
 
   protected:

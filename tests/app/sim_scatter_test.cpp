@@ -65,12 +65,13 @@ std::set<std::string> CalmAtStart(const std::string& trace) {
 TEST_F(SimScatterTest, CopiesStandOnTheMeshAndAreRecordedAsNpcs) {
     std::string log;
     const std::string trace = Run(0, log);
-    EXPECT_EQ(CalmAtStart(trace), (std::set<std::string>{"Walker 1", "Walker 2", "Walker 3", "Walker 4",
-                                                          "Walker 5", "Walker 6"}))
+    EXPECT_EQ(CalmAtStart(trace),
+              (std::set<std::string>{"Walker 1", "Walker 2", "Walker 3", "Walker 4", "Walker 5", "Walker 6"}))
         << trace.substr(0, 2000);
     EXPECT_EQ(log.find("NavScatter"), std::string::npos) << log;
     // Each is a root object of the scene that walks within the rectangle's reach.
-    const std::regex placed(R"re(\{"path":"Walker 3","position":\[(-?[0-9.e-]+),([0-9.e-]+),(-?[0-9.e-]+)\])re");
+    const std::regex placed(
+        R"re(\{"path":"Walker 3","position":\[(-?[0-9.e-]+),([0-9.e-]+),(-?[0-9.e-]+)\])re");
     std::smatch m;
     ASSERT_TRUE(std::regex_search(trace, m, placed));
     EXPECT_LE(std::abs(std::stof(m[1])), 10.5f);

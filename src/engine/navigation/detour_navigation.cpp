@@ -401,7 +401,8 @@ struct DetourNavigation::Impl {
         const float angularSpeed = slot.params.angularSpeed;
         const Vec3 flat(ag.vel[0], 0, ag.vel[2]);
         slot.turn = angularSpeed > 0 && Length(flat) > kTurnMinSpeed;
-        if (slot.turn) slot.rotation = RotateTowards(transform.Rotation(), LookRotation(flat), angularSpeed * delta);
+        if (slot.turn)
+            slot.rotation = RotateTowards(transform.Rotation(), LookRotation(flat), angularSpeed * delta);
 
         if (!slot.walking) return;
         if (ag.targetState == CrowdTarget::Failed) {

@@ -54,8 +54,8 @@ void NavScatter::OnFirstFrame() {
         copy.GetTransform().SetPositionAndRotation(*point, Euler(0, yaw, 0));
     }
     if (placed < count) {
-        log.Warning(fmt::format("{} NavScatter found mesh for {} of its {} copies of {} within {:g} m.", Name(),
-                                placed, count, source->Name(), maxDistance));
+        log.Warning(fmt::format("{} NavScatter found mesh for {} of its {} copies of {} within {:g} m.",
+                                Name(), placed, count, source->Name(), maxDistance));
     }
 }
 

@@ -149,7 +149,7 @@ struct Backend {
     enum class Followed : uint8_t { Unchanged, Moved, Deferred };
     Followed FollowBody(uint32_t index);
     Followed FollowCollider(uint32_t index);
-    void MoveBody(BodySlot& b);
+    bool MoveBody(BodySlot& b);  // true when it moved
     template <class Visit>
     void EachSlot(uint32_t end, Visit&& visit);
     void SyncAll();

@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "engine/core/worker_pool.h"
-
 #include "platform/world.h"
 
 namespace gw::bullet {
@@ -32,11 +31,12 @@ void Backend::SyncBody(uint32_t index) {
 
 // Moved by game code: a kinematic body's move (Bullet derives its velocity), a dynamic one's teleport.
 // Its bounds follow in the step, which updates those of every awake body.
-void Backend::MoveBody(BodySlot& b) {
+bool Backend::MoveBody(BodySlot& b) {
     const Transform& t = b.owner->GetTransform();
     const Vec3 position = t.Position();
     const Quat rotation = t.Rotation();
-    if ((position == b.position && rotation == b.rotation) || !Finite(position) || !Finite(rotation)) return;
+    if ((position == b.position && rotation == b.rotation) || !Finite(position) || !Finite(rotation))
+        return false;
     b.position = position;
     b.rotation = rotation;
     b.body->setCenterOfMassTransform(btTransform(ToBt(rotation), ToBt(position)));
@@ -46,13 +46,13 @@ void Backend::MoveBody(BodySlot& b) {
     } else {
         b.body->activate(true);
     }
+    return true;
 }
 
 Backend::Followed Backend::FollowBody(uint32_t index) {
     BodySlot& b = *bodies[index];
     if (FieldsOf(*b.owner) != FieldsOf(b)) return Followed::Deferred;
-    MoveBody(b);
-    return Followed::Unchanged;
+    return MoveBody(b) ? Followed::Moved : Followed::Unchanged;
 }
 
 Backend::Followed Backend::FollowCollider(uint32_t index) {
@@ -135,7 +135,7 @@ void Backend::SyncAll() {
         if (bodies.IsLive(i) && bodies[i]->enabled) followed[i] = FollowBody(i);
     });
     for (uint32_t i = 1; i < bodies.End(); ++i) {
-        if (followed[i] == Followed::Deferred) SyncBody(i);
+        if (followed[i] == Followed::Deferred) SyncBody(i);  // a moved body needs nothing more
     }
     std::fill(followed.begin(), followed.end(), Followed::Unchanged);
     EachSlot(colliders.End(), [&](uint32_t i) {
