@@ -244,11 +244,15 @@ void Crowd::Steer(CrowdAgent& ag, Worker& worker) {
     ag.ncorners = ag.corridor.findCorners(ag.cornerVerts, ag.cornerFlags, ag.cornerPolys,
                                           CrowdAgent::kMaxCorners, worker.query, &filter);
     if (ag.ncorners > 0) {
-        // A straight line to a later corner may cut the corridor short.
+        // A straight line to a later corner may cut the corridor short; the corners change only if it did.
+        const int count = ag.corridor.getPathCount();
+        std::copy_n(ag.corridor.getPath(), count, worker.path.begin());
         ag.corridor.optimizePathVisibility(&ag.cornerVerts[std::min(1, ag.ncorners - 1) * 3],
                                            ag.params.pathOptimizationRange, worker.query, &filter);
-        ag.ncorners = ag.corridor.findCorners(ag.cornerVerts, ag.cornerFlags, ag.cornerPolys,
-                                              CrowdAgent::kMaxCorners, worker.query, &filter);
+        if (ag.corridor.getPathCount() != count ||
+            !std::equal(worker.path.begin(), worker.path.begin() + count, ag.corridor.getPath()))
+            ag.ncorners = ag.corridor.findCorners(ag.cornerVerts, ag.cornerFlags, ag.cornerPolys,
+                                                  CrowdAgent::kMaxCorners, worker.query, &filter);
     }
     if (ag.ncorners == 0) return;
 
