@@ -116,6 +116,17 @@ std::string Counted(int count, std::string_view one, std::string_view many) {
     return fmt::format("{} {}", count, count == 1 ? one : many);
 }
 
+}  // namespace
+
+std::string Pace(double simulated, double real) {
+    const double ratio = simulated / std::max(real, 1e-6);
+    if (ratio >= 10) return fmt::format("{:.0f} times faster than real time", ratio);
+    if (ratio >= 1) return fmt::format("{:.1f} times faster than real time", ratio);
+    return fmt::format("{:.1f} times slower than real time", 1 / std::max(ratio, 1e-9));
+}
+
+namespace {
+
 std::string StoryLine(const RunStory& story) {
     const std::string calls =
         Counted(story.policeCalls, "police call", "police calls") +
@@ -290,8 +301,7 @@ int Play(const SimOptions& options, const GameConfig& game, std::optional<InputT
     }
     out.flush();  // the log before the summary, where both go to one terminal
     const double simulated = double(world.GetTime().frameCount) / options.fps;
-    err << fmt::format("simulated {:g} s in {:.3f} s real ({:.0f} times faster than real time)\n", simulated,
-                       real, simulated / std::max(real, 1e-6));
+    err << fmt::format("simulated {:g} s in {:.3f} s real ({})\n", simulated, real, Pace(simulated, real));
     err << StoryLine(recorder.Story()) << '\n';
     // Their errors are in the log already.
     const int failedMeshes = navigation.FailedBuilds(), failedLoads = scenes.FailedLoads();

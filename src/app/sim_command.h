@@ -53,4 +53,7 @@ struct SimOptions {
 // device or a file the run reads.
 int RunSim(const SimOptions& options, std::ostream& out, std::ostream& err);
 
+// How a run's game time compared with the real time it took, as its summary says it.
+std::string Pace(double simulated, double real);
+
 }  // namespace gw

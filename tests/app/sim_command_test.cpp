@@ -123,6 +123,13 @@ TEST_F(SimCommandTest, TraceHasAFrameLinePerFrameAndTheLogAndLinesAsTheyHappen) 
             R"({"type":"log","t":0.1,"level":"warning","text":"frames: 2"})"}));
 }
 
+TEST(SimPaceTest, SaysFasterOrSlowerThanRealTime) {
+    EXPECT_EQ(Pace(300, 0.5), "600 times faster than real time");
+    EXPECT_EQ(Pace(20, 16), "1.2 times faster than real time");
+    EXPECT_EQ(Pace(20, 34), "1.7 times slower than real time");
+    EXPECT_EQ(Pace(1, 0), "1000000 times faster than real time");
+}
+
 TEST_F(SimCommandTest, ACorruptSettingsFileWarnsOnceAndTheRunGoesOn) {
     folder.Write("settings.yaml", "fullscreen: [1\n");
     options.seconds = 0.1;
