@@ -60,6 +60,13 @@ struct DetourNavigation::Impl {
         bool turn = false;       // and `rotation`
         Vec3 position{0};
         Quat rotation = Identity();
+        // Where the destination last met the mesh: a path refreshed toward the same place, on the same
+        // areas and mesh, looks nothing up again.
+        Vec3 lookedUp{kInfinity};
+        int lookedUpMask = 0;
+        uint64_t lookedUpMesh = 0;
+        dtPolyRef nearestRef = 0;
+        Vec3 nearest{0};
     };
 
     Impl(World& w, WorkerPool* pool) : world(w), workers(pool) {}
@@ -71,6 +78,7 @@ struct DetourNavigation::Impl {
     NavAreaFlags areas;
     // Declared in this order so that the crowd and query go before the mesh they point into.
     NavMeshPtr mesh;
+    uint64_t meshesInstalled = 0;
     std::unique_ptr<dtNavMeshQuery, DetourFree> query;
     std::unique_ptr<Crowd> crowd;
     int crowdCapacity = kFirstCrowdCapacity;
@@ -126,6 +134,7 @@ struct DetourNavigation::Impl {
         crowd.reset();
         query.reset();
         mesh = std::move(built.mesh);
+        ++meshesInstalled;
         areas = built.areas;
         islands.clear();
         meshSettings = settings;
@@ -310,9 +319,15 @@ struct DetourNavigation::Impl {
         if (slot.crowdIndex < 0) return NavPathStatus::None;
         const dtQueryFilter filter = FilterOf(slot.params.areaMask);
         const float* destination = &slot.destination.x;
-        dtPolyRef ref = 0;
-        float target[3];
-        query->findNearestPoly(destination, kDestinationReach, &filter, &ref, target);
+        if (slot.lookedUp != slot.destination || slot.lookedUpMask != slot.params.areaMask ||
+            slot.lookedUpMesh != meshesInstalled) {
+            query->findNearestPoly(destination, kDestinationReach, &filter, &slot.nearestRef, &slot.nearest.x);
+            slot.lookedUp = slot.destination;
+            slot.lookedUpMask = slot.params.areaMask;
+            slot.lookedUpMesh = meshesInstalled;
+        }
+        dtPolyRef ref = slot.nearestRef;
+        float target[3] = {slot.nearest.x, slot.nearest.y, slot.nearest.z};
         NavPathStatus status = NavPathStatus::Reached;
         if (ref != 0) {
             // On an island: the crowd's planner walks it as near as it can get.
