@@ -3,12 +3,14 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <regex>
+#include <cstdio>
+#include <optional>
 #include <set>
 #include <sstream>
 #include <string>
 
 #include "app/sim_command.h"
+#include "platform/math.h"
 #include "support/temp_folder.h"
 
 namespace gw {
@@ -54,12 +56,25 @@ struct SimScatterTest : ::testing::Test {
     }
 };
 
+// The NPCs the first frame's records call calm.
 std::set<std::string> CalmAtStart(const std::string& trace) {
+    static const std::string before = R"({"type":"activity","t":0,"npc":")", after = R"(","activity":"calm"})";
     std::set<std::string> npcs;
-    const std::regex calm(R"re(\{"type":"activity","t":0,"npc":"([^"]+)","activity":"calm"\})re");
-    for (std::sregex_iterator it(trace.begin(), trace.end(), calm), end; it != end; ++it)
-        npcs.insert((*it)[1]);
+    for (size_t at = trace.find(before); at != std::string::npos; at = trace.find(before, at + 1)) {
+        const size_t name = at + before.size(), end = trace.find('"', name);
+        if (trace.compare(end, after.size(), after) == 0) npcs.insert(trace.substr(name, end - name));
+    }
     return npcs;
+}
+
+// An object's first position in the trace.
+std::optional<Vec3> FirstPosition(const std::string& trace, const std::string& path) {
+    const std::string key = R"({"path":")" + path + R"(","position":[)";
+    const size_t at = trace.find(key);
+    if (at == std::string::npos) return std::nullopt;
+    Vec3 p;
+    if (std::sscanf(trace.c_str() + at + key.size(), "%f,%f,%f", &p.x, &p.y, &p.z) != 3) return std::nullopt;
+    return p;
 }
 
 TEST_F(SimScatterTest, CopiesStandOnTheMeshAndAreRecordedAsNpcs) {
@@ -70,13 +85,11 @@ TEST_F(SimScatterTest, CopiesStandOnTheMeshAndAreRecordedAsNpcs) {
         << trace.substr(0, 2000);
     EXPECT_EQ(log.find("NavScatter"), std::string::npos) << log;
     // Each is a root object of the scene that walks within the rectangle's reach.
-    const std::regex placed(
-        R"re(\{"path":"Walker 3","position":\[(-?[0-9.e-]+),([0-9.e-]+),(-?[0-9.e-]+)\])re");
-    std::smatch m;
-    ASSERT_TRUE(std::regex_search(trace, m, placed));
-    EXPECT_LE(std::abs(std::stof(m[1])), 10.5f);
-    EXPECT_LT(std::abs(std::stof(m[2])), 0.1f);
-    EXPECT_LE(std::abs(std::stof(m[3])), 10.5f);
+    const std::optional<Vec3> placed = FirstPosition(trace, "Walker 3");
+    ASSERT_TRUE(placed);
+    EXPECT_LE(std::abs(placed->x), 10.5f);
+    EXPECT_LT(std::abs(placed->y), 0.1f);
+    EXPECT_LE(std::abs(placed->z), 10.5f);
 
     std::string again;
     EXPECT_EQ(Run(0, again), trace) << "a seed places the same crowd";
