@@ -7,7 +7,6 @@
 
 #include <algorithm>
 #include <array>
-#include <cstring>
 #include <limits>
 #include <utility>
 #include <vector>
@@ -33,7 +32,6 @@ constexpr int kQueryNodes = 2048;
 constexpr int kMaxStraightPath = 256;
 constexpr int kFirstCrowdCapacity = 64;
 constexpr float kCrowdGridRadius = 2;
-constexpr size_t kRememberedAnswers = 1024;
 constexpr int kSlotGrain = 256;  // agents per worker at least, for the few arithmetic lines each takes
 
 struct DetourFree {
@@ -236,34 +234,7 @@ struct DetourNavigation::Impl {
         return found;
     }
 
-    // The last answers, by question: NPCs ask again and again whether the point they walk to is on the
-    // mesh, and the answer stays the same while the mesh does. Asked on the main thread only.
-    struct Answer {
-        Vec3 point{kInfinity};
-        float maxDistance = 0;
-        int areaMask = 0;
-        uint64_t mesh = 0;
-        std::optional<Vec3> nearest;
-    };
-    mutable std::array<Answer, kRememberedAnswers> answers{};
-
     std::optional<Vec3> Nearest(Vec3 point, float maxDistance, int areaMask) const {
-        uint32_t bits[5];
-        std::memcpy(bits, &point.x, 3 * sizeof(float));
-        std::memcpy(&bits[3], &maxDistance, sizeof(float));
-        std::memcpy(&bits[4], &areaMask, sizeof(int));
-        uint32_t hash = 2166136261u;
-        for (const uint32_t word : bits)
-            hash = (hash ^ word) * 16777619u;
-        Answer& answer = answers[hash % kRememberedAnswers];
-        if (answer.point == point && answer.maxDistance == maxDistance && answer.areaMask == areaMask &&
-            answer.mesh == meshesInstalled)
-            return answer.nearest;
-        answer = {point, maxDistance, areaMask, meshesInstalled, LookUpNearest(point, maxDistance, areaMask)};
-        return answer.nearest;
-    }
-
-    std::optional<Vec3> LookUpNearest(Vec3 point, float maxDistance, int areaMask) const {
         if (!query || !(maxDistance >= 0)) return std::nullopt;
         const dtQueryFilter filter = FilterOf(areaMask);
         if (filter.getIncludeFlags() == 0) return std::nullopt;
