@@ -49,7 +49,8 @@ void NavScatter::OnFirstFrame() {
         // At the root, in this object's scene: a child would work out its place through its parent at
         // every look, and a crowd looks thousands of times a frame.
         SceneObject& copy = GetWorld().Instantiate(source->GetObject());
-        copy.SetSceneHandle(GetObject().SceneHandle());
+        for (Transform* part : copy.GetAllInChildren<Transform>(true))
+            part->GetObject().SetSceneHandle(GetObject().SceneHandle());
         copy.SetName(fmt::format("{} {}", source->Name(), ++placed));
         copy.GetTransform().SetPositionAndRotation(*point, Euler(0, yaw, 0));
     }
