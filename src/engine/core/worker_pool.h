@@ -57,4 +57,14 @@ class WorkerPool {
     std::atomic<bool> stopping_{false};
 };
 
+// WorkerPool::ForEach on `pool`, or the whole job as one range on this thread when there is no pool.
+template <class Job>
+void ForEachOn(WorkerPool* pool, int count, int grain, Job&& job) {
+    if (pool != nullptr) {
+        pool->ForEach(count, grain, job);
+    } else if (count > 0) {
+        job(0, count, 0);
+    }
+}
+
 }  // namespace gw

@@ -132,11 +132,7 @@ void Crowd::EachAgent(int grain, Visit&& visit) {
             visit(agents_[size_t(index)], *scratch_[size_t(worker)], index);
         }
     };
-    if (workers_ != nullptr) {
-        workers_->ForEach(int(active_.size()), grain, range);
-    } else {
-        range(0, int(active_.size()), 0);
-    }
+    ForEachOn(workers_, int(active_.size()), grain, range);
 }
 
 void Crowd::Update(float delta) {

@@ -105,11 +105,7 @@ struct DetourNavigation::Impl {
             for (int i = begin; i < end; ++i)
                 visit(*list[size_t(i)].slot, *list[size_t(i)].body);
         };
-        if (workers != nullptr) {
-            workers->ForEach(int(list.size()), kSlotGrain, range);
-        } else {
-            range(0, int(list.size()), 0);
-        }
+        ForEachOn(workers, int(list.size()), kSlotGrain, range);
     }
 
     Slot* Find(NavAgentHandle handle) { return const_cast<Slot*>(std::as_const(*this).Find(handle)); }

@@ -118,12 +118,7 @@ void Backend::EachSlot(uint32_t end, Visit&& visit) {
         for (int i = begin; i < stop; ++i)
             visit(uint32_t(i) + 1);
     };
-    const int count = int(end) - 1;
-    if (workers != nullptr) {
-        workers->ForEach(count, kSyncGrain, range);
-    } else {
-        range(0, count, 0);
-    }
+    ForEachOn(workers, int(end) - 1, kSyncGrain, range);
 }
 
 // Reading every component and transform is most of a sync and touches nothing shared: it runs on the
