@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/physics/bullet_slots.h"
+#include "engine/physics/bullet_world.h"
 #include "platform/physics.h"
 #include "platform/slot_table.h"
 
@@ -202,7 +203,7 @@ struct Backend {
     Dispatcher dispatcher{&config, *this};
     btDbvtBroadphase broadphase;
     btSequentialImpulseConstraintSolver solver;
-    btDiscreteDynamicsWorld dynamics{&dispatcher, &broadphase, &solver, &config};
+    StepWorld dynamics{&dispatcher, &broadphase, &solver, &config, workers};
     PairFilter filter{*this};
     btSphereShape querySphere{1};
     btCollisionObject queryObject;
