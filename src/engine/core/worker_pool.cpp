@@ -3,16 +3,41 @@
 #include <sched.h>
 
 #include <algorithm>
+#include <chrono>
+#if defined(__x86_64__) || defined(__i386__)
+#include <immintrin.h>
+#endif
 
 namespace gw {
 
 namespace {
 
 constexpr int kRangesPerThread = 4;          // enough to even out agents that cost more than others
-// A few tenths of a millisecond of spinning before a thread sleeps: a frame's phases come closer together
-// than that, and waking a sleeping thread costs more than the spin.
-constexpr int kSpins = 200000;
 constexpr uint64_t kClosed = 0xffffffffull;  // a ticket's item half: no item left to claim
+// How long a thread spins for the next job before it sleeps: a frame's phases come closer together than
+// that, and waking a sleeping thread costs more than the spin: measured a third of a 1,000-NPC frame.
+// The cost is that much CPU burnt after each job; a game loop waiting for its next frame sleeps.
+constexpr auto kSpinTime = std::chrono::microseconds(1000);
+constexpr int kSpinsPerClockRead = 64;
+
+// A hint to the core that this is a spin: it saves power and leaves the bus to the other threads.
+void Relax() {
+#if defined(__x86_64__) || defined(__i386__)
+    _mm_pause();
+#elif defined(__aarch64__)
+    __asm__ __volatile__("yield");
+#endif
+}
+
+// Spins while busy() holds, and once the spin time is up, sleeps on `word` while it reads `seen`.
+template <class Busy, class Word, class Value>
+void SpinThenWait(Busy&& busy, Word& word, Value seen) {
+    const auto deadline = std::chrono::steady_clock::now() + kSpinTime;
+    for (uint32_t spin = 1; busy(); ++spin) {
+        Relax();
+        if (spin % kSpinsPerClockRead == 0 && std::chrono::steady_clock::now() > deadline) word.wait(seen);
+    }
+}
 
 }  // namespace
 
@@ -56,11 +81,8 @@ void WorkerPool::Run(int count, int grain, Call call, void* context) {
     generation_.notify_all();
     TakeRanges(generation, 0);
     // The others' ranges, which may still run: the job and its items stay the caller's until then.
-    for (int spin = 0;; ++spin) {
-        const int done = done_.load();
-        if (done == count) break;
-        if (spin > kSpins) done_.wait(done);
-    }
+    for (int done = done_.load(); done != count; done = done_.load())
+        SpinThenWait([&] { return done_.load() == done; }, done_, done);
 }
 
 void WorkerPool::TakeRanges(uint32_t generation, int worker) {
@@ -81,9 +103,7 @@ void WorkerPool::TakeRanges(uint32_t generation, int worker) {
 void WorkerPool::Work(int worker) {
     uint32_t seen = 0;
     for (;;) {
-        for (int spin = 0; generation_.load() == seen; ++spin) {
-            if (spin > kSpins) generation_.wait(seen);
-        }
+        SpinThenWait([&] { return generation_.load() == seen; }, generation_, seen);
         seen = generation_.load();
         if (stopping_.load()) return;
         TakeRanges(seen, worker);
