@@ -1,5 +1,7 @@
 #include "engine/physics/bullet_world.h"
 
+#include <BulletCollision/BroadphaseCollision/btDbvtBroadphase.h>
+
 #include "engine/core/worker_pool.h"
 
 namespace gw::bullet {
@@ -7,11 +9,19 @@ namespace gw::bullet {
 namespace {
 constexpr int kGrain = 256;  // objects a worker takes at least: a few cache misses each
 constexpr int kAhead = 8;    // objects whose broadphase entry is fetched before its turn
+constexpr btScalar kSaneSize = 1e12;  // Bullet's bound on a moving object's squared diagonal
 }  // namespace
 
+StepWorld::StepWorld(btDispatcher* dispatcher, btBroadphaseInterface* broadphase, btConstraintSolver* solver,
+                     btCollisionConfiguration* config, WorkerPool* workers)
+    : btDiscreteDynamicsWorld(dispatcher, broadphase, solver, config),
+      workers_(workers),
+      tree_(dynamic_cast<btDbvtBroadphase*>(broadphase) != nullptr) {}
+
 // Bullet's own loop, but for where the bounds come from: the same bounds, worked out on the workers,
-// then handed to the broadphase one object after another, in the world's order. An object whose
-// bounds are absurdly large goes through Bullet's single update, which reports it and switches it off.
+// then handed to the broadphase one object after another, in the world's order. That half is bound by
+// memory, so it fetches the next objects' broadphase entries ahead. An object whose bounds are absurdly
+// large goes through Bullet's single update, which reports it and switches it off.
 void StepWorld::updateAabbs() {
     const int count = m_collisionObjects.size();
     bounds_.resize(size_t(count));
@@ -24,6 +34,7 @@ void StepWorld::updateAabbs() {
             b.update = m_forceUpdateAllAabbs || o.isActive();
             if (!b.update) continue;
             b.proxy = o.getBroadphaseHandle();
+            b.leaf = tree_ ? static_cast<const btDbvtProxy*>(b.proxy)->leaf : nullptr;
             const btCollisionShape& shape = *o.getCollisionShape();
             shape.getAabb(o.getWorldTransform(), b.min, b.max);
             b.min -= threshold;
@@ -35,19 +46,21 @@ void StepWorld::updateAabbs() {
                 b.min.setMin(min - threshold);
                 b.max.setMax(max + threshold);
             }
+            b.sane = o.isStaticObject() || (b.max - b.min).length2() < kSaneSize;
         }
     });
     btBroadphaseInterface& broadphase = *getBroadphase();
     for (int i = 0; i < count; ++i) {
-        if (i + kAhead < count && bounds_[size_t(i + kAhead)].update)
+        if (i + kAhead < count && bounds_[size_t(i + kAhead)].update) {
             __builtin_prefetch(bounds_[size_t(i + kAhead)].proxy);
+            __builtin_prefetch(bounds_[size_t(i + kAhead)].leaf);
+        }
         const Bounds& b = bounds_[size_t(i)];
         if (!b.update) continue;
-        btCollisionObject& o = *m_collisionObjects[i];
-        if (o.isStaticObject() || (b.max - b.min).length2() < btScalar(1e12)) {
+        if (b.sane) {
             broadphase.setAabb(b.proxy, b.min, b.max, m_dispatcher1);
         } else {
-            updateSingleAabb(&o);
+            updateSingleAabb(m_collisionObjects[i]);
         }
     }
 }

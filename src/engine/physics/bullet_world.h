@@ -17,8 +17,7 @@ namespace gw::bullet {
 class StepWorld final : public btDiscreteDynamicsWorld {
   public:
     StepWorld(btDispatcher* dispatcher, btBroadphaseInterface* broadphase, btConstraintSolver* solver,
-              btCollisionConfiguration* config, WorkerPool* workers)
-        : btDiscreteDynamicsWorld(dispatcher, broadphase, solver, config), workers_(workers) {}
+              btCollisionConfiguration* config, WorkerPool* workers);
 
     void updateAabbs() override;
 
@@ -29,10 +28,13 @@ class StepWorld final : public btDiscreteDynamicsWorld {
     struct Bounds {
         btVector3 min, max;
         btBroadphaseProxy* proxy;
-        bool update;  // awake, or every object's bounds asked for
+        const void* leaf;  // the proxy's node in the broadphase's tree, when it has one
+        bool update;       // awake, or every object's bounds asked for
+        bool sane;         // a size Bullet takes
     };
 
     WorkerPool* workers_;  // may be null: every object on this thread
+    bool tree_;            // the broadphase is Bullet's tree
     std::vector<Bounds> bounds_;  // by object, this step's
 };
 
