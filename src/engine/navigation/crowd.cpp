@@ -51,10 +51,15 @@ struct Crowd::Worker {
 };
 
 Crowd::Crowd(int capacity, float gridRadius, const dtNavMesh& mesh, WorkerPool* workers)
-    : workers_(workers), agents_(std::make_unique<CrowdAgent[]>(size_t(capacity))), capacity_(capacity) {
+    : workers_(workers),
+      agents_(std::make_unique<CrowdAgent[]>(size_t(capacity))),
+      capacity_(capacity),
+      grid_(gridRadius * 3, capacity * 4),
+      footprints_(size_t(capacity)),
+      discs_{std::vector<Disc>(size_t(capacity)), std::vector<Disc>(size_t(capacity))} {
     active_.reserve(size_t(capacity));
     const int threads = workers != nullptr ? workers->Threads() : 1;
-    ok_ = capacity > 0 && capacity <= 0xffff && grid_.init(capacity * 4, gridRadius * 3);
+    ok_ = capacity > 0 && capacity <= 0xffff;
     for (int i = 0; ok_ && i < threads; ++i) {
         scratch_.push_back(std::make_unique<Worker>());
         ok_ = scratch_.back()->Init(mesh);
@@ -137,14 +142,16 @@ void Crowd::EachAgent(int grain, Visit&& visit) {
 
 void Crowd::Update(float delta) {
     active_.clear();
-    grid_.clear();
+    grid_.Clear();
     for (int i = 0; i < capacity_; ++i) {
         const CrowdAgent& ag = agents_[size_t(i)];
         if (!ag.active) continue;
         active_.push_back(i);
         const float r = ag.params.radius;
-        grid_.addItem(uint16_t(i), ag.npos[0] - r, ag.npos[2] - r, ag.npos[0] + r, ag.npos[2] + r);
+        grid_.Add(uint16_t(i), ag.npos[0] - r, ag.npos[2] - r, ag.npos[0] + r, ag.npos[2] + r);
+        footprints_[size_t(i)] = {{ag.npos[0], ag.npos[1], ag.npos[2]}, r, ag.params.height};
     }
+    grid_.Seal();
     // Paths, neighbours, walls and corners, from where everyone stood after the last step.
     EachAgent(kSearchGrain, [&](CrowdAgent& ag, Worker& worker, int index) {
         Plan(ag, worker, index);
@@ -153,18 +160,21 @@ void Crowd::Update(float delta) {
     });
     // Every desired velocity is known: avoid the others by them, and move.
     EachAgent(kSearchGrain, [&](CrowdAgent& ag, Worker& worker, int) { Avoid(ag, worker); });
-    EachAgent(kArithmeticGrain, [&](CrowdAgent& ag, Worker&, int) { Integrate(ag, delta); });
+    EachAgent(kArithmeticGrain, [&](CrowdAgent& ag, Worker&, int index) {
+        Integrate(ag, delta);
+        discs_[0][size_t(index)] = {{ag.npos[0], ag.npos[1], ag.npos[2]}, ag.params.radius};
+    });
     // Each pass reads the positions the last one wrote and writes the other set, so that it reads
     // none that it writes.
-    for (int pass = 0; pass < kCollisionPasses; pass += 2) {
-        EachAgent(kArithmeticGrain, [&](CrowdAgent& ag, Worker&, int index) {
-            Push(ag, index, &CrowdAgent::npos, &CrowdAgent::pushed);
-        });
-        EachAgent(kArithmeticGrain, [&](CrowdAgent& ag, Worker&, int index) {
-            Push(ag, index, &CrowdAgent::pushed, &CrowdAgent::npos);
-        });
+    for (int pass = 0; pass < kCollisionPasses; ++pass) {
+        const Disc* from = discs_[size_t(pass % 2)].data();
+        Disc* to = discs_[size_t(1 - pass % 2)].data();
+        EachAgent(kArithmeticGrain, [&](CrowdAgent& ag, Worker&, int index) { Push(ag, index, from, to); });
     }
-    EachAgent(kSearchGrain, [&](CrowdAgent& ag, Worker& worker, int) { MoveAlongSurface(ag, worker); });
+    EachAgent(kSearchGrain, [&](CrowdAgent& ag, Worker& worker, int index) {
+        dtVcopy(ag.npos, discs_[0][size_t(index)].pos);
+        MoveAlongSurface(ag, worker);
+    });
     ++steps_;
 }
 
@@ -202,17 +212,17 @@ void Crowd::Plan(CrowdAgent& ag, Worker& worker, int index) {
 void Crowd::FindNeighbours(CrowdAgent& ag, int index) {
     uint16_t ids[kGridQueryItems];
     const float range = ag.params.collisionQueryRange;
-    const int found = grid_.queryItems(ag.npos[0] - range, ag.npos[2] - range, ag.npos[0] + range,
-                                       ag.npos[2] + range, ids, kGridQueryItems);
+    const int found = grid_.Query(ag.npos[0] - range, ag.npos[2] - range, ag.npos[0] + range,
+                                  ag.npos[2] + range, ids, kGridQueryItems);
     float dists[CrowdAgent::kMaxNeighbours];
     ag.nneis = 0;
     for (int k = 0; k < found; ++k) {
         const int other = ids[k];
         if (other == index) continue;
-        const CrowdAgent& nei = agents_[size_t(other)];
+        const Footprint& nei = footprints_[size_t(other)];
         float diff[3];
-        dtVsub(diff, ag.npos, nei.npos);
-        if (std::fabs(diff[1]) >= (ag.params.height + nei.params.height) / 2) continue;
+        dtVsub(diff, ag.npos, nei.pos);
+        if (std::fabs(diff[1]) >= (ag.params.height + nei.height) / 2) continue;
         Flat(diff);
         const float dist = dtVlenSqr(diff);
         if (dist > dtSqr(range)) continue;
@@ -282,9 +292,9 @@ void Crowd::Separate(CrowdAgent& ag) const {
     float push[3] = {0, 0, 0};
     float weights = 0;
     for (int k = 0; k < ag.nneis; ++k) {
-        const CrowdAgent& nei = agents_[size_t(ag.neis[k])];
+        const Footprint& nei = footprints_[size_t(ag.neis[k])];
         float diff[3];
-        dtVsub(diff, ag.npos, nei.npos);
+        dtVsub(diff, ag.npos, nei.pos);
         Flat(diff);
         const float distSqr = dtVlenSqr(diff);
         if (distSqr < 1e-5f || distSqr > dtSqr(range)) continue;
@@ -338,15 +348,16 @@ void Crowd::Integrate(CrowdAgent& ag, float delta) const {
     }
 }
 
-void Crowd::Push(CrowdAgent& ag, int index, Position from, Position to) const {
+void Crowd::Push(const CrowdAgent& ag, int index, const Disc* from, Disc* to) const {
+    const Disc& self = from[index];
     float disp[3] = {0, 0, 0};
     float weights = 0;
     for (int k = 0; k < ag.nneis; ++k) {
-        const CrowdAgent& nei = agents_[size_t(ag.neis[k])];
+        const Disc& nei = from[ag.neis[k]];
         float diff[3];
-        dtVsub(diff, ag.*from, nei.*from);
+        dtVsub(diff, self.pos, nei.pos);
         Flat(diff);
-        const float reach = ag.params.radius + nei.params.radius;
+        const float reach = self.radius + nei.radius;
         const float distSqr = dtVlenSqr(diff);
         if (distSqr > dtSqr(reach)) continue;
         const float dist = std::sqrt(distSqr);
@@ -368,7 +379,8 @@ void Crowd::Push(CrowdAgent& ag, int index, Position from, Position to) const {
         weights += 1;
     }
     if (weights > 1e-4f) dtVscale(disp, disp, 1 / weights);
-    dtVadd(ag.*to, ag.*from, disp);
+    to[index].radius = self.radius;
+    dtVadd(to[index].pos, self.pos, disp);
 }
 
 void Crowd::MoveAlongSurface(CrowdAgent& ag, Worker& worker) {

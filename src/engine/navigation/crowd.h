@@ -9,12 +9,13 @@
 #include <DetourNavMeshQuery.h>
 #include <DetourObstacleAvoidance.h>
 #include <DetourPathCorridor.h>
-#include <DetourProximityGrid.h>
 
 #include <array>
 #include <cstdint>
 #include <memory>
 #include <vector>
+
+#include "engine/navigation/neighbour_grid.h"
 
 namespace gw {
 
@@ -45,7 +46,6 @@ struct CrowdAgent {
     float vel[3] = {};     // its velocity
     float dvel[3] = {};    // the velocity it would like: along its path, away from its neighbours
     float nvel[3] = {};    // the desired velocity after avoiding others
-    float pushed[3] = {};  // where a collision pass moves it, from which the next pass reads
     int ncorners = 0;
     float cornerVerts[kMaxCorners * 3] = {};
     unsigned char cornerFlags[kMaxCorners] = {};
@@ -84,6 +84,17 @@ class Crowd {
 
   private:
     struct Worker;
+    // An agent's place and size as the step began, kept together for its neighbours to read: an agent
+    // looks at dozens of others, and its own record is hundreds of bytes.
+    struct Footprint {
+        float pos[3];
+        float radius, height;
+    };
+    // Where a collision pass leaves an agent: each pass reads one set and writes the other.
+    struct Disc {
+        float pos[3];
+        float radius;
+    };
 
     template <class Visit>
     void EachAgent(int grain, Visit&& visit);
@@ -93,8 +104,7 @@ class Crowd {
     void Separate(CrowdAgent& ag) const;
     void Avoid(CrowdAgent& ag, Worker& worker) const;
     void Integrate(CrowdAgent& ag, float delta) const;
-    using Position = float (CrowdAgent::*)[3];
-    void Push(CrowdAgent& ag, int index, Position from, Position to) const;
+    void Push(const CrowdAgent& ag, int index, const Disc* from, Disc* to) const;
     void MoveAlongSurface(CrowdAgent& ag, Worker& worker);
 
     bool ok_ = false;
@@ -105,7 +115,9 @@ class Crowd {
     std::vector<std::unique_ptr<Worker>> scratch_;
     std::array<dtQueryFilter, kFilters> filters_;
     dtObstacleAvoidanceParams avoidance_{};
-    dtProximityGrid grid_;
+    NeighbourGrid grid_;
+    std::vector<Footprint> footprints_;  // by agent index, with the next two
+    std::array<std::vector<Disc>, 2> discs_;
     uint64_t steps_ = 0;
 };
 
