@@ -32,9 +32,10 @@ void NeighbourGrid::Clear() {
 void NeighbourGrid::Add(uint16_t id, float minx, float miny, float maxx, float maxy) {
     if (!std::isfinite(minx) || !std::isfinite(miny) || !std::isfinite(maxx) || !std::isfinite(maxy)) return;
     const int32_t x0 = Cell(minx), y0 = Cell(miny), x1 = Cell(maxx), y1 = Cell(maxy);
+    const bool shared = x1 > x0 || y1 > y0;
     for (int32_t y = y0; y <= y1; ++y) {
         for (int32_t x = x0; x <= x1; ++x)
-            added_.push_back({x, y, id});
+            added_.push_back({x, y, id, shared});
     }
 }
 
@@ -68,7 +69,7 @@ int NeighbourGrid::Query(float minx, float miny, float maxx, float maxy, uint16_
             const uint32_t begin = bucket == 0 ? 0 : ends_[bucket - 1];
             for (uint32_t k = ends_[bucket]; k-- > begin;) {
                 const Entry& e = sorted_[k];
-                if (e.x != x || e.y != y || std::find(ids, ids + n, e.id) != ids + n) continue;
+                if (e.x != x || e.y != y || (e.shared && std::find(ids, ids + n, e.id) != ids + n)) continue;
                 if (n >= maxIds) return n;
                 ids[n++] = e.id;
             }

@@ -30,6 +30,7 @@ class NeighbourGrid {
     struct Entry {
         int32_t x, y;
         uint16_t id;
+        bool shared;  // the footprint covers other cells too, so a query may meet it twice
     };
     size_t Bucket(int32_t x, int32_t y) const;
     int32_t Cell(float v) const;
