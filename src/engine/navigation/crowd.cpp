@@ -13,10 +13,11 @@ namespace {
 
 constexpr int kQueryNodes = 2048;
 constexpr int kMaxPath = 256;
-// Agents per range of a phase at least, so that waking a thread pays: the phases that search the mesh or
-// sample velocities take microseconds an agent, the others a few arithmetic lines.
+// Agents per range of a phase at least, so that a range is worth its claim on the shared counter: the
+// phases that search the mesh or sample velocities take microseconds an agent, the others a few
+// arithmetic lines. The threads wait spinning, so claims are cheap: 64 beat 256 at 1,000 and 3,000 NPCs.
 constexpr int kSearchGrain = 16;
-constexpr int kArithmeticGrain = 256;
+constexpr int kArithmeticGrain = 64;
 constexpr int kMaxWalls = 8;         // segments a local boundary holds
 constexpr int kGridQueryItems = 32;  // neighbour candidates looked at per agent
 constexpr int kCollisionPasses = 4;  // overlaps left after these are resolved next step

@@ -32,7 +32,7 @@ constexpr int kQueryNodes = 2048;
 constexpr int kMaxStraightPath = 256;
 constexpr int kFirstCrowdCapacity = 64;
 constexpr float kCrowdGridRadius = 2;
-constexpr int kSlotGrain = 256;  // agents per worker at least, for the few arithmetic lines each takes
+constexpr int kSlotGrain = 64;  // agents per worker at least, for the few arithmetic lines each takes
 
 struct DetourFree {
     void operator()(dtNavMeshQuery* q) const { dtFreeNavMeshQuery(q); }

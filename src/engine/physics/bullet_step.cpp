@@ -8,7 +8,7 @@
 namespace gw::bullet {
 
 namespace {
-constexpr int kSyncGrain = 256;  // slots a worker reads at least: a few cache misses each
+constexpr int kSyncGrain = 64;  // slots a worker reads at least: a few cache misses each
 }  // namespace
 
 void Backend::SyncBody(uint32_t index) {

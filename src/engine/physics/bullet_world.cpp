@@ -7,8 +7,8 @@
 namespace gw::bullet {
 
 namespace {
-constexpr int kGrain = 256;  // objects a worker takes at least: a few cache misses each
-constexpr int kAhead = 8;    // objects whose broadphase entry is fetched before its turn
+constexpr int kGrain = 64;            // objects a worker takes at least: a few cache misses each
+constexpr int kAhead = 8;             // objects whose broadphase entry is fetched before its turn
 constexpr btScalar kSaneSize = 1e12;  // Bullet's bound on a moving object's squared diagonal
 }  // namespace
 
