@@ -142,15 +142,23 @@ void Crowd::EachAgent(int grain, Visit&& visit) {
 }
 
 void Crowd::Update(float delta) {
+    // Every agent's footprint on the workers, read out of records far apart; then the grid, in index
+    // order, from the compact footprints.
+    ForEachOn(workers_, capacity_, kArithmeticGrain, [&](int begin, int end, int) {
+        for (int i = begin; i < end; ++i) {
+            const CrowdAgent& ag = agents_[size_t(i)];
+            footprints_[size_t(i)] = {
+                {ag.npos[0], ag.npos[1], ag.npos[2]}, ag.params.radius, ag.params.height, ag.active};
+        }
+    });
     active_.clear();
     grid_.Clear();
     for (int i = 0; i < capacity_; ++i) {
-        const CrowdAgent& ag = agents_[size_t(i)];
-        if (!ag.active) continue;
+        const Footprint& f = footprints_[size_t(i)];
+        if (!f.active) continue;
         active_.push_back(i);
-        const float r = ag.params.radius;
-        grid_.Add(uint16_t(i), ag.npos[0] - r, ag.npos[2] - r, ag.npos[0] + r, ag.npos[2] + r);
-        footprints_[size_t(i)] = {{ag.npos[0], ag.npos[1], ag.npos[2]}, r, ag.params.height};
+        grid_.Add(uint16_t(i), f.pos[0] - f.radius, f.pos[2] - f.radius, f.pos[0] + f.radius,
+                  f.pos[2] + f.radius);
     }
     grid_.Seal();
     // Paths, neighbours, walls and corners, from where everyone stood after the last step.

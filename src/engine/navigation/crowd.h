@@ -42,10 +42,10 @@ struct CrowdAgent {
     CrowdAgentParams params;
     dtPathCorridor corridor;
     dtLocalBoundary boundary;
-    float npos[3] = {};    // where it stands
-    float vel[3] = {};     // its velocity
-    float dvel[3] = {};    // the velocity it would like: along its path, away from its neighbours
-    float nvel[3] = {};    // the desired velocity after avoiding others
+    float npos[3] = {};  // where it stands
+    float vel[3] = {};   // its velocity
+    float dvel[3] = {};  // the velocity it would like: along its path, away from its neighbours
+    float nvel[3] = {};  // the desired velocity after avoiding others
     int ncorners = 0;
     float cornerVerts[kMaxCorners * 3] = {};
     unsigned char cornerFlags[kMaxCorners] = {};
@@ -89,6 +89,7 @@ class Crowd {
     struct Footprint {
         float pos[3];
         float radius, height;
+        bool active;
     };
     // Where a collision pass leaves an agent: each pass reads one set and writes the other.
     struct Disc {

@@ -25,7 +25,8 @@ StepWorld::StepWorld(btDispatcher* dispatcher, btBroadphaseInterface* broadphase
 void StepWorld::updateAabbs() {
     const int count = m_collisionObjects.size();
     bounds_.resize(size_t(count));
-    const btVector3 threshold(gContactBreakingThreshold, gContactBreakingThreshold, gContactBreakingThreshold);
+    const btVector3 threshold(gContactBreakingThreshold, gContactBreakingThreshold,
+                              gContactBreakingThreshold);
     const bool continuous = getDispatchInfo().m_useContinuous;
     ForEachOn(workers_, count, kGrain, [&](int begin, int end, int) {
         for (int i = begin; i < end; ++i) {

@@ -33,8 +33,8 @@ class StepWorld final : public btDiscreteDynamicsWorld {
         bool sane;         // a size Bullet takes
     };
 
-    WorkerPool* workers_;  // may be null: every object on this thread
-    bool tree_;            // the broadphase is Bullet's tree
+    WorkerPool* workers_;         // may be null: every object on this thread
+    bool tree_;                   // the broadphase is Bullet's tree
     std::vector<Bounds> bounds_;  // by object, this step's
 };
 

@@ -55,7 +55,8 @@ TEST(NeighbourGridTest, AnswersAsDetoursGridDoesInTheSameOrder) {
             const Rect r{x - range, y - range, x + range, y + range};
             for (const int most : {1, 6, 32, 1000}) {
                 std::vector<uint16_t> expected(static_cast<size_t>(most));
-                expected.resize(size_t(detour.queryItems(r.minx, r.miny, r.maxx, r.maxy, expected.data(), most)));
+                expected.resize(
+                    size_t(detour.queryItems(r.minx, r.miny, r.maxx, r.maxy, expected.data(), most)));
                 ASSERT_EQ(Ask(ours, r, most), expected) << "query " << q << ", at most " << most;
             }
         }

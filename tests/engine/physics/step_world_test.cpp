@@ -34,7 +34,8 @@ struct Crowd {
         npcShape.addChildShape(btTransform(btQuaternion::getIdentity(), btVector3(0, 0.9f, 0)), &capsule);
         Add(0, &ground, btVector3(0, -1, 0));
         for (int i = 0; i < 600; ++i) {
-            btRigidBody& npc = Add(0, &npcShape, btVector3(float(i % 25) * 2 - 25, 0, float(i / 25) * 2 - 25));
+            btRigidBody& npc =
+                Add(0, &npcShape, btVector3(float(i % 25) * 2 - 25, 0, float(i / 25) * 2 - 25));
             npc.setCollisionFlags(npc.getCollisionFlags() | btCollisionObject::CF_KINEMATIC_OBJECT);
             npc.setActivationState(DISABLE_DEACTIVATION);
         }
