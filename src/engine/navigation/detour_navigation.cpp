@@ -95,8 +95,9 @@ struct DetourNavigation::Impl {
         Slot* slot;
         Transform* body;  // looked up once a frame
     };
-    std::vector<Walker> live;     // this frame's switched-on agents, in slot order
-    std::vector<Walker> inCrowd;  // those of them in the crowd
+    std::vector<Walker> live;        // this frame's switched-on agents, in slot order
+    std::vector<Walker> inCrowd;     // those of them in the crowd
+    std::vector<Transform*> bodies;  // by slot, this frame's: null for a free or switched-off one
 
     // Calls visit(slot, body) for every agent of the list, on the workers when there are some.
     template <class Visit>
@@ -317,7 +318,8 @@ struct DetourNavigation::Impl {
         const float* destination = &slot.destination.x;
         if (slot.lookedUp != slot.destination || slot.lookedUpMask != slot.params.areaMask ||
             slot.lookedUpMesh != meshesInstalled) {
-            query->findNearestPoly(destination, kDestinationReach, &filter, &slot.nearestRef, &slot.nearest.x);
+            query->findNearestPoly(destination, kDestinationReach, &filter, &slot.nearestRef,
+                                   &slot.nearest.x);
             slot.lookedUp = slot.destination;
             slot.lookedUpMask = slot.params.areaMask;
             slot.lookedUpMesh = meshesInstalled;
@@ -559,14 +561,22 @@ bool DetourNavigation::AgentOnMesh(NavAgentHandle handle) const {
 void DetourNavigation::MoveAgents(float delta) {
     Impl& impl = *impl_;
     if (!impl.crowd) return;
+    // Every agent's body looked up on the workers, with whether something else (a teleport, a scene
+    // script) moved it; the list of them follows in slot order, and a moved one is placed again there.
+    impl.bodies.resize(impl.slots.End());
+    ForEachOn(impl.workers, int(impl.slots.End()), kSlotGrain, [&](int begin, int end, int) {
+        for (uint32_t i = uint32_t(begin); i < uint32_t(end); ++i) {
+            Impl::Slot* slot = impl.slots.IsLive(i) && impl.slots[i].enabled ? &impl.slots[i] : nullptr;
+            Transform* body = slot != nullptr ? slot->body.Get() : nullptr;
+            impl.bodies[i] = body;
+            if (body != nullptr)
+                slot->displaced = Distance(body->Position(), slot->lastPosition) > kMovedTolerance;
+        }
+    });
     impl.live.clear();
-    impl.slots.ForEachLive([&](NavAgentHandle, Impl::Slot& slot) {
-        if (Transform* body = slot.enabled ? slot.body.Get() : nullptr) impl.live.push_back({&slot, body});
-    });
-    // An object moved by something else (a teleport, a scene script) is placed again where it now is.
-    impl.ForEachOf(impl.live, [](Impl::Slot& slot, const Transform& body) {
-        slot.displaced = Distance(body.Position(), slot.lastPosition) > kMovedTolerance;
-    });
+    for (uint32_t i = 0; i < impl.slots.End(); ++i) {
+        if (impl.bodies[i] != nullptr) impl.live.push_back({&impl.slots[i], impl.bodies[i]});
+    }
     for (const Impl::Walker& walker : impl.live) {
         if (walker.slot->displaced) impl.Place(*walker.slot);
     }
