@@ -32,6 +32,7 @@ constexpr int kQueryNodes = 2048;
 constexpr int kMaxStraightPath = 256;
 constexpr int kFirstCrowdCapacity = 64;
 constexpr float kCrowdGridRadius = 2;
+constexpr size_t kFollowAhead = 8;  // agents whose slot and transform are fetched before their turn
 constexpr int kSlotGrain = 64;  // agents per worker at least, for the few arithmetic lines each takes
 
 struct DetourFree {
@@ -590,7 +591,13 @@ void DetourNavigation::MoveAgents(float delta) {
     impl.ForEachOf(impl.inCrowd, [&](Impl::Slot& slot, const Transform& body) {
         if (body.Parent() == nullptr) impl.Settle(slot, body, delta);
     });
-    for (const auto& [slot, body] : impl.inCrowd) {
+    // Transforms are written here alone, one agent after another: fetch the next ones' ahead.
+    for (size_t i = 0; i < impl.inCrowd.size(); ++i) {
+        if (i + kFollowAhead < impl.inCrowd.size()) {
+            __builtin_prefetch(impl.inCrowd[i + kFollowAhead].slot);
+            __builtin_prefetch(impl.inCrowd[i + kFollowAhead].body);
+        }
+        const auto& [slot, body] = impl.inCrowd[i];
         if (body->Parent() != nullptr) impl.Settle(*slot, *body, delta);
         Impl::Follow(*slot, *body);
     }
