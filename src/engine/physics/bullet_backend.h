@@ -209,7 +209,7 @@ struct Backend {
     btCollisionObject queryObject;
     // Per layer, the bounds of every switched-on collider: queries walk only the layers they ask for.
     btDbvt layerTrees[32];
-    btAlignedObjectArray<const btDbvtNode*> rayStack;   // kept, so that rays allocate nothing
+    btAlignedObjectArray<const btDbvtNode*> nodeStack;  // kept, so that tree walks allocate nothing
     std::array<std::vector<uint32_t>, 32> staleLeaves;  // per layer, colliders whose leaves lag behind
 
     // Held by pointer: a slot stays put while notifications add colliders.

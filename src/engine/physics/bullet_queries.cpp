@@ -74,12 +74,27 @@ struct RayQuery final : btDbvt::ICollide {
     btVector3 hitNormal{0, 0, 0};
 };
 
-struct SphereQuery final : btDbvt::ICollide {
-    using ICollide::Process;
+// Walks a layer's tree by the sphere itself rather than by its bounds, so that the branches in the
+// corners of the bounds are never entered.
+struct SphereQuery {
     SphereQuery(Backend& impl, btVector3 center, btScalar radius)
         : impl(impl), center(center), radius(radius) {}
-    void Process(const btDbvtNode* leaf) override {
-        if (DistanceSq(center, leaf->volume) > radius * radius) return;  // in the corners of the bounds
+    void Walk(const btDbvtNode* root, btAlignedObjectArray<const btDbvtNode*>& stack) {
+        stack.resize(0);
+        stack.push_back(root);
+        while (stack.size() > 0) {
+            const btDbvtNode* n = stack[stack.size() - 1];
+            stack.pop_back();
+            if (DistanceSq(center, n->volume) > radius * radius) continue;
+            if (n->isinternal()) {
+                stack.push_back(n->childs[0]);
+                stack.push_back(n->childs[1]);
+            } else {
+                Test(n);
+            }
+        }
+    }
+    void Test(const btDbvtNode* leaf) {
         const uint32_t collider = Backend::SlotOf(leaf);
         const QueryShape& q = impl.shapes[collider];
         bool touches;
@@ -197,7 +212,7 @@ std::optional<RaycastHit> Backend::Raycast(Vec3 origin, Vec3 direction, float ma
             const btDbvt& tree = layerTrees[layer];
             if (!mask.Contains(layer) || tree.m_root == nullptr) continue;
             tree.rayTestInternal(tree.m_root, query.from, query.to, query.inverse, query.signs, query.length,
-                                 btVector3(0, 0, 0), btVector3(0, 0, 0), rayStack, query);
+                                 btVector3(0, 0, 0), btVector3(0, 0, 0), nodeStack, query);
         }
         if (query.hit != 0) {
             const btVector3 point = query.from.lerp(query.to, query.fraction);
@@ -214,10 +229,9 @@ void Backend::OverlapSphere(Vec3 center, float radius, LayerMask mask, std::vect
     found.clear();
     Refresh(mask);
     SphereQuery query(*this, ToBt(center), radius);
-    const btDbvtVolume bounds = btDbvtVolume::FromCR(query.center, radius);
     for (int layer = 0; layer < 32; ++layer) {
         const btDbvt& tree = layerTrees[layer];
-        if (mask.Contains(layer) && tree.m_root != nullptr) tree.collideTV(tree.m_root, bounds, query);
+        if (mask.Contains(layer) && tree.m_root != nullptr) query.Walk(tree.m_root, nodeStack);
     }
     std::sort(found.begin(), found.end());
     for (uint64_t key : found)
