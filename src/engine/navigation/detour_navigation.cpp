@@ -33,7 +33,7 @@ constexpr int kMaxStraightPath = 256;
 constexpr int kFirstCrowdCapacity = 64;
 constexpr float kCrowdGridRadius = 2;
 constexpr size_t kFollowAhead = 8;  // agents whose slot and transform are fetched before their turn
-constexpr int kSlotGrain = 64;  // agents per worker at least, for the few arithmetic lines each takes
+constexpr int kSlotGrain = 64;      // agents per worker at least, for the few arithmetic lines each takes
 
 struct DetourFree {
     void operator()(dtNavMeshQuery* q) const { dtFreeNavMeshQuery(q); }
