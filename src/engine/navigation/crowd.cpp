@@ -21,7 +21,7 @@ constexpr int kArithmeticGrain = 64;
 constexpr int kMaxWalls = 8;         // segments a local boundary holds
 constexpr int kGridQueryItems = 32;  // neighbour candidates looked at per agent
 constexpr int kCollisionPasses = 4;  // overlaps left after these are resolved next step
-static_assert(kCollisionPasses % 2 == 0, "the passes go in pairs, so that the last one writes npos");
+static_assert(kCollisionPasses % 2 == 0, "an even count, so that the last pass writes the set read after");
 constexpr float kCollisionResolve = 0.7f;  // of the overlap pushed apart per pass, so that pushes settle
 constexpr int kTopologyPeriod = 30;        // steps between an agent's corridor rechecks, spread by index
 constexpr float kBoundaryRefresh = 0.25f;  // of the query range moved before the walls are fetched again
@@ -174,13 +174,14 @@ void Crowd::Update(float delta) {
         discs_[0][size_t(index)] = {{ag.npos[0], ag.npos[1], ag.npos[2]}, ag.params.radius};
     });
     // Each pass reads the positions the last one wrote and writes the other set, so that it reads
-    // none that it writes.
-    for (int pass = 0; pass < kCollisionPasses; ++pass) {
+    // none that it writes. An agent's last push is all its move along the surface waits for.
+    for (int pass = 0; pass < kCollisionPasses - 1; ++pass) {
         const Disc* from = discs_[size_t(pass % 2)].data();
         Disc* to = discs_[size_t(1 - pass % 2)].data();
         EachAgent(kArithmeticGrain, [&](CrowdAgent& ag, Worker&, int index) { Push(ag, index, from, to); });
     }
     EachAgent(kSearchGrain, [&](CrowdAgent& ag, Worker& worker, int index) {
+        Push(ag, index, discs_[1].data(), discs_[0].data());
         dtVcopy(ag.npos, discs_[0][size_t(index)].pos);
         MoveAlongSurface(ag, worker);
     });
