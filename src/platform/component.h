@@ -18,7 +18,7 @@ class Transform;
 class Component : public Object {
   public:
     SceneObject& GetObject() const { return *object_; }
-    Transform& GetTransform() const;
+    Transform& GetTransform() const { return *transform_; }
     const std::string& Name() const override;  // the object's name
     const TypeInfo& Type() const override { return *type_; }
 
@@ -69,6 +69,9 @@ class Component : public Object {
     enum Hook : uint8_t { kFrameHook = 1, kLateHook = 2, kPhysicsHook = 4 };
 
     SceneObject* object_ = nullptr;
+    // The object's, kept here because nearly every component asks for it every frame: it is made with
+    // the object, before any other component, and goes only with it.
+    Transform* transform_ = nullptr;
     const TypeInfo* type_ = nullptr;
     bool enabled_ = true;
     bool created_ = false;

@@ -8,10 +8,6 @@
 
 namespace gw {
 
-Transform& Component::GetTransform() const {
-    return object_->GetTransform();
-}
-
 const std::string& Component::Name() const {
     return object_->Name();
 }

@@ -36,6 +36,7 @@ Component& SceneObject::AddComponent(const TypeInfo& type) {
     std::unique_ptr<Component> component = type.create();
     Component& added = *component;
     added.object_ = this;
+    added.transform_ = transform_;  // null only while the object makes its transform
     added.type_ = &type;
     components_.push_back(std::move(component));
     GetWorld().AttachComponent(added);

@@ -107,6 +107,8 @@ SceneObject& World::CreateObject(std::string name, Transform* parent) {
     object.sceneHandle_ = parent != nullptr ? parent->GetObject().SceneHandle() : SceneOfNewRoot();
     internals_->objects.push_back(std::move(owned));
     object.transform_ = &object.AddComponent<Transform>();
+    for (const auto& component : object.components_)  // the transform, and anything it brought along
+        component->transform_ = object.transform_;
     if (parent != nullptr) {
         object.transform_->parent_ = parent;
         parent->children_.push_back(object.transform_);
