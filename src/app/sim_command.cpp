@@ -316,7 +316,8 @@ int Play(const SimOptions& options, const GameConfig& game, std::optional<InputT
 
 }  // namespace
 
-int RunSim(const SimOptions& options, std::ostream& out, std::ostream& err) {
+int RunSim(const SimOptions& given, std::ostream& out, std::ostream& err) {
+    SimOptions options = given;
     if (std::optional<std::string> bad = BadOption(options)) {
         err << *bad << '\n';
         return 2;
@@ -328,6 +329,7 @@ int RunSim(const SimOptions& options, std::ostream& out, std::ostream& err) {
         PrintErrors(e, err);
         return 2;
     }
+    if (options.scene.empty() && !game->scenes.empty()) options.scene = game->scenes.front();
     if (!game->BuildIndex(options.scene)) {
         std::string names;
         for (const std::string& scene : game->scenes)
@@ -392,6 +394,7 @@ int RunSim(const SimOptions& options, std::ostream& out, std::ostream& err) {
         }
         log.emplace(logBuffer.get());
     }
+    if (options.driver != nullptr && !options.driver->Open(err)) return 1;
 
     bool levelFailed = false;
     const int played = Play(options, *game, std::move(track), std::move(sceneTracks), settings,

@@ -16,6 +16,10 @@ class World;
 class FrameDriver {
   public:
     virtual ~FrameDriver() = default;
+    // Once the options and every file they name have been checked, before the world is made: what the
+    // driver needs of the machine (a window) is had here. False ends the run with status 1, the one
+    // line that says why written to `err`.
+    virtual bool Open(std::ostream& /*err*/) { return true; }
     // Before the first scene loads, with every service of a run in place: add services of its own.
     virtual void Prepare(World& /*world*/) {}
     // Runs `frames` frames of `dt` seconds; a window may stop sooner, when it is closed. What the
@@ -25,7 +29,7 @@ class FrameDriver {
 
 // Paths left empty are not given.
 struct SimOptions {
-    std::string scene;
+    std::string scene;  // empty: the game's first
     std::string game = "game/game.yaml";
     double seconds = 10;
     uint32_t seed = 1;

@@ -14,8 +14,9 @@ namespace gw {
 
 // The player's body: walks a capsule rigid body with the movement input, turns the body (yaw) and its
 // camera (pitch) with the look input times `mouseSensitivity`, crouches while the crouch key is held,
-// and walks to a point when an input track asks. Switched off, it neither moves the player nor turns the
-// camera; paused (`controllerPauseState`), it stands still and ignores input.
+// and walks to a point when an input track asks. With `lockAndHideCursor` it holds the cursor when it is
+// switched on, and again when the player clicks in the view to look around. Switched off, it neither moves
+// the player nor turns the camera; paused (`controllerPauseState`), it stands still and ignores input.
 class FirstPersonController final : public Component {
   public:
     static void Describe(TypeBuilder<FirstPersonController>& t);
@@ -42,6 +43,7 @@ class FirstPersonController final : public Component {
     void OnPhysicsStep() override;
 
   private:
+    void HoldCursor();
     void Look(Vec2 degrees);
     void Crouch(bool crouch);
     Vec3 WalkDirection();

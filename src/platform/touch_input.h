@@ -46,6 +46,9 @@ class TouchInput {
         float value = 0;
     };
     std::span<const SliderDrag> SliderDrags() const { return drags_; }
+    // The player clicked in the view to look around again, in this frame: a running first-person
+    // controller that holds the cursor takes it back.
+    bool CursorCaptureAsked() const { return captureAsked_; }
 
     // Feeding side.
     void BeginFrame();  // drops this frame's downs, clicks, drags and look; held keys and move stay
@@ -58,6 +61,7 @@ class TouchInput {
     void SetWalkTarget(std::optional<Vec3> target) { walkTarget_ = target; }
     void Click(std::string path);
     void DragSlider(std::string path, float value);
+    void AskCursorCapture() { captureAsked_ = true; }
 
   private:
     struct Button {
@@ -73,6 +77,7 @@ class TouchInput {
     std::optional<Vec3> walkTarget_;
     std::vector<std::string> clicks_;
     std::vector<SliderDrag> drags_;
+    bool captureAsked_ = false;
 };
 
 }  // namespace gw

@@ -7,7 +7,8 @@ namespace gw {
 
 // Where a UI element lies on the canvas: canvas units on a 1920 x 1080 canvas, from its top left
 // corner, y down. The window scales the canvas to the screen. An element that gives no rectangle
-// fills the canvas.
+// fills the canvas. The local positions of the element's object and of the objects above it (y up, as
+// in the world) move the rectangle: the game slides a popup off the canvas by its position.
 struct UIRect {
     static constexpr float kCanvasWidth = 1920;
     static constexpr float kCanvasHeight = 1080;

@@ -106,6 +106,7 @@ class World {
     Random& GetRandom() { return random_; }
     TouchInput& GetInput() { return input_; }
     Screen& GetScreen() { return screen_; }
+    const Screen& GetScreen() const { return screen_; }
     Lighting& GetLighting() { return lighting_; }
     TypeRegistry& Types() { return types_; }
     SingleInstances& Instances() { return instances_; }

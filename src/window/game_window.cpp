@@ -3,6 +3,7 @@
 #include <epoxy/gl.h>
 #include <fmt/format.h>
 
+#include <algorithm>
 #include <cstdlib>
 
 namespace gw {
@@ -72,9 +73,56 @@ GameWindow::Size GameWindow::DrawableSize() const {
     return size;
 }
 
-void GameWindow::Resize(Size size, bool fullScreen) {
+GameWindow::Mode GameWindow::CurrentMode() const {
+    Mode mode;
+    SDL_GetWindowSize(window_, &mode.size.width, &mode.size.height);
+    mode.fullScreen = (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN) != 0;
+    return mode;
+}
+
+GameWindow::Size GameWindow::DesktopSize() const {
+    SDL_DisplayMode desktop{};
+    if (SDL_GetDesktopDisplayMode(std::max(SDL_GetWindowDisplayIndex(window_), 0), &desktop) != 0)
+        return CurrentMode().size;
+    return {desktop.w, desktop.h};
+}
+
+std::vector<GameWindow::Size> GameWindow::DisplaySizes() const {
+    const int display = std::max(SDL_GetWindowDisplayIndex(window_), 0);
+    std::vector<Size> sizes;
+    for (int i = 0; i < SDL_GetNumDisplayModes(display); ++i) {
+        SDL_DisplayMode mode{};
+        if (SDL_GetDisplayMode(display, i, &mode) == 0) sizes.push_back({mode.w, mode.h});
+    }
+    if (sizes.empty()) sizes.push_back(DesktopSize());
+    return sizes;
+}
+
+void GameWindow::SetMode(Mode mode) {
+    if (!mode.fullScreen) {
+        SDL_SetWindowFullscreen(window_, 0);
+        SDL_SetWindowSize(window_, mode.size.width, mode.size.height);
+        return;
+    }
+    if (mode.size == DesktopSize()) {
+        SDL_SetWindowFullscreen(window_, SDL_WINDOW_FULLSCREEN_DESKTOP);
+        return;
+    }
+    const int display = std::max(SDL_GetWindowDisplayIndex(window_), 0);
+    SDL_DisplayMode wanted{};
+    wanted.w = mode.size.width;
+    wanted.h = mode.size.height;
+    SDL_DisplayMode closest{};
+    if (SDL_GetClosestDisplayMode(display, &wanted, &closest) == nullptr) {
+        SDL_SetWindowFullscreen(window_, SDL_WINDOW_FULLSCREEN_DESKTOP);
+        return;
+    }
+    SDL_SetWindowDisplayMode(window_, &closest);
+    SDL_SetWindowFullscreen(window_, SDL_WINDOW_FULLSCREEN);
+}
+
+void GameWindow::SetFullScreen(bool fullScreen) {
     SDL_SetWindowFullscreen(window_, fullScreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
-    if (!fullScreen) SDL_SetWindowSize(window_, size.width, size.height);
 }
 
 void GameWindow::CapturePointer(bool captured) {

@@ -6,10 +6,10 @@
 #include <cmath>
 #include <optional>
 
-#include "engine/files/game_config.h"
-#include "engine/files/load_error.h"
+#include "platform/stored_settings.h"
 #include "window/game_window.h"
 #include "window/play_driver.h"
+#include "window/window_preferences.h"
 
 namespace gw {
 
@@ -31,16 +31,6 @@ std::optional<GameWindow::Size> ParseSize(std::string_view text) {
     return size;
 }
 
-// The game's first scene; empty when the game file does not load, which the run then reports.
-std::string FirstScene(const std::string& gameFile) {
-    try {
-        const GameConfig game = GameConfig::Load(gameFile);
-        return game.scenes.empty() ? "" : game.scenes.front();
-    } catch (const LoadError&) {
-        return "";
-    }
-}
-
 }  // namespace
 
 int RunPlay(PlayOptions options, std::ostream& out, std::ostream& err) {
@@ -56,24 +46,23 @@ int RunPlay(PlayOptions options, std::ostream& out, std::ostream& err) {
         err << "grimwalk: --at must be from 0 to 1000000 seconds\n";
         return 2;
     }
-    if (options.run.scene.empty()) options.run.scene = FirstScene(options.run.game);
     // Without a length of its own the run lasts until the window closes, or until its picture is taken.
     if (!options.secondsGiven) options.run.seconds = 1e6;
 
-    std::string error;
-    std::unique_ptr<GameWindow> window = GameWindow::Open(*size, options.fullScreen, error);
-    if (!window) {
-        err << error << '\n';
-        return 1;
-    }
     PlayDriver::Settings settings;
+    settings.start = {*size, options.fullScreen};
     settings.keyboard = options.run.input.empty();
-    settings.paced = !shooting;  // a picture at a moment is wanted as soon as it can be had
+    // A track's picture at a moment is wanted as soon as it can be had; a player plays at the game's speed.
+    settings.paced = settings.keyboard || !shooting;
     settings.mute = options.mute;
     settings.endAfterScreenshot = shooting && !options.secondsGiven;
     settings.screenshot = options.run.screenshot;
     settings.at = options.at;
-    PlayDriver driver(*window, settings, err);
+    settings.preferences = WindowPreferences::FileBeside(options.run.settings.empty()
+                                                             ? StoredSettings::DefaultPath()
+                                                             : std::filesystem::path(options.run.settings));
+    PlayDriver driver(std::move(settings), err);
+    out << std::unitbuf;  // the game's log shows as it happens, also where the console is a pipe
     options.run.driver = &driver;
     return RunSim(options.run, out, err);
 }

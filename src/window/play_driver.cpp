@@ -1,8 +1,8 @@
 #include "window/play_driver.h"
 
-#include <backends/imgui_impl_sdl.h>
 #include <fmt/format.h>
 
+#include <algorithm>
 #include <chrono>
 #include <memory>
 #include <thread>
@@ -10,9 +10,10 @@
 #include "engine/audio/sound_mixer.h"
 #include "engine/core/scene_system.h"
 #include "engine/navigation/detour_navigation.h"
+#include "platform/key_binding.h"
 #include "platform/world.h"
-#include "window/game_window.h"
 #include "window/sound_output.h"
+#include "window/ui_hit.h"
 #include "window/window_input.h"
 #include "window/window_view.h"
 
@@ -25,43 +26,91 @@ using Clock = std::chrono::steady_clock;
 // A paced run that falls this far behind the wall clock (a slow machine, a window being dragged) starts
 // keeping time afresh instead of rushing to catch up.
 constexpr std::chrono::milliseconds kMostBehind{250};
+// How often the pause menu is drawn while the world stands still.
+constexpr std::chrono::milliseconds kMenuFrame{16};
 
 UiCanvas CanvasOf(const GameWindow& window) {
-    int width = 0, height = 0;
-    SDL_GetWindowSize(window.Handle(), &width, &height);
-    return {float(width), float(height)};
+    const GameWindow::Mode mode = window.CurrentMode();
+    return {float(mode.size.width), float(mode.size.height)};
+}
+
+std::optional<MenuFocus::Step> FocusStep(const SDL_Keysym& key) {
+    switch (key.scancode) {
+        case SDL_SCANCODE_TAB:
+            return (key.mod & KMOD_SHIFT) != 0 ? MenuFocus::Step::Previous : MenuFocus::Step::Next;
+        case SDL_SCANCODE_UP:
+            return MenuFocus::Step::Up;
+        case SDL_SCANCODE_DOWN:
+            return MenuFocus::Step::Down;
+        case SDL_SCANCODE_LEFT:
+            return MenuFocus::Step::Left;
+        case SDL_SCANCODE_RIGHT:
+            return MenuFocus::Step::Right;
+        default:
+            return std::nullopt;
+    }
+}
+
+// Whether a key binding of the scene's listens to the key.
+bool SceneBinds(const World& world, Key key) {
+    const std::vector<KeyBinding*> bindings = world.FindAll<KeyBinding>();
+    return std::any_of(bindings.begin(), bindings.end(), [&](const KeyBinding* binding) {
+        return binding->IsActiveAndEnabled() && KeyFromName(binding->key) == key;
+    });
 }
 
 }  // namespace
 
+PlayDriver::PlayDriver(Settings settings, std::ostream& err) : settings_(std::move(settings)), err_(err) {}
+
+PlayDriver::~PlayDriver() = default;
+
+bool PlayDriver::Open(std::ostream& err) {
+    std::string error;
+    window_ = GameWindow::Open(settings_.start.size, settings_.start.fullScreen, error);
+    if (!window_) err << error << '\n';
+    return window_ != nullptr;
+}
+
 void PlayDriver::Prepare(World& world) {
+    preferences_ = saved_ = WindowPreferences::Load(settings_.preferences, err_);
     if (settings_.keyboard) input_ = &world.AddService(std::make_unique<WindowInput>(world));
-    const Screen& screen = world.GetScreen();
-    applied_ = ScreenState{screen.Width(), screen.Height(), screen.FullScreen()};
+    screen_.emplace(*window_, settings_.keyboard);
+    screen_->Start(world.GetScreen());
     if (settings_.mute) {
         err_ << "grimwalk: muted: the game runs silent\n";
-        return;
-    }
-    std::string reason;
-    if (auto output = SoundOutput::Open(world, *world.GetService<SoundMixer>(), reason)) {
-        world.AddService(std::move(output));
     } else {
-        err_ << fmt::format("grimwalk: {}: the game runs silent\n", reason);
+        std::string reason;
+        if (auto output = SoundOutput::Open(world, *world.GetService<SoundMixer>(), reason)) {
+            sound_ = &world.AddService(std::move(output));
+        } else {
+            err_ << fmt::format("grimwalk: {}: the game runs silent\n", reason);
+        }
     }
+    ApplyPreferences();
 }
 
 void PlayDriver::Run(World& world, long long frames, float dt) {
-    view_ = &world.AddService(std::make_unique<WindowView>(world, window_, *world.GetService<SceneSystem>(),
-                                                           *world.GetService<DetourNavigation>()));
+    view_ = &world.AddService(std::make_unique<WindowView>(world, *window_, *world.GetService<SceneSystem>(),
+                                                           *world.GetService<DetourNavigation>(), focus_));
     if (!settings_.screenshot.empty()) view_->TakeScreenshot(settings_.screenshot, settings_.at);
+    if (input_ != nullptr) focus_.Follow(world);
     const auto frameTime = std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(dt));
     Clock::time_point due = Clock::now();
-    for (long long i = 0; i < frames && !world.QuitRequested(); ++i) {
+    for (long long done = 0; done < frames && !world.QuitRequested();) {
         const Clock::time_point start = Clock::now();
         if (!HandleEvents(world)) break;
+        if (menu_.IsOpen()) {
+            if (!Menu(world)) break;
+            std::this_thread::sleep_for(kMenuFrame);
+            due = Clock::now();  // the time paused is not made up for
+            continue;
+        }
         world.Frame(dt);
-        window_.Present();
-        FollowScreen(world.GetScreen());
+        ++done;
+        window_->Present();
+        screen_->Follow(world.GetScreen());
+        if (input_ != nullptr) focus_.Follow(world);
         view_->Stats().AddFrameTime(std::chrono::duration<double>(Clock::now() - start).count());
         if (settings_.endAfterScreenshot && view_->ScreenshotTaken()) break;
         if (!settings_.paced) continue;
@@ -70,40 +119,76 @@ void PlayDriver::Run(World& world, long long frames, float dt) {
         if (now - due > kMostBehind) due = now;
         std::this_thread::sleep_until(due);
     }
+    Pause(false);  // what was set in the menu is kept
+}
+
+void PlayDriver::UpdateMode(const World& world) {
+    const PointerMode game = PointerModeOf(world);
+    if (!settings_.keyboard) {
+        // A track plays: the mouse is nobody's, and the view only shows whether the game looks.
+        mode_ = game == PointerMode::Look ? PointerMode::Look : PointerMode::Pointer;
+    } else {
+        mode_ = menu_.IsOpen() || !hasKeyboard_ ? PointerMode::Pointer : game;
+    }
 }
 
 bool PlayDriver::HandleEvents(World& world) {
-    const Screen& screen = world.GetScreen();
-    const UiCanvas canvas = CanvasOf(window_);
-    WindowView::Pointer pointer;
+    UpdateMode(world);
+    const UiCanvas canvas = CanvasOf(*window_);
+    bool focusClick = false;  // the click that gives the window the desktop's focus is spent on that
     SDL_Event event;
     while (SDL_PollEvent(&event) != 0) {
-        ImGui_ImplSDL2_ProcessEvent(&event);
+        imguiEvents_.Push(event);
         if (event.type == SDL_QUIT) return false;
-        if (event.type == SDL_KEYDOWN && event.key.repeat == 0) {
-            if (event.key.keysym.scancode == SDL_SCANCODE_F1) view_->ToggleDebug();
-            if (event.key.keysym.scancode == SDL_SCANCODE_F2) view_->ToggleStats();
-            if (event.key.keysym.scancode == SDL_SCANCODE_ESCAPE) freed_ = true;
-        }
-        if (event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
-            freed_ = true;
-            if (input_ != nullptr) input_->ReleaseAll();
-        }
-        // A click that takes the pointer back is spent on that.
-        if (event.type == SDL_MOUSEBUTTONDOWN && freed_ && screen.CursorLockState() == CursorLock::Locked) {
-            freed_ = false;
+        if (event.type == SDL_WINDOWEVENT) {
+            switch (event.window.event) {
+                case SDL_WINDOWEVENT_FOCUS_LOST:
+                    hasKeyboard_ = false;
+                    if (input_ != nullptr) input_->ReleaseAll();
+                    break;
+                case SDL_WINDOWEVENT_FOCUS_GAINED:
+                    hasKeyboard_ = focusClick = true;
+                    break;
+                case SDL_WINDOWEVENT_SIZE_CHANGED:
+                    screen_->WindowChanged(world.GetScreen());
+                    break;
+                default:
+                    break;
+            }
+            UpdateMode(world);
             continue;
         }
-        if (input_ != nullptr) input_->Handle(event, captured_, canvas);
+        if (event.type == SDL_KEYDOWN && event.key.repeat == 0) {
+            const SDL_Scancode key = event.key.keysym.scancode;
+            if (key == SDL_SCANCODE_F1) view_->ToggleDebug();
+            if (key == SDL_SCANCODE_F2) view_->ToggleStats();
+            if (key == SDL_SCANCODE_ESCAPE) {
+                Pause(!menu_.IsOpen());
+                UpdateMode(world);
+                continue;
+            }
+        }
+        if (menu_.IsOpen() || input_ == nullptr) continue;  // the menu's, or nobody's
+        if (event.type == SDL_KEYDOWN && HandleKey(world, event)) continue;
+        if (event.type == SDL_MOUSEBUTTONDOWN && event.button.button == SDL_BUTTON_LEFT) {
+            if (std::exchange(focusClick, false)) continue;
+            if (mode_ == PointerMode::Pointer) {
+                const Vec2 at = canvas.ToCanvas({float(event.button.x), float(event.button.y)});
+                if (Component* pressed = UiHit::At(world, at).Element()) focus_.FocusOn(*pressed);
+            }
+        }
+        input_->Handle(event, mode_, canvas);
     }
-    captured_ = screen.CursorLockState() == CursorLock::Locked && !freed_;
-    window_.CapturePointer(captured_);
-    window_.ShowPointer(!captured_ && (screen.CursorVisible() || freed_));
-    pointer.captured = captured_;
-    if (!captured_) {
+    imguiEvents_.Deliver();
+    const bool captured = settings_.keyboard && mode_ == PointerMode::Look;
+    window_->CapturePointer(captured);
+    window_->ShowPointer(!captured);
+    WindowView::Pointer pointer;
+    pointer.mode = mode_;
+    if (mode_ != PointerMode::Look) {
         int x = 0, y = 0;
         const Uint32 buttons = SDL_GetMouseState(&x, &y);
-        if ((SDL_GetWindowFlags(window_.Handle()) & SDL_WINDOW_MOUSE_FOCUS) != 0)
+        if ((SDL_GetWindowFlags(window_->Handle()) & SDL_WINDOW_MOUSE_FOCUS) != 0)
             pointer.over = Vec2(float(x), float(y));
         pointer.pressed = (buttons & SDL_BUTTON_LMASK) != 0;
     }
@@ -111,11 +196,69 @@ bool PlayDriver::HandleEvents(World& world) {
     return true;
 }
 
-void PlayDriver::FollowScreen(const Screen& screen) {
-    const ScreenState wanted{screen.Width(), screen.Height(), screen.FullScreen()};
-    if (applied_ == wanted) return;
-    window_.Resize({wanted.width, wanted.height}, wanted.fullScreen);
-    applied_ = wanted;
+// Tab and the arrows move the menus' focus and Return presses what it is on, unless the scene binds
+// Return itself. Space presses it too once the player has put the focus somewhere, while the mouse
+// points: Space is also the dialogues' "go on" and, while the mouse looks, the game's. Keys that find no
+// menu go on to the game.
+bool PlayDriver::HandleKey(World& world, const SDL_Event& event) {
+    const SDL_Keysym& key = event.key.keysym;
+    if (const std::optional<MenuFocus::Step> step = FocusStep(key)) {
+        if (FrontElements(world).empty()) return false;
+        focus_.Move(world, *step);
+        return true;
+    }
+    const bool enter = key.scancode == SDL_SCANCODE_RETURN || key.scancode == SDL_SCANCODE_KP_ENTER;
+    const bool presses =
+        (enter && !SceneBinds(world, Key::Return)) ||
+        (key.scancode == SDL_SCANCODE_SPACE && mode_ == PointerMode::Pointer && focus_.Chosen());
+    Component* focused = focus_.Focused();
+    if (!presses || focused == nullptr) return false;
+    if (event.key.repeat == 0) input_->Click(*focused);
+    return true;
+}
+
+bool PlayDriver::Menu(World& world) {
+    const bool wasFullScreen = window_->CurrentMode().fullScreen;
+    bool fullScreen = wasFullScreen;
+    const PauseMenu::Choice choice = view_->DrawPaused(menu_, preferences_, fullScreen);
+    window_->Present();
+    ApplyPreferences();
+    if (fullScreen != wasFullScreen) {
+        window_->SetFullScreen(fullScreen);
+        screen_->WindowChanged(world.GetScreen());
+    }
+    switch (choice) {
+        case PauseMenu::Choice::Stay:
+            break;
+        case PauseMenu::Choice::Resume:
+            Pause(false);
+            break;
+        case PauseMenu::Choice::BackToTitle: {
+            SceneSystem& scenes = *world.GetService<SceneSystem>();
+            scenes.LoadScene(scenes.Game().scenes.front());
+            Pause(false);
+            break;
+        }
+        case PauseMenu::Choice::Quit:
+            return false;
+    }
+    return true;
+}
+
+void PlayDriver::Pause(bool paused) {
+    if (paused == menu_.IsOpen()) return;
+    if (paused) {
+        menu_.Open();
+        if (input_ != nullptr) input_->ReleaseAll();
+        return;
+    }
+    menu_.Close();
+    if (preferences_ != saved_ && preferences_.Save(settings_.preferences, err_)) saved_ = preferences_;
+}
+
+void PlayDriver::ApplyPreferences() {
+    if (input_ != nullptr) input_->SetLook(preferences_.mouseSensitivity, preferences_.invertLook);
+    if (sound_ != nullptr) sound_->SetVolume(preferences_.volume);
 }
 
 }  // namespace gw

@@ -1,56 +1,74 @@
 #pragma once
 
+#include <filesystem>
+#include <memory>
 #include <optional>
 #include <ostream>
 #include <string>
 
 #include "app/sim_command.h"
-#include "platform/screen.h"
+#include "window/game_window.h"
+#include "window/imgui_events.h"
+#include "window/menu_focus.h"
+#include "window/pause_menu.h"
+#include "window/pointer_mode.h"
+#include "window/screen_sync.h"
+#include "window/window_preferences.h"
+
+union SDL_Event;
 
 namespace gw {
 
-class GameWindow;
+class SoundOutput;
 class WindowInput;
 class WindowView;
 
 // Runs a world's frames in a window: events first, then one frame of the fixed length (drawn when the
 // world records it), then the picture shown. Frames keep to the wall clock when `paced`, so that a
-// player meets the game at its own speed; unpaced they go as fast as they are drawn.
+// player meets the game at its own speed; unpaced they go as fast as they are drawn. While the pause
+// menu is open no frame runs: game time stands still and the world is only drawn.
 class PlayDriver final : public FrameDriver {
   public:
     struct Settings {
-        bool keyboard = true;  // the keyboard and mouse play; off while an input track does
+        GameWindow::Mode start;  // the window's size and mode when it opens
+        bool keyboard = true;    // the keyboard and mouse play; off while an input track does
         bool paced = true;
         bool mute = false;
         bool endAfterScreenshot = false;
         std::string screenshot;  // empty: none
         double at = 0;
+        std::filesystem::path preferences;  // the window's own preferences file
     };
 
-    PlayDriver(GameWindow& window, Settings settings, std::ostream& err)
-        : window_(window), settings_(std::move(settings)), err_(err) {}
+    PlayDriver(Settings settings, std::ostream& err);
+    ~PlayDriver() override;
 
+    bool Open(std::ostream& err) override;
     void Prepare(World& world) override;
     void Run(World& world, long long frames, float dt) override;
 
   private:
-    struct ScreenState {
-        int width, height;
-        bool fullScreen;
-        bool operator==(const ScreenState&) const = default;
-    };
+    bool HandleEvents(World& world);                       // false once the window is closed
+    bool HandleKey(World& world, const SDL_Event& event);  // true when a menu took the key
+    bool Menu(World& world);  // one frame of the pause menu; false when Quit was chosen
+    void Pause(bool paused);
+    void UpdateMode(const World& world);
+    void ApplyPreferences();
 
-    bool HandleEvents(World& world);  // false once the window is closed
-    void FollowScreen(const Screen& screen);
-
-    GameWindow& window_;
     Settings settings_;
     std::ostream& err_;
+    std::unique_ptr<GameWindow> window_;
+    std::optional<ScreenSync> screen_;
     WindowInput* input_ = nullptr;  // the world's services, alive while it runs
     WindowView* view_ = nullptr;
-    std::optional<ScreenState> applied_;
-    bool freed_ = false;  // Escape let the pointer go until the next click in the window
-    bool captured_ = false;
+    SoundOutput* sound_ = nullptr;
+    ImGuiEvents imguiEvents_;
+    MenuFocus focus_;
+    PauseMenu menu_;
+    WindowPreferences preferences_;
+    WindowPreferences saved_;                  // as the file has them
+    PointerMode mode_ = PointerMode::Pointer;  // what the mouse does in the window now
+    bool hasKeyboard_ = true;                  // the window has the desktop's input focus
 };
 
 }  // namespace gw

@@ -8,6 +8,7 @@
 #include "engine/audio/sound_mixer.h"
 #include "platform/sound_source.h"
 #include "platform/world.h"
+#include "window/quiet_stderr.h"
 
 namespace gw {
 
@@ -20,6 +21,7 @@ constexpr double kMostQueuedSeconds = 0.25;
 }  // namespace
 
 std::unique_ptr<SoundOutput> SoundOutput::Open(World& world, const SoundMixer& mixer, std::string& error) {
+    const QuietStderr quiet;  // the audio libraries' own account of their search; ours is one line
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
         error = fmt::format("no audio ({})", SDL_GetError());
         return nullptr;
@@ -40,6 +42,7 @@ std::unique_ptr<SoundOutput> SoundOutput::Open(World& world, const SoundMixer& m
 }
 
 SoundOutput::~SoundOutput() {
+    const QuietStderr quiet;
     SDL_CloseAudioDevice(device_);
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
@@ -59,7 +62,7 @@ void SoundOutput::Animate(float /*delta*/) {
             sum_[offset + i] += source_[i];
     }
     for (float& s : sum_)
-        s = std::clamp(s, -1.0f, 1.0f);
+        s = std::clamp(s * volume_, -1.0f, 1.0f);
     SDL_QueueAudio(device_, sum_.data(), Uint32(sum_.size() * sizeof(float)));
 }
 

@@ -23,7 +23,8 @@ class SoundOutput final : public WorldService {
     SoundOutput(const SoundOutput&) = delete;
     SoundOutput& operator=(const SoundOutput&) = delete;
 
-    void Animate(float delta) override;  // after the mixer's
+    void Animate(float delta) override;                 // after the mixer's
+    void SetVolume(float volume) { volume_ = volume; }  // 0..1, the player's, over the game's own
 
   private:
     SoundOutput(World& world, const SoundMixer& mixer, SDL_AudioDeviceID device)
@@ -32,6 +33,7 @@ class SoundOutput final : public WorldService {
     World& world_;
     const SoundMixer& mixer_;
     SDL_AudioDeviceID device_;
+    float volume_ = 1;
     std::vector<float> sum_;  // reused frame to frame
     std::vector<float> source_;
 };

@@ -20,9 +20,10 @@ bool UiFonts::Load(std::string& error) {
     ImFontAtlas& atlas = *ImGui::GetIO().Fonts;
     atlas.FontBuilderIO = ImGuiFreeType::GetBuilderForFreeType();
     panel = atlas.AddFontFromFileTTF(kRegular, 15);
+    menu = atlas.AddFontFromFileTTF(kRegular, 24);
     regular = atlas.AddFontFromFileTTF(kRegular, kAtlasSize);
     bold = atlas.AddFontFromFileTTF(kBold, kAtlasSize);
-    if (panel == nullptr || regular == nullptr || bold == nullptr) {
+    if (panel == nullptr || menu == nullptr || regular == nullptr || bold == nullptr) {
         error = "grimwalk: the UI fonts cannot be read";
         return false;
     }

@@ -16,6 +16,7 @@ struct UiFonts {
     ImFont* regular = nullptr;
     ImFont* bold = nullptr;
     ImFont* panel = nullptr;  // the debug panels' text
+    ImFont* menu = nullptr;   // the pause menu's
 
     // Into the current ImGui context's atlas; false and a one-line reason when a font file is missing.
     bool Load(std::string& error);

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "engine/ui/ui_drawing_order.h"
+#include "engine/ui/ui_placement.h"
 #include "engine/ui/ui_pointer_rules.h"
 #include "platform/scene_object.h"
 #include "platform/ui_button.h"
@@ -13,7 +14,7 @@
 
 namespace gw {
 
-const Component* UiHit::Element() const {
+Component* UiHit::Element() const {
     if (button != nullptr) return button;
     if (toggle != nullptr) return toggle;
     return slider;
@@ -27,13 +28,13 @@ UiHit UiHit::At(const World& world, Vec2 point) {
         for (const auto& c : (*it)->Components()) {
             if (!c->IsActiveAndEnabled()) continue;
             if (auto* button = dynamic_cast<UIButton*>(c.get());
-                button != nullptr && button->rect.Contains(point))
+                button != nullptr && PlacedRect(**it, button->rect).Contains(point))
                 return {.button = button};
             if (auto* toggle = dynamic_cast<UIToggle*>(c.get());
-                toggle != nullptr && toggle->rect.Contains(point))
+                toggle != nullptr && PlacedRect(**it, toggle->rect).Contains(point))
                 return {.toggle = toggle};
             if (auto* slider = dynamic_cast<UISlider*>(c.get());
-                slider != nullptr && slider->rect.Contains(point))
+                slider != nullptr && PlacedRect(**it, slider->rect).Contains(point))
                 return {.slider = slider};
         }
         for (const auto& c : (*it)->Components()) {

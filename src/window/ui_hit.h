@@ -17,7 +17,7 @@ struct UiHit {
     UIToggle* toggle = nullptr;
     UISlider* slider = nullptr;
 
-    const Component* Element() const;
+    Component* Element() const;
     static UiHit At(const World& world, Vec2 point);
 };
 

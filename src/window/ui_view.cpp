@@ -7,7 +7,9 @@
 #include <vector>
 
 #include "engine/ui/ui_drawing_order.h"
+#include "engine/ui/ui_placement.h"
 #include "engine/ui/ui_pointer_rules.h"
+#include "platform/dialog_writer.h"
 #include "platform/scene_object.h"
 #include "platform/text_label.h"
 #include "platform/ui_button.h"
@@ -38,6 +40,11 @@ PixelRect ToPixels(const UIRect& rect, UiCanvas canvas) {
     return {{a.x, a.y}, {b.x, b.y}};
 }
 
+// Where an element is drawn: its rectangle as the game places it.
+PixelRect Placed(const Component& element, const UIRect& rect, UiCanvas canvas) {
+    return ToPixels(PlacedRect(element.GetObject(), rect), canvas);
+}
+
 // The hovered element is the one a click there would reach: the topmost, unless a group covers it.
 const Component* HoveredBy(const World& world, const Vec2* pointer) {
     if (pointer == nullptr) return nullptr;
@@ -52,45 +59,69 @@ constexpr Color kSliderTrack{0.12f, 0.12f, 0.14f, 0.85f};
 constexpr Color kSliderFill{0.80f, 0.55f, 0.25f, 1};
 constexpr Color kSliderHandle{0.93f, 0.91f, 0.86f, 1};
 constexpr Color kToggleMark{0.93f, 0.91f, 0.86f, 1};
+constexpr Color kFocusRing{1.0f, 0.80f, 0.30f, 1};
+constexpr Color kOutline{0.02f, 0.02f, 0.04f, 0.8f};
+constexpr Color kDialogueFace{0.04f, 0.04f, 0.07f, 0.82f};
+constexpr Color kSpeaker{1.0f, 0.80f, 0.45f, 1};
+constexpr Color kHint{0.80f, 0.80f, 0.85f, 1};
 constexpr float kDisabledAlpha = 0.45f;  // a control that does not take the pointer is drawn faded
+constexpr float kLineSpacing = 1.2f;     // of the font size
+constexpr float kHintSize = 22;
+constexpr float kDialogueLinger = 4;  // game seconds a finished line stays
+constexpr float kDialogueFade = 0.5f;
 
 // Whether a press in the middle of the element would reach it, by the engine's rules.
-bool TakesPointer(const Component& element, std::string_view kind, bool interactable) {
-    const auto* rect = [&]() -> const UIRect* {
-        if (const auto* slider = dynamic_cast<const UISlider*>(&element)) return &slider->rect;
-        if (const auto* toggle = dynamic_cast<const UIToggle*>(&element)) return &toggle->rect;
-        return nullptr;
-    }();
-    return rect != nullptr && PointerRefusal(element, kind, interactable, rect->Center()).empty();
+bool TakesPointer(const Component& element, std::string_view kind, bool interactable, const UIRect& rect) {
+    return PointerRefusal(element, kind, interactable, PlacedRect(element.GetObject(), rect).Center())
+        .empty();
+}
+
+std::optional<UIRect> RectOf(const Component& element) {
+    if (const auto* button = dynamic_cast<const UIButton*>(&element)) return button->rect;
+    if (const auto* toggle = dynamic_cast<const UIToggle*>(&element)) return toggle->rect;
+    if (const auto* slider = dynamic_cast<const UISlider*>(&element)) return slider->rect;
+    return std::nullopt;
 }
 
 }  // namespace
 
-void UiView::Draw(const World& world, ImDrawList& draw, UiCanvas canvas, const Vec2* pointer, bool pressed) {
-    const Component* hovered = HoveredBy(world, pointer);
+void UiView::Draw(const World& world, ImDrawList& draw, UiCanvas canvas, Pointer pointer,
+                  const Component* focused) {
+    const Component* hovered = HoveredBy(world, pointer.at);
     for (const SceneObject* object : DrawingOrder(world)) {
         const float alpha = UIAlphaOf(*object);
         if (alpha <= 0) continue;
         const bool hasImage = object->Get<UIImage>() != nullptr;
-        for (const auto& component : object->Components()) {
-            if (!component->IsActiveAndEnabled()) continue;
-            const Context context{draw, canvas, alpha, component.get() == hovered, pressed};
-            if (const auto* image = dynamic_cast<const UIImage*>(component.get())) DrawImage(*image, context);
-            if (const auto* button = dynamic_cast<const UIButton*>(component.get());
-                button != nullptr && !hasImage)
-                DrawButton(*button, context);
-            if (const auto* slider = dynamic_cast<const UISlider*>(component.get()))
-                DrawSlider(*slider, context);
-            if (const auto* toggle = dynamic_cast<const UIToggle*>(component.get()))
-                DrawToggle(*toggle, context);
-            if (const auto* label = dynamic_cast<const TextLabel*>(component.get()))
-                DrawLabel(*label, context);
+        // An object's text goes over its own image and controls, whatever their order on it.
+        for (const bool text : {false, true}) {
+            for (const auto& component : object->Components()) {
+                if (!component->IsActiveAndEnabled()) continue;
+                const Context context{
+                    draw, canvas, alpha, component.get() == hovered, pointer.pressed, world.GetTime().now};
+                if (const auto* label = dynamic_cast<const TextLabel*>(component.get())) {
+                    if (text) DrawLabel(*label, context);
+                    continue;
+                }
+                if (text) continue;
+                if (const auto* image = dynamic_cast<const UIImage*>(component.get()))
+                    DrawImage(*image, context);
+                if (const auto* button = dynamic_cast<const UIButton*>(component.get());
+                    button != nullptr && !hasImage)
+                    DrawButton(*button, context);
+                if (const auto* slider = dynamic_cast<const UISlider*>(component.get()))
+                    DrawSlider(*slider, context);
+                if (const auto* toggle = dynamic_cast<const UIToggle*>(component.get()))
+                    DrawToggle(*toggle, context);
+            }
         }
     }
+    if (focused != nullptr)
+        DrawFocus(*focused,
+                  {draw, canvas, UIAlphaOf(focused->GetObject()), false, false, world.GetTime().now});
 }
 
 void UiView::DrawImage(const UIImage& image, const Context& c) {
-    const PixelRect r = ToPixels(image.rect, c.canvas);
+    const PixelRect r = Placed(image, image.rect, c.canvas);
     const GLuint texture = textures_.Of(image.sprite);
     if (texture == 0) {
         c.draw.AddRectFilled(r.min, r.max, Packed(image.color, c.alpha));
@@ -101,7 +132,7 @@ void UiView::DrawImage(const UIImage& image, const Context& c) {
 }
 
 void UiView::DrawButton(const UIButton& button, const Context& c) {
-    const PixelRect r = ToPixels(button.rect, c.canvas);
+    const PixelRect r = Placed(button, button.rect, c.canvas);
     const float alpha = c.alpha * (button.interactable ? 1 : kDisabledAlpha);
     const Color face = c.hovered ? (c.pressed ? kButtonDown : kButtonHover) : kButtonFace;
     const float rounding = 8 * c.canvas.FontScale();
@@ -111,8 +142,9 @@ void UiView::DrawButton(const UIButton& button, const Context& c) {
 }
 
 void UiView::DrawSlider(const UISlider& slider, const Context& c) {
-    const PixelRect r = ToPixels(slider.rect, c.canvas);
-    const float alpha = c.alpha * (TakesPointer(slider, "slider", slider.interactable) ? 1 : kDisabledAlpha);
+    const PixelRect r = Placed(slider, slider.rect, c.canvas);
+    const float alpha =
+        c.alpha * (TakesPointer(slider, "slider", slider.interactable, slider.rect) ? 1 : kDisabledAlpha);
     const float middle = (r.min.y + r.max.y) / 2;
     const float thickness = std::max(2.0f, (r.max.y - r.min.y) / 4);
     const float x = r.min.x + (r.max.x - r.min.x) * std::clamp(slider.NormalizedValue(), 0.0f, 1.0f);
@@ -124,10 +156,11 @@ void UiView::DrawSlider(const UISlider& slider, const Context& c) {
     c.draw.AddCircleFilled({x, middle}, handle, Packed(kSliderHandle, alpha));
 }
 
-// A box at the left of its rectangle, ticked while on; the rest of the rectangle is for its label.
+// A box at the left of its rectangle, ticked while on; the rest of the rectangle is for its caption.
 void UiView::DrawToggle(const UIToggle& toggle, const Context& c) {
-    const PixelRect r = ToPixels(toggle.rect, c.canvas);
-    const float alpha = c.alpha * (TakesPointer(toggle, "toggle", toggle.interactable) ? 1 : kDisabledAlpha);
+    const PixelRect r = Placed(toggle, toggle.rect, c.canvas);
+    const float alpha =
+        c.alpha * (TakesPointer(toggle, "toggle", toggle.interactable, toggle.rect) ? 1 : kDisabledAlpha);
     const float side = std::min(r.max.x - r.min.x, r.max.y - r.min.y);
     const float top = (r.min.y + r.max.y - side) / 2;
     const ImVec2 box0{r.min.x, top}, box1{r.min.x + side, top + side};
@@ -142,26 +175,113 @@ void UiView::DrawToggle(const UIToggle& toggle, const Context& c) {
     c.draw.AddPolyline(tick, 3, Packed(kToggleMark, alpha), 0, std::max(2.0f, side * 0.12f));
 }
 
-// Lines centred in the label's rectangle, each centred across it, wrapped to its width.
 void UiView::DrawLabel(const TextLabel& label, const Context& c) {
-    const float size = label.FontSize() * c.canvas.FontScale();
-    if (size <= 0 || label.Text().empty()) return;
-    const PixelRect r = ToPixels(label.rect, c.canvas);
+    const LabelPlace place = PlaceLabel(label);
+    if (place.kind == LabelPlace::Kind::Dialogue) return DrawDialogue(label, place, c);
+    float size = label.FontSize();
+    const bool caption =
+        place.kind == LabelPlace::Kind::ButtonCaption || place.kind == LabelPlace::Kind::ToggleCaption;
+    // A caption fits its control, which the scene sized without a thought for the label's font size.
+    if (caption) size = std::min(size, place.rect.height * 0.6f);
+    const PixelRect r = ToPixels(place.rect, c.canvas);
+    DrawText(c.draw, label.Text(),
+             {{r.min.x, r.min.y},
+              {r.max.x, r.max.y},
+              size * c.canvas.FontScale(),
+              place.kind != LabelPlace::Kind::ToggleCaption,
+              false,
+              label.color,
+              c.alpha});
+}
+
+// A box with the speaker's name over the line, and "Space: go on" in its corner while the line waits for
+// the player. A line done with lingers a while, then the box fades away.
+void UiView::DrawDialogue(const TextLabel& label, const LabelPlace& place, const Context& given) {
+    const DialogWriter& writer = *place.writer;
+    const float idle = writer.IsWriting() || writer.AwaitingClick() ? 0 : given.now - writer.DoneAt();
+    const float shown = 1 - std::clamp((idle - kDialogueLinger) / kDialogueFade, 0.0f, 1.0f);
+    if (label.Text().empty() || shown <= 0) return;
+    Context c = given;
+    c.alpha *= shown;
+    const float scale = c.canvas.FontScale();
+    const PixelRect r = ToPixels(place.rect, c.canvas);
+    c.draw.AddRectFilled(r.min, r.max, Packed(kDialogueFace, c.alpha), 12 * scale);
+    c.draw.AddRect(r.min, r.max, Packed(kButtonEdge, c.alpha * 0.6f), 12 * scale, 0,
+                   std::max(1.0f, 2 * scale));
+    const float pad = 28 * scale;
+    float top = r.min.y + pad * 0.7f;
+    const std::string& speaker = writer.speaker;
+    if (!speaker.empty()) {
+        const float nameSize = std::min(label.FontSize(), 34.0f) * scale;
+        DrawText(c.draw, "<b>" + speaker + "</b>",
+                 {{r.min.x + pad, top},
+                  {r.max.x - pad, top + nameSize},
+                  nameSize,
+                  false,
+                  true,
+                  kSpeaker,
+                  c.alpha});
+        top += nameSize * kLineSpacing;
+    }
+    const float hintSize = kHintSize * scale;
+    DrawText(c.draw, label.Text(),
+             {{r.min.x + pad, top},
+              {r.max.x - pad, r.max.y - hintSize - pad * 0.5f},
+              label.FontSize() * scale,
+              false,
+              true,
+              label.color,
+              c.alpha});
+    if (writer.AwaitingClick()) {
+        DrawText(c.draw, "Space: go on",
+                 {{r.min.x + pad, r.max.y - hintSize * 1.3f - pad * 0.3f},
+                  {r.max.x - pad, r.max.y - pad * 0.3f},
+                  hintSize,
+                  false,
+                  false,
+                  kHint,
+                  c.alpha});
+    }
+}
+
+void UiView::DrawFocus(const Component& element, const Context& c) {
+    const std::optional<UIRect> rect = RectOf(element);
+    if (!rect) return;
+    const PixelRect r = Placed(element, *rect, c.canvas);
+    const float scale = c.canvas.FontScale(), grow = 6 * scale;
+    c.draw.AddRect({r.min.x - grow, r.min.y - grow}, {r.max.x + grow, r.max.y + grow},
+                   Packed(kFocusRing, c.alpha), 10 * scale, 0, std::max(2.0f, 4 * scale));
+}
+
+void UiView::DrawText(ImDrawList& draw, std::string_view text, const TextBox& box) {
+    if (box.size <= 0 || text.empty()) return;
     auto font = [&](bool bold) { return bold ? fonts_.bold : fonts_.regular; };
-    auto measure = [&](std::string_view text, bool bold) {
-        return font(bold)->CalcTextSizeA(size, FLT_MAX, 0, text.data(), text.data() + text.size()).x;
+    auto measure = [&](std::string_view part, bool bold) {
+        return font(bold)->CalcTextSizeA(box.size, FLT_MAX, 0, part.data(), part.data() + part.size()).x;
     };
-    const std::vector<TextLine> lines = LayoutText(StyledRuns(label.Text()), r.max.x - r.min.x, measure);
-    const float lineHeight = size * 1.2f;
-    float y = (r.min.y + r.max.y) / 2 - lineHeight * float(lines.size()) / 2 + (lineHeight - size) / 2;
-    const ImU32 color = Packed(label.color, c.alpha);
+    const std::vector<TextLine> lines = LayoutText(StyledRuns(text), box.max.x - box.min.x, measure);
+    const float lineHeight = box.size * kLineSpacing;
+    float y = box.top ? box.min.y
+                      : (box.min.y + box.max.y) / 2 - lineHeight * float(lines.size()) / 2 +
+                            (lineHeight - box.size) / 2;
+    const ImU32 ink = Packed(box.color, box.alpha);
+    const ImU32 outline = Packed(kOutline, box.alpha * std::clamp(box.color.a, 0.0f, 1.0f));
+    const float o = std::max(1.0f, box.size / 20);
+    constexpr Vec2 kAround[] = {{-1, -1},   {1, -1},   {-1, 1},    {1, 1},
+                                {0, -1.4f}, {0, 1.4f}, {-1.4f, 0}, {1.4f, 0}};
     for (const TextLine& line : lines) {
-        float x = (r.min.x + r.max.x - line.width) / 2;
-        for (const TextRun& run : line.runs) {
-            c.draw.AddText(font(run.bold), size, {x, y}, color, run.text.data(),
-                           run.text.data() + run.text.size());
-            x += measure(run.text, run.bold);
-        }
+        const float left = box.centred ? (box.min.x + box.max.x - line.width) / 2 : box.min.x;
+        auto put = [&](Vec2 offset, ImU32 color) {
+            float x = left + offset.x;
+            for (const TextRun& run : line.runs) {
+                draw.AddText(font(run.bold), box.size, {x, y + offset.y}, color, run.text.data(),
+                             run.text.data() + run.text.size());
+                x += measure(run.text, run.bold);
+            }
+        };
+        for (const Vec2 offset : kAround)
+            put(offset * o, outline);
+        put(Vec2(0), ink);
         y += lineHeight;
     }
 }

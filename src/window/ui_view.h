@@ -4,11 +4,14 @@
 #include "window/sprite_textures.h"
 #include "window/ui_canvas.h"
 #include "window/ui_fonts.h"
+#include "window/ui_layout.h"
 
 struct ImDrawList;
+struct ImFont;
 
 namespace gw {
 
+class Component;
 class SceneObject;
 class TextLabel;
 class UIButton;
@@ -17,15 +20,21 @@ class UISlider;
 class UIToggle;
 class World;
 
-// Draws the game's UI model with ImGui, object by object in the UI's drawing order, each faded by the
-// groups around it: images, buttons, toggles, sliders and text labels.
+// Draws the game's UI model with ImGui, object by object in the UI's drawing order, each where the game
+// puts it and faded by the groups around it: images, buttons with their captions, toggles, sliders, and
+// text labels with a dark outline that keeps them legible on any background; dialogue in a box of its
+// own with its speaker's name and, while it waits for the player, how to go on. The element the
+// keyboard's focus is on gets a ring.
 class UiView {
   public:
     UiView(const UiFonts& fonts, SpriteTextures& textures) : fonts_(fonts), textures_(textures) {}
 
-    // `pointer` is the mouse on the canvas, or none while the cursor is locked; `pressed` whether its
-    // button is down.
-    void Draw(const World& world, ImDrawList& draw, UiCanvas canvas, const Vec2* pointer, bool pressed);
+    struct Pointer {
+        const Vec2* at = nullptr;  // the mouse on the canvas, or none while it looks
+        bool pressed = false;      // its button is down
+    };
+    void Draw(const World& world, ImDrawList& draw, UiCanvas canvas, Pointer pointer,
+              const Component* focused);
 
   private:
     struct Context {
@@ -34,6 +43,7 @@ class UiView {
         float alpha;
         bool hovered;
         bool pressed;
+        float now;  // game time
     };
 
     void DrawImage(const UIImage& image, const Context& c);
@@ -41,6 +51,20 @@ class UiView {
     void DrawSlider(const UISlider& slider, const Context& c);
     void DrawToggle(const UIToggle& toggle, const Context& c);
     void DrawLabel(const TextLabel& label, const Context& c);
+    void DrawDialogue(const TextLabel& label, const LabelPlace& place, const Context& c);
+    void DrawFocus(const Component& element, const Context& c);
+
+    // Wrapped lines of marked-up text in a rectangle of pixels, each centred or from its left edge,
+    // the block centred upright in it or from its top; with a dark outline.
+    struct TextBox {
+        Vec2 min, max;
+        float size;
+        bool centred = true;
+        bool top = false;
+        Color color;
+        float alpha;
+    };
+    void DrawText(ImDrawList& draw, std::string_view text, const TextBox& box);
 
     const UiFonts& fonts_;
     SpriteTextures& textures_;

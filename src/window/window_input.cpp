@@ -2,7 +2,9 @@
 
 #include <array>
 #include <optional>
+#include <utility>
 
+#include "engine/ui/ui_placement.h"
 #include "platform/scene_object.h"
 #include "platform/ui_button.h"
 #include "platform/ui_slider.h"
@@ -46,7 +48,8 @@ constexpr std::string_view kInventory = "Inventory";
 
 }  // namespace
 
-void WindowInput::Handle(const SDL_Event& event, bool captured, UiCanvas canvas) {
+void WindowInput::Handle(const SDL_Event& event, PointerMode mode, UiCanvas canvas) {
+    const bool looking = mode == PointerMode::Look;
     switch (event.type) {
         case SDL_KEYDOWN:
             if (event.key.repeat == 0) pending_.push_back({Pending::KeyDown, event.key.keysym.scancode});
@@ -55,10 +58,10 @@ void WindowInput::Handle(const SDL_Event& event, bool captured, UiCanvas canvas)
             pending_.push_back({Pending::KeyUp, event.key.keysym.scancode});
             break;
         case SDL_MOUSEMOTION:
-            if (captured) {
-                pending_.push_back(
-                    {Pending::Look, SDL_SCANCODE_UNKNOWN,
-                     Vec2(float(event.motion.xrel), -float(event.motion.yrel)) * kDegreesPerPixel});
+            if (looking) {
+                const float up = inverted_ ? float(event.motion.yrel) : -float(event.motion.yrel);
+                pending_.push_back({Pending::Look, SDL_SCANCODE_UNKNOWN,
+                                    Vec2(float(event.motion.xrel), up) * (kDegreesPerPixel * sensitivity_)});
             } else {
                 pending_.push_back({Pending::PointerMove, SDL_SCANCODE_UNKNOWN,
                                     canvas.ToCanvas({float(event.motion.x), float(event.motion.y)})});
@@ -66,7 +69,10 @@ void WindowInput::Handle(const SDL_Event& event, bool captured, UiCanvas canvas)
             break;
         case SDL_MOUSEBUTTONDOWN:
             if (event.button.button != SDL_BUTTON_LEFT) break;
-            pending_.push_back({captured ? Pending::Fire : Pending::PointerDown, SDL_SCANCODE_UNKNOWN,
+            pending_.push_back({looking                        ? Pending::Fire
+                                : mode == PointerMode::Reclaim ? Pending::Reclaim
+                                                               : Pending::PointerDown,
+                                SDL_SCANCODE_UNKNOWN,
                                 canvas.ToCanvas({float(event.button.x), float(event.button.y)})});
             break;
         case SDL_MOUSEBUTTONUP:
@@ -77,14 +83,29 @@ void WindowInput::Handle(const SDL_Event& event, bool captured, UiCanvas canvas)
     }
 }
 
+void WindowInput::Click(const Component& element) {
+    pending_.push_back(
+        {Pending::Press, SDL_SCANCODE_UNKNOWN, Vec2(0), Ref<Component>(const_cast<Component&>(element))});
+}
+
 void WindowInput::ReleaseAll() {
     pending_.push_back({Pending::LetGo});
 }
 
+// One click a frame: the UI takes a frame's clicks button by button, so two in one frame would lose
+// their order (the digits of a code typed on a keypad, say). The second waits for the next frame, with
+// everything after it.
 void WindowInput::BeginFrame() {
-    for (const Pending& p : pending_)
+    bool clicked = false;
+    size_t applied = 0;
+    for (; applied < pending_.size(); ++applied) {
+        const Pending& p = pending_[applied];
+        const bool click = p.kind == Pending::Fire || p.kind == Pending::Reclaim ||
+                           p.kind == Pending::PointerDown || p.kind == Pending::Press;
+        if (click && std::exchange(clicked, true)) break;
         Apply(p);
-    pending_.clear();
+    }
+    pending_.erase(pending_.begin(), pending_.begin() + long(applied));
     UpdateMove();
 }
 
@@ -105,6 +126,12 @@ void WindowInput::Apply(const Pending& p) {
             break;
         case Pending::Fire:
             input.PressButton(kFire);
+            break;
+        case Pending::Reclaim:
+            input.AskCursorCapture();
+            break;
+        case Pending::Press:
+            if (const Component* element = p.element.Get()) input.Click(element->GetObject().Path());
             break;
         case Pending::PointerDown:
             Press(p.value);
@@ -141,7 +168,7 @@ void WindowInput::Press(Vec2 point) {
 void WindowInput::Drag(Vec2 point) {
     const UISlider* slider = dragging_.Get();
     if (slider == nullptr) return;
-    const UIRect& r = slider->rect;
+    const UIRect r = PlacedRect(slider->GetObject(), slider->rect);
     const float along = r.width > 0 ? Clamp01((point.x - r.x) / r.width) : 0;
     world_.GetInput().DragSlider(slider->GetObject().Path(), Lerp(slider->minValue, slider->maxValue, along));
 }

@@ -30,12 +30,24 @@ void DrawCrosshair(ImDrawList& draw, ImVec2 middle) {
     }
 }
 
+// Said while the game lets the cursor go but its controller would look: one click gives the mouse back.
+void DrawClickToLook(ImDrawList& draw, ImFont& font, ImVec2 display) {
+    constexpr const char* kText = "Click to look around";
+    const float size = font.FontSize;
+    const ImVec2 extent = font.CalcTextSizeA(size, FLT_MAX, 0, kText);
+    const ImVec2 at{(display.x - extent.x) / 2, display.y * 0.62f};
+    draw.AddRectFilled({at.x - 14, at.y - 8}, {at.x + extent.x + 14, at.y + extent.y + 8},
+                       IM_COL32(0, 0, 0, 150), 8);
+    draw.AddText(&font, size, at, IM_COL32(255, 255, 255, 230), kText);
+}
+
 }  // namespace
 
 WindowView::WindowView(World& world, GameWindow& window, const SceneSystem& scenes,
-                       const DetourNavigation& navigation)
+                       const DetourNavigation& navigation, const MenuFocus& focus)
     : world_(world),
       window_(window),
+      focus_(focus),
       scene_(world, scenes, textures_),
       overlay_(world, navigation),
       statsPanel_(world) {
@@ -66,6 +78,21 @@ void WindowView::TakeScreenshot(std::string file, double seconds) {
 }
 
 void WindowView::Record() {
+    Draw({});
+    if (!shotFile_.empty() && !shotTaken_ && world_.GetTime().realPrecise + kClockTolerance >= shotAt_) {
+        const GameWindow::Size size = window_.DrawableSize();
+        WriteShot(size.width, size.height);
+        shotTaken_ = true;
+    }
+}
+
+PauseMenu::Choice WindowView::DrawPaused(PauseMenu& menu, WindowPreferences& preferences, bool& fullScreen) {
+    PauseMenu::Choice choice = PauseMenu::Choice::Stay;
+    Draw([&] { choice = menu.Draw(preferences, fullScreen, fonts_.menu); });
+    return choice;
+}
+
+void WindowView::Draw(const std::function<void()>& overlay) {
     const GameWindow::Size size = window_.DrawableSize();
     const float aspect = float(size.width) / float(std::max(size.height, 1));
     glViewport(0, 0, size.width, size.height);
@@ -80,16 +107,11 @@ void WindowView::Record() {
     scene_.Draw(renderer_, camera, aspect);
     if (debug_) overlay_.Draw(renderer_, camera, aspect);
     effect_.Draw(PostProcessWeight(world_), aspect);
-    DrawImGui(camera);
+    DrawImGui(camera, overlay);
     textures_.DropUnused();
-
-    if (!shotFile_.empty() && !shotTaken_ && world_.GetTime().realPrecise + kClockTolerance >= shotAt_) {
-        WriteShot(size.width, size.height);
-        shotTaken_ = true;
-    }
 }
 
-void WindowView::DrawImGui(const ViewCamera& camera) {
+void WindowView::DrawImGui(const ViewCamera& camera, const std::function<void()>& overlay) {
     ImGui_ImplOpenGL3_NewFrame();
     ImGui_ImplSDL2_NewFrame();
     ImGui::NewFrame();
@@ -97,15 +119,17 @@ void WindowView::DrawImGui(const ViewCamera& camera) {
     const UiCanvas canvas{display.x, display.y};
     ImDrawList& draw = *ImGui::GetBackgroundDrawList();
     if (debug_) overlay_.Label(draw, *fonts_.panel, camera, canvas);
-    if (pointer_.captured) DrawCrosshair(draw, {display.x / 2, display.y / 2});
     std::optional<Vec2> over;
     if (pointer_.over) over = canvas.ToCanvas(*pointer_.over);
-    ui_->Draw(world_, draw, canvas, over ? &*over : nullptr, pointer_.pressed);
+    ui_->Draw(world_, draw, canvas, {over ? &*over : nullptr, pointer_.pressed}, focus_.Focused());
+    if (pointer_.mode == PointerMode::Look) DrawCrosshair(draw, {display.x / 2, display.y / 2});
+    if (pointer_.mode == PointerMode::Reclaim && !overlay) DrawClickToLook(draw, *fonts_.menu, display);
     if (stats_) {
         ImGui::PushFont(fonts_.panel);
         statsPanel_.Draw(world_);
         ImGui::PopFont();
     }
+    if (overlay) overlay();
     ImGui::Render();
     ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
 }

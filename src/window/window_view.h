@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -8,6 +9,9 @@
 #include "platform/world_service.h"
 #include "window/batch_renderer.h"
 #include "window/debug_overlay.h"
+#include "window/menu_focus.h"
+#include "window/pause_menu.h"
+#include "window/pointer_mode.h"
 #include "window/scene_view.h"
 #include "window/screen_effect.h"
 #include "window/sprite_textures.h"
@@ -23,24 +27,27 @@ class SceneSystem;
 class World;
 
 // Draws each frame into the window when the world records it, after the trace: the 3D view, the
-// post-processing effect, the crosshair, the UI, and the F1 and F2 overlays when they are on. It can
-// take a picture of the frame at a given time.
+// post-processing effect, the crosshair while the mouse looks, the UI with the keyboard's focus, and
+// the F1 and F2 overlays when they are on; while the world stands still, the same over its last frame
+// with the pause menu. It can take a picture of the frame at a given time.
 class WindowView final : public WorldService {
   public:
     struct Pointer {
-        bool captured = false;     // held in the window for looking; the crosshair shows
-        std::optional<Vec2> over;  // where it is over the window, in points, when free
+        PointerMode mode = PointerMode::Pointer;
+        std::optional<Vec2> over;  // where it is over the window, in points, when it points
         bool pressed = false;
     };
 
     // Throws std::runtime_error when the UI fonts are missing.
     WindowView(World& world, GameWindow& window, const SceneSystem& scenes,
-               const DetourNavigation& navigation);
+               const DetourNavigation& navigation, const MenuFocus& focus);
     ~WindowView() override;
     WindowView(const WindowView&) = delete;
     WindowView& operator=(const WindowView&) = delete;
 
     void Record() override;
+    // The last frame again, under the pause menu; what the player chose there.
+    PauseMenu::Choice DrawPaused(PauseMenu& menu, WindowPreferences& preferences, bool& fullScreen);
 
     void SetPointer(const Pointer& pointer) { pointer_ = pointer; }
     void ToggleDebug() { debug_ = !debug_; }
@@ -52,11 +59,13 @@ class WindowView final : public WorldService {
     bool ScreenshotTaken() const { return shotTaken_; }
 
   private:
-    void DrawImGui(const ViewCamera& camera);
+    void Draw(const std::function<void()>& overlay);
+    void DrawImGui(const ViewCamera& camera, const std::function<void()>& overlay);
     void WriteShot(int width, int height);
 
     World& world_;
     GameWindow& window_;
+    const MenuFocus& focus_;
     SpriteTextures textures_;
     BatchRenderer renderer_;
     ScreenEffect effect_;

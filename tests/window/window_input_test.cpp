@@ -70,9 +70,9 @@ struct WindowInputTest : ::testing::Test {
         e.key.keysym.scancode = key;
         return e;
     }
-    void Click(int x, int y, bool captured = false) {
-        input.Handle(Mouse(SDL_MOUSEBUTTONDOWN, x, y), captured, kCanvas);
-        input.Handle(Mouse(SDL_MOUSEBUTTONUP, x, y), captured, kCanvas);
+    void Click(int x, int y, PointerMode mode = PointerMode::Pointer) {
+        input.Handle(Mouse(SDL_MOUSEBUTTONDOWN, x, y), mode, kCanvas);
+        input.Handle(Mouse(SDL_MOUSEBUTTONUP, x, y), mode, kCanvas);
         world.Frame(1.0f / 60);
     }
 };
@@ -91,24 +91,25 @@ TEST_F(WindowInputTest, AClickRunsTheButtonUnderThePointerButNotOneUnderABlockin
 }
 
 TEST_F(WindowInputTest, WithThePointerCapturedTheLeftButtonIsFire1AndClicksNoButton) {
-    input.Handle(Mouse(SDL_MOUSEBUTTONDOWN, 150, 120), true, kCanvas);
+    input.Handle(Mouse(SDL_MOUSEBUTTONDOWN, 150, 120), PointerMode::Look, kCanvas);
     world.Frame(1.0f / 60);
     EXPECT_TRUE(world.GetInput().GetButtonDown("Fire1"));
     EXPECT_EQ(opened.count, 0);
-    input.Handle(Mouse(SDL_MOUSEBUTTONUP, 150, 120), true, kCanvas);
+    input.Handle(Mouse(SDL_MOUSEBUTTONUP, 150, 120), PointerMode::Look, kCanvas);
     world.Frame(1.0f / 60);
     EXPECT_FALSE(world.GetInput().GetButton("Fire1"));
 }
 
 TEST_F(WindowInputTest, ASliderFollowsThePointerFromThePressOn) {
-    input.Handle(Mouse(SDL_MOUSEBUTTONDOWN, 200, 620), false, kCanvas);
+    input.Handle(Mouse(SDL_MOUSEBUTTONDOWN, 200, 620), PointerMode::Pointer, kCanvas);
     world.Frame(1.0f / 60);
     EXPECT_FLOAT_EQ(slider.GetValue(), 2.5f);
-    input.Handle(Mouse(SDL_MOUSEMOTION, 900, 620), false, kCanvas);  // dragged past its end
+    input.Handle(Mouse(SDL_MOUSEMOTION, 900, 620), PointerMode::Pointer, kCanvas);  // dragged past its end
     world.Frame(1.0f / 60);
     EXPECT_FLOAT_EQ(slider.GetValue(), 10);
-    input.Handle(Mouse(SDL_MOUSEBUTTONUP, 900, 620), false, kCanvas);
-    input.Handle(Mouse(SDL_MOUSEMOTION, 100, 620), false, kCanvas);  // let go: no longer dragged
+    input.Handle(Mouse(SDL_MOUSEBUTTONUP, 900, 620), PointerMode::Pointer, kCanvas);
+    input.Handle(Mouse(SDL_MOUSEMOTION, 100, 620), PointerMode::Pointer,
+                 kCanvas);  // let go: no longer dragged
     world.Frame(1.0f / 60);
     EXPECT_FLOAT_EQ(slider.GetValue(), 10);
 
@@ -133,11 +134,11 @@ TEST_F(WindowInputTest, AClickFlipsTheToggleUnderThePointerButNotOneUnderABlocki
 
 TEST_F(WindowInputTest, KeysReachTouchInputInOrderAndWasdMoves) {
     // Tapped between two frames: down in the next, and no longer held.
-    input.Handle(KeyEvent(SDL_KEYDOWN, SDL_SCANCODE_E), false, kCanvas);
-    input.Handle(KeyEvent(SDL_KEYUP, SDL_SCANCODE_E), false, kCanvas);
-    input.Handle(KeyEvent(SDL_KEYDOWN, SDL_SCANCODE_W), false, kCanvas);
-    input.Handle(KeyEvent(SDL_KEYDOWN, SDL_SCANCODE_A), false, kCanvas);
-    input.Handle(KeyEvent(SDL_KEYDOWN, SDL_SCANCODE_TAB), false, kCanvas);
+    input.Handle(KeyEvent(SDL_KEYDOWN, SDL_SCANCODE_E), PointerMode::Pointer, kCanvas);
+    input.Handle(KeyEvent(SDL_KEYUP, SDL_SCANCODE_E), PointerMode::Pointer, kCanvas);
+    input.Handle(KeyEvent(SDL_KEYDOWN, SDL_SCANCODE_W), PointerMode::Pointer, kCanvas);
+    input.Handle(KeyEvent(SDL_KEYDOWN, SDL_SCANCODE_A), PointerMode::Pointer, kCanvas);
+    input.Handle(KeyEvent(SDL_KEYDOWN, SDL_SCANCODE_TAB), PointerMode::Pointer, kCanvas);
     world.Frame(1.0f / 60);
     const TouchInput& touch = world.GetInput();
     EXPECT_TRUE(touch.GetKeyDown(Key::E));

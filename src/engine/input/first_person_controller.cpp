@@ -39,7 +39,10 @@ void FirstPersonController::OnCreate() {
 }
 
 void FirstPersonController::OnEnabled() {
-    if (!lockAndHideCursor) return;
+    if (lockAndHideCursor) HoldCursor();
+}
+
+void FirstPersonController::HoldCursor() {
     Screen& screen = GetWorld().GetScreen();
     screen.SetCursorVisible(false);
     screen.SetCursorLock(CursorLock::Locked);
@@ -56,6 +59,8 @@ void FirstPersonController::ControllerPause() {
 void FirstPersonController::OnFrame() {
     if (controllerPauseState) return;
     const TouchInput& input = GetWorld().GetInput();
+    // A click in the view takes back a cursor the game let go of, as desktop first-person games do.
+    if (lockAndHideCursor && input.CursorCaptureAsked()) HoldCursor();
     Look(input.Look() * mouseSensitivity);
     Crouch(input.GetKey(crouch_));
 }

@@ -56,6 +56,7 @@ void TouchInput::BeginFrame() {
     look_ = Vec2(0);
     clicks_.clear();
     drags_.clear();
+    captureAsked_ = false;
 }
 
 // A press of something already held is no new down: it did not go down this frame.

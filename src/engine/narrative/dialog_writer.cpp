@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "platform/scene_object.h"
+#include "platform/world.h"
 
 namespace gw {
 
@@ -11,6 +12,7 @@ void DialogWriter::Describe(TypeBuilder<DialogWriter>& t) {
     t.Requires<DialogInput>();
     t.Field("writingSpeed", &DialogWriter::writingSpeed);
     t.Field("label", &DialogWriter::label);
+    t.Field("speaker", &DialogWriter::speaker);
 }
 
 void DialogWriter::OnCreate() {
@@ -22,6 +24,7 @@ void DialogWriter::Write(const std::string& text) {
     text_ = text;
     shown_ = 0;
     pending_ = 0;
+    awaitingClick_ = false;
     if (!(writingSpeed > 0)) {
         Finish();
         return;
@@ -55,6 +58,12 @@ void DialogWriter::ShowMore(size_t characters) {
         ++n;
     }
     if (TextLabel* target = label.Get()) target->SetText(Shown());
+    if (!IsWriting()) doneAt_ = GetWorld().GetTime().now;
+}
+
+void DialogWriter::SetAwaitingClick(bool awaiting) {
+    awaitingClick_ = awaiting;
+    if (!awaiting) doneAt_ = GetWorld().GetTime().now;
 }
 
 }  // namespace gw

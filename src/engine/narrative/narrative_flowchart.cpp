@@ -140,6 +140,7 @@ Routine NarrativeFlowchart::RunBlock(std::vector<NarrativeCommand> commands) {
                     Warn("the dialog writer has no dialog input, so the line does not wait for a click");
                     break;
                 }
+                writer->SetAwaitingClick(true);
                 bool clicked = false;
                 while (!clicked) {
                     co_await Wait::NextFrame();
@@ -147,6 +148,7 @@ Routine NarrativeFlowchart::RunBlock(std::vector<NarrativeCommand> commands) {
                     DialogInput* input = writer != nullptr ? writer->Input() : nullptr;
                     clicked = input == nullptr || input->ConsumeClick();
                 }
+                if (writer != nullptr) writer->SetAwaitingClick(false);
                 break;
             }
         }

@@ -6,6 +6,7 @@
 
 #include <fmt/format.h>
 
+#include "engine/ui/ui_placement.h"
 #include "engine/ui/ui_pointer_rules.h"
 #include "platform/scene_object.h"
 #include "platform/world.h"
@@ -24,7 +25,8 @@ std::string UIButton::ClickRefusal(Vec2 point) const {
 }
 
 void UIButton::Click() {
-    if (ClickReaches(*this, "UIButton", ClickRefusal(rect.Center()))) OnClick.Invoke();
+    if (ClickReaches(*this, "UIButton", ClickRefusal(PlacedRect(GetObject(), rect).Center())))
+        OnClick.Invoke();
 }
 
 bool UIButton::HeardClickThisFrame() const {

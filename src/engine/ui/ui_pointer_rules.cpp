@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/ui/ui_drawing_order.h"
+#include "engine/ui/ui_placement.h"
 #include "platform/scene_object.h"
 #include "platform/transform.h"
 #include "platform/ui_group.h"
@@ -34,7 +35,8 @@ float UIAlphaOf(const SceneObject& object) {
 }
 
 bool CatchesPointer(const UIGroup& group, Vec2 point) {
-    if (!group.IsActiveAndEnabled() || !group.rect.Contains(point)) return false;
+    if (!group.IsActiveAndEnabled() || !PlacedRect(group.GetObject(), group.rect).Contains(point))
+        return false;
     bool blocks = true;
     ForEachGroupAround(group.GetObject(), [&](const UIGroup& g) { blocks = blocks && g.blocksInput; });
     return blocks && UIAlphaOf(group.GetObject()) > 0;

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/ui/ui_placement.h"
 #include "engine/ui/ui_pointer_rules.h"
 #include "platform/scene_object.h"
 #include "platform/ui_button.h"
@@ -53,7 +54,7 @@ std::string UISlider::DragRefusal(Vec2 point) const {
 }
 
 void UISlider::Drag(float value) {
-    const std::string refusal = DragRefusal(rect.Center());
+    const std::string refusal = DragRefusal(PlacedRect(GetObject(), rect).Center());
     if (refusal.empty()) {
         SetValue(value);
     } else {

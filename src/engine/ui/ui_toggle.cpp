@@ -4,6 +4,7 @@
 
 #include <vector>
 
+#include "engine/ui/ui_placement.h"
 #include "engine/ui/ui_pointer_rules.h"
 #include "platform/scene_object.h"
 #include "platform/ui_button.h"
@@ -68,7 +69,8 @@ std::string UIToggle::ClickRefusal(Vec2 point) const {
 }
 
 void UIToggle::Click() {
-    if (ClickReaches(*this, "UIToggle", ClickRefusal(rect.Center()))) SetIsOn(!isOn_);
+    if (ClickReaches(*this, "UIToggle", ClickRefusal(PlacedRect(GetObject(), rect).Center())))
+        SetIsOn(!isOn_);
 }
 
 bool UIToggle::HeardClickThisFrame() const {
