@@ -66,7 +66,7 @@ constexpr Color kSpeaker{1.0f, 0.80f, 0.45f, 1};
 constexpr Color kHint{0.80f, 0.80f, 0.85f, 1};
 constexpr float kDisabledAlpha = 0.45f;  // a control that does not take the pointer is drawn faded
 constexpr float kLineSpacing = 1.2f;     // of the font size
-constexpr float kHintSize = 22;
+constexpr float kHintSize = 26;
 constexpr float kDialogueLinger = 4;  // game seconds a finished line stays
 constexpr float kDialogueFade = 0.5f;
 
@@ -185,13 +185,13 @@ void UiView::DrawLabel(const TextLabel& label, const Context& c) {
     if (caption) size = std::min(size, place.rect.height * 0.6f);
     const PixelRect r = ToPixels(place.rect, c.canvas);
     DrawText(c.draw, label.Text(),
-             {{r.min.x, r.min.y},
-              {r.max.x, r.max.y},
-              size * c.canvas.FontScale(),
-              place.kind != LabelPlace::Kind::ToggleCaption,
-              false,
-              label.color,
-              c.alpha});
+             {.min = {r.min.x, r.min.y},
+              .max = {r.max.x, r.max.y},
+              .size = size * c.canvas.FontScale(),
+              .align = place.kind == LabelPlace::Kind::ToggleCaption ? TextBox::Align::Left
+                                                                     : TextBox::Align::Centre,
+              .color = label.color,
+              .alpha = c.alpha});
 }
 
 // A box with the speaker's name over the line, and "Space: go on" in its corner while the line waits for
@@ -209,38 +209,37 @@ void UiView::DrawDialogue(const TextLabel& label, const LabelPlace& place, const
     c.draw.AddRect(r.min, r.max, Packed(kButtonEdge, c.alpha * 0.6f), 12 * scale, 0,
                    std::max(1.0f, 2 * scale));
     const float pad = 28 * scale;
-    float top = r.min.y + pad * 0.7f;
-    const std::string& speaker = writer.speaker;
-    if (!speaker.empty()) {
+    const Vec2 inner0{r.min.x + pad, r.min.y + pad * 0.7f}, inner1{r.max.x - pad, r.max.y - pad * 0.5f};
+    float top = inner0.y;
+    if (!writer.speaker.empty()) {
         const float nameSize = std::min(label.FontSize(), 34.0f) * scale;
-        DrawText(c.draw, "<b>" + speaker + "</b>",
-                 {{r.min.x + pad, top},
-                  {r.max.x - pad, top + nameSize},
-                  nameSize,
-                  false,
-                  true,
-                  kSpeaker,
-                  c.alpha});
+        DrawText(c.draw, "<b>" + writer.speaker + "</b>",
+                 {.min = {inner0.x, top},
+                  .max = {inner1.x, top + nameSize},
+                  .size = nameSize,
+                  .align = TextBox::Align::Left,
+                  .top = true,
+                  .color = kSpeaker,
+                  .alpha = c.alpha});
         top += nameSize * kLineSpacing;
     }
     const float hintSize = kHintSize * scale;
     DrawText(c.draw, label.Text(),
-             {{r.min.x + pad, top},
-              {r.max.x - pad, r.max.y - hintSize - pad * 0.5f},
-              label.FontSize() * scale,
-              false,
-              true,
-              label.color,
-              c.alpha});
+             {.min = {inner0.x, top},
+              .max = {inner1.x, inner1.y - hintSize},
+              .size = label.FontSize() * scale,
+              .align = TextBox::Align::Left,
+              .top = true,
+              .color = label.color,
+              .alpha = c.alpha});
     if (writer.AwaitingClick()) {
         DrawText(c.draw, "Space: go on",
-                 {{r.min.x + pad, r.max.y - hintSize * 1.3f - pad * 0.3f},
-                  {r.max.x - pad, r.max.y - pad * 0.3f},
-                  hintSize,
-                  false,
-                  false,
-                  kHint,
-                  c.alpha});
+                 {.min = {inner0.x, inner1.y - hintSize * kLineSpacing},
+                  .max = inner1,
+                  .size = hintSize,
+                  .align = TextBox::Align::Right,
+                  .color = kHint,
+                  .alpha = c.alpha});
     }
 }
 
@@ -270,7 +269,9 @@ void UiView::DrawText(ImDrawList& draw, std::string_view text, const TextBox& bo
     constexpr Vec2 kAround[] = {{-1, -1},   {1, -1},   {-1, 1},    {1, 1},
                                 {0, -1.4f}, {0, 1.4f}, {-1.4f, 0}, {1.4f, 0}};
     for (const TextLine& line : lines) {
-        const float left = box.centred ? (box.min.x + box.max.x - line.width) / 2 : box.min.x;
+        const float left = box.align == TextBox::Align::Left    ? box.min.x
+                           : box.align == TextBox::Align::Right ? box.max.x - line.width
+                                                                : (box.min.x + box.max.x - line.width) / 2;
         auto put = [&](Vec2 offset, ImU32 color) {
             float x = left + offset.x;
             for (const TextRun& run : line.runs) {

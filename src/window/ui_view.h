@@ -54,15 +54,16 @@ class UiView {
     void DrawDialogue(const TextLabel& label, const LabelPlace& place, const Context& c);
     void DrawFocus(const Component& element, const Context& c);
 
-    // Wrapped lines of marked-up text in a rectangle of pixels, each centred or from its left edge,
-    // the block centred upright in it or from its top; with a dark outline.
+    // Wrapped lines of marked-up text in a rectangle of pixels, the block centred upright in it or from
+    // its top; with a dark outline.
     struct TextBox {
+        enum class Align { Left, Centre, Right };
         Vec2 min, max;
         float size;
-        bool centred = true;
+        Align align = Align::Centre;
         bool top = false;
-        Color color;
-        float alpha;
+        Color color = Color::White();
+        float alpha = 1;
     };
     void DrawText(ImDrawList& draw, std::string_view text, const TextBox& box);
 

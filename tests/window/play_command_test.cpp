@@ -45,6 +45,34 @@ TEST(PlayCommandTest, WithoutADisplayItSaysWhatIsMissingAndThatSimRunsHeadless) 
     EXPECT_EQ(out.str(), "");
 }
 
+// Options, the game file, the scene and the tracks are sim's to check, before any window: without a
+// display they fail as sim fails, and only a run that would go ahead finds that there is no window.
+TEST(PlayCommandTest, FilesAreCheckedBeforeAWindowIsLookedFor) {
+    const ScopedVariable x11("DISPLAY"), wayland("WAYLAND_DISPLAY");
+    const struct {
+        std::string scene, game, input;
+        int status;
+    } cases[] = {
+        {"nosuchscene", "", "", 2},
+        {"yard", "", "absent.input.yaml", 2},
+        {"yard", "absent/game.yaml", "", 2},
+        {"", "", "", 1},  // the game's first scene, and no display
+    };
+    for (const auto& c : cases) {
+        PlayOptions play = Yard();
+        play.run.scene = c.scene;
+        if (!c.game.empty()) play.run.game = c.game;
+        play.run.input = c.input;
+        std::ostringstream out, err;
+        EXPECT_EQ(RunPlay(play, out, err), c.status) << c.scene << c.game << c.input;
+        if (c.status != 2) continue;
+        SimOptions sim = play.run;
+        std::ostringstream simOut, simErr;
+        EXPECT_EQ(RunSim(sim, simOut, simErr), 2);
+        EXPECT_EQ(err.str(), simErr.str());
+    }
+}
+
 TEST(PlayCommandTest, RefusesABadSizeOrScreenshotTimeBeforeOpeningAWindow) {
     const struct {
         std::string size;

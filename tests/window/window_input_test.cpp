@@ -100,6 +100,46 @@ TEST_F(WindowInputTest, WithThePointerCapturedTheLeftButtonIsFire1AndClicksNoBut
     EXPECT_FALSE(world.GetInput().GetButton("Fire1"));
 }
 
+// The game let the cursor go from a controller that would look: the click takes it back, and nothing else.
+TEST_F(WindowInputTest, AClickThatReclaimsTheCursorIsNeitherFire1NorAClickOnTheUi) {
+    Click(150, 120, PointerMode::Reclaim);
+    EXPECT_TRUE(world.GetInput().CursorCaptureAsked());
+    EXPECT_EQ(opened.count, 0);
+    EXPECT_FALSE(world.GetInput().GetButtonDown("Fire1"));
+}
+
+TEST_F(WindowInputTest, TheMouseLooksWithThePlayersSensitivityAndMayBeInverted) {
+    SDL_Event moved = Mouse(SDL_MOUSEMOTION, 0, 0);
+    moved.motion.xrel = 10;
+    moved.motion.yrel = 20;  // down the screen
+    const struct {
+        float sensitivity;
+        bool inverted;
+        Vec2 look;
+    } cases[] = {{1, false, {1, -2}}, {2, false, {2, -4}}, {0.5f, true, {0.5f, 1}}};
+    for (const auto& c : cases) {
+        input.SetLook(c.sensitivity, c.inverted);
+        input.Handle(moved, PointerMode::Look, kCanvas);
+        input.Handle(moved, PointerMode::Pointer, kCanvas);  // a pointer's move turns nobody
+        world.Frame(1.0f / 60);
+        EXPECT_FLOAT_EQ(world.GetInput().Look().x, c.look.x);
+        EXPECT_FLOAT_EQ(world.GetInput().Look().y, c.look.y);
+    }
+}
+
+// The UI takes a frame's clicks button by button; clicks go one a frame so that they keep their order.
+TEST_F(WindowInputTest, ClicksBetweenTwoFramesReachTheUiOneAFrameInTheirOrder) {
+    panel.SetActive(false);
+    input.Handle(Mouse(SDL_MOUSEBUTTONDOWN, 1100, 140), PointerMode::Pointer, kCanvas);
+    input.Handle(Mouse(SDL_MOUSEBUTTONUP, 1100, 140), PointerMode::Pointer, kCanvas);
+    input.Click(*open.Get<UIButton>());  // from the keyboard's focus
+    world.Frame(1.0f / 60);
+    EXPECT_EQ(uncovered.count, 1);
+    EXPECT_EQ(opened.count, 0);
+    world.Frame(1.0f / 60);
+    EXPECT_EQ(opened.count, 1);
+}
+
 TEST_F(WindowInputTest, ASliderFollowsThePointerFromThePressOn) {
     input.Handle(Mouse(SDL_MOUSEBUTTONDOWN, 200, 620), PointerMode::Pointer, kCanvas);
     world.Frame(1.0f / 60);

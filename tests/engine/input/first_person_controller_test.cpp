@@ -5,6 +5,7 @@
 #include "platform/box_collider.h"
 #include "platform/first_person_controller.h"
 #include "platform/world.h"
+#include "support/input_feed.h"
 
 namespace gw {
 namespace {
@@ -107,6 +108,28 @@ TEST_F(ControllerTest, PauseFlipsAndShowsTheCursorAndAPausedOrDisabledController
     Run(0.5f);
     EXPECT_NEAR(Distance(Position(), frozen), 0, 0.05f);
     EXPECT_FLOAT_EQ(controller->GetTransform().EulerAngles().y, heading);
+}
+
+// The game lets the cursor go (ControllerPause does, on opening a panel and on closing it); the player's
+// click in the view asks for it back, and only a running controller that holds the cursor takes it.
+TEST_F(ControllerTest, AClickInTheViewTakesBackTheCursorForARunningController) {
+    Screen& screen = world.GetScreen();
+    InputFeed& feed = InputFeed::AddTo(world);
+    auto askAndRun = [&] {
+        feed.Next([](TouchInput& input) { input.AskCursorCapture(); });
+        Run(kDt);
+        return screen.CursorLockState() == CursorLock::Locked && !screen.CursorVisible();
+    };
+    controller->ControllerPause();  // paused, the cursor shown
+    EXPECT_FALSE(askAndRun());
+    controller->ControllerPause();  // running, the cursor still shown
+    EXPECT_FALSE(screen.CursorLockState() == CursorLock::Locked);
+    EXPECT_TRUE(askAndRun());
+
+    controller->lockAndHideCursor = false;
+    screen.SetCursorLock(CursorLock::None);
+    screen.SetCursorVisible(true);
+    EXPECT_FALSE(askAndRun());
 }
 
 TEST_F(ControllerTest, WalksToAPointAndStopsThere) {

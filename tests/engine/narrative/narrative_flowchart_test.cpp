@@ -138,14 +138,18 @@ TEST_F(NarrativeFlowchartTest, ABlockSaysWaitsForAClickSetsWaitsCallsAndExecutes
     EXPECT_EQ(label.Text(), "");
     Run(2);  // 20 characters a second: two a frame; the tag comes whole
     EXPECT_EQ(label.Text(), "Hi <b>t");
+    EXPECT_FALSE(writer.AwaitingClick());
     input.Clicked();  // while writing: the whole line at once, and the click is used up
     Run(1);
     EXPECT_EQ(label.Text(), "Hi <b>there</b>.");
     Run(5);
     EXPECT_FALSE(chart.GetBooleanVariable("greeted"));  // still waiting for a click
+    EXPECT_TRUE(writer.AwaitingClick());                // which a window tells the player
     input.Clicked();
     Run(1);
     EXPECT_TRUE(chart.GetBooleanVariable("greeted"));
+    EXPECT_FALSE(writer.AwaitingClick());
+    EXPECT_FLOAT_EQ(writer.DoneAt(), world.GetTime().now);
     EXPECT_EQ(door.opened, 0);
     Run(5);  // wait: 0.5 s
     EXPECT_EQ(door.opened, 2);
@@ -155,6 +159,7 @@ TEST_F(NarrativeFlowchartTest, ABlockSaysWaitsForAClickSetsWaitsCallsAndExecutes
     EXPECT_EQ(chart.GetIntegerVariable("dishScore"), 2);  // the called block runs to its end first
     Run(1);
     EXPECT_EQ(writer.Shown(), "Bye");
+    EXPECT_FALSE(writer.AwaitingClick());  // a line that does not wait for the player
     EXPECT_FALSE(chart.IsExecuting("Farewell"));
     EXPECT_EQ(chart.GetIntegerVariable("dishScore"), 9);
     EXPECT_FALSE(chart.IsExecuting("Greeting"));

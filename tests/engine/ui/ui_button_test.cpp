@@ -149,6 +149,23 @@ TEST_F(UIButtonTest, AShowingBlockingGroupDrawnOverItCatchesClicksWhereItCoversT
     }
 }
 
+// The game slides panels by their objects' local positions (y up, as in the world): a rectangle lies where
+// its object and the objects above it put it; the root is the canvas itself and moves nothing.
+TEST_F(UIButtonTest, LocalPositionsMoveTheButtonAndTheGroupsDrawnOverIt) {
+    dialog.SetActive(true);
+    dialog.Get<UIGroup>()->rect = {150, 120, 100, 40};  // over the button's middle, (200, 140)
+    EXPECT_EQ(ClickOnce("Canvas/Menu/Start"), 0);
+    dialog.GetTransform().SetLocalPosition({0, -1200, 0});  // slid down off the canvas
+    EXPECT_EQ(ClickOnce("Canvas/Menu/Start"), 1);
+    menu.GetTransform().SetLocalPosition({0, -1200, 0});  // the button goes after it, under it again
+    EXPECT_EQ(ClickOnce("Canvas/Menu/Start"), 0);
+    overlay.GetTransform().SetLocalPosition({0, 1200, 0});
+    canvas.GetTransform().SetLocalPosition({0, 1200, 0});
+    EXPECT_EQ(ClickOnce("Canvas/Menu/Start"), 0);
+    start.GetTransform().SetLocalPosition({300, 0, 0});  // beside it
+    EXPECT_EQ(ClickOnce("Canvas/Menu/Start"), 1);
+}
+
 TEST_F(UIButtonTest, TheTopmostCoveringGroupIsNamedAndASwitchedOffButtonRefusesTheClickOperation) {
     popup.SetActive(true);
     dialog.SetActive(true);

@@ -121,6 +121,18 @@ TEST_F(PlayByHandTest, TheTitlesStartByAClickLeadsToTheYardAndSoundSaysOneLineAt
     EXPECT_LE(std::count(err.begin(), err.end(), '\n') - 2, 1) << err;  // the summary's two lines besides
 }
 
+// The world's Screen is the window: its size, and the display's own resolutions. The title's first run
+// asks for full screen at 1920 x 1080, and the display offers only its 1280 x 720. (Going full screen is
+// a window manager's job, and a bare X server has none: the window's own size stays.)
+TEST_F(PlayByHandTest, TheWorldsScreenIsTheWindowAndTheFirstRunGoesFullScreen) {
+    const auto play = Play({"play", "title", "--size", "800x600"});
+    EXPECT_TRUE(play->WaitForLine("Screen: 800 x 600, windowed")) << play->Out();
+    EXPECT_EQ(x->WindowSize("Grimwalk"), std::pair(800, 600));
+    EXPECT_TRUE(play->WaitForLine("Screen: 1280 x 720, full screen")) << play->Out();
+    play->Close();
+    EXPECT_EQ(play->Wait(), 0) << play->Err();
+}
+
 TEST_F(PlayByHandTest, TheTitlesStartByTheKeyboardLeadsToTheYard) {
     const auto play = Play({"play", "title"});
     ASSERT_TRUE(play->WaitForLine(kTitleUp)) << play->Err();
