@@ -204,15 +204,20 @@ void UiView::DrawDialogue(const TextLabel& label, const LabelPlace& place, const
     Context c = given;
     c.alpha *= shown;
     const float scale = c.canvas.FontScale();
-    const PixelRect r = ToPixels(place.rect, c.canvas);
+    PixelRect r = ToPixels(place.rect, c.canvas);
+    const float pad = 28 * scale, nameSize = std::min(label.FontSize(), 34.0f) * scale;
+    const float hintSize = kHintSize * scale, size = label.FontSize() * scale;
+    // As tall as the whole line needs, from the bottom of its room up: it does not grow as it is written.
+    const size_t lines = Layout(writer.Line(), r.max.x - r.min.x - 2 * pad, size).size();
+    const float needed = pad * 1.2f + (writer.speaker.empty() ? 0 : nameSize * kLineSpacing) +
+                         float(lines) * size * kLineSpacing + hintSize * kLineSpacing;
+    r.min.y = std::max(r.min.y, r.max.y - needed);
     c.draw.AddRectFilled(r.min, r.max, Packed(kDialogueFace, c.alpha), 12 * scale);
     c.draw.AddRect(r.min, r.max, Packed(kButtonEdge, c.alpha * 0.6f), 12 * scale, 0,
                    std::max(1.0f, 2 * scale));
-    const float pad = 28 * scale;
     const Vec2 inner0{r.min.x + pad, r.min.y + pad * 0.7f}, inner1{r.max.x - pad, r.max.y - pad * 0.5f};
     float top = inner0.y;
     if (!writer.speaker.empty()) {
-        const float nameSize = std::min(label.FontSize(), 34.0f) * scale;
         DrawText(c.draw, "<b>" + writer.speaker + "</b>",
                  {.min = {inner0.x, top},
                   .max = {inner1.x, top + nameSize},
@@ -223,11 +228,10 @@ void UiView::DrawDialogue(const TextLabel& label, const LabelPlace& place, const
                   .alpha = c.alpha});
         top += nameSize * kLineSpacing;
     }
-    const float hintSize = kHintSize * scale;
     DrawText(c.draw, label.Text(),
              {.min = {inner0.x, top},
               .max = {inner1.x, inner1.y - hintSize},
-              .size = label.FontSize() * scale,
+              .size = size,
               .align = TextBox::Align::Left,
               .top = true,
               .color = label.color,
@@ -252,13 +256,22 @@ void UiView::DrawFocus(const Component& element, const Context& c) {
                    Packed(kFocusRing, c.alpha), 10 * scale, 0, std::max(2.0f, 4 * scale));
 }
 
+ImFont* UiView::Font(bool bold) const {
+    return bold ? fonts_.bold : fonts_.regular;
+}
+
+float UiView::Measure(std::string_view text, bool bold, float size) const {
+    return Font(bold)->CalcTextSizeA(size, FLT_MAX, 0, text.data(), text.data() + text.size()).x;
+}
+
+std::vector<TextLine> UiView::Layout(std::string_view text, float width, float size) const {
+    return LayoutText(StyledRuns(text), width,
+                      [&](std::string_view part, bool bold) { return Measure(part, bold, size); });
+}
+
 void UiView::DrawText(ImDrawList& draw, std::string_view text, const TextBox& box) {
     if (box.size <= 0 || text.empty()) return;
-    auto font = [&](bool bold) { return bold ? fonts_.bold : fonts_.regular; };
-    auto measure = [&](std::string_view part, bool bold) {
-        return font(bold)->CalcTextSizeA(box.size, FLT_MAX, 0, part.data(), part.data() + part.size()).x;
-    };
-    const std::vector<TextLine> lines = LayoutText(StyledRuns(text), box.max.x - box.min.x, measure);
+    const std::vector<TextLine> lines = Layout(text, box.max.x - box.min.x, box.size);
     const float lineHeight = box.size * kLineSpacing;
     float y = box.top ? box.min.y
                       : (box.min.y + box.max.y) / 2 - lineHeight * float(lines.size()) / 2 +
@@ -275,9 +288,9 @@ void UiView::DrawText(ImDrawList& draw, std::string_view text, const TextBox& bo
         auto put = [&](Vec2 offset, ImU32 color) {
             float x = left + offset.x;
             for (const TextRun& run : line.runs) {
-                draw.AddText(font(run.bold), box.size, {x, y + offset.y}, color, run.text.data(),
+                draw.AddText(Font(run.bold), box.size, {x, y + offset.y}, color, run.text.data(),
                              run.text.data() + run.text.size());
-                x += measure(run.text, run.bold);
+                x += Measure(run.text, run.bold, box.size);
             }
         };
         for (const Vec2 offset : kAround)

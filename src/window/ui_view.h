@@ -1,7 +1,11 @@
 #pragma once
 
+#include <string_view>
+#include <vector>
+
 #include "platform/math.h"
 #include "window/sprite_textures.h"
+#include "window/styled_text.h"
 #include "window/ui_canvas.h"
 #include "window/ui_fonts.h"
 #include "window/ui_layout.h"
@@ -66,6 +70,9 @@ class UiView {
         float alpha = 1;
     };
     void DrawText(ImDrawList& draw, std::string_view text, const TextBox& box);
+    std::vector<TextLine> Layout(std::string_view text, float width, float size) const;
+    float Measure(std::string_view text, bool bold, float size) const;
+    ImFont* Font(bool bold) const;
 
     const UiFonts& fonts_;
     SpriteTextures& textures_;
