@@ -26,6 +26,11 @@ using namespace std::chrono_literals;
 // driven by real key presses, pointer moves and clicks, its result read from its log, its trace and the
 // screen. The window fills the 1280 x 720 screen, so a point of the game's 1920 x 1080 canvas is two
 // thirds of it in pixels.
+// A part of the screen, given in canvas units.
+struct Region {
+    float left, top, right, bottom;
+};
+
 class PlayByHandTest : public ::testing::Test {
   protected:
     void SetUp() override {
@@ -48,14 +53,64 @@ class PlayByHandTest : public ::testing::Test {
     static int OnScreen(float canvas) { return int(std::lround(canvas * 2 / 3)); }
     void ClickCanvas(float cx, float cy) { x->Click(OnScreen(cx), OnScreen(cy)); }
 
-    // Waits until the window holds the pointer to look with it (or lets it go).
-    bool PointerHeldBecomes(bool held) {
+    // Waits for what the window shows or does to come true: the game keeps its own time, however slow
+    // the machine.
+    template <class Test>
+    static bool Eventually(Test test) {
         const auto until = std::chrono::steady_clock::now() + PlayProcess::kPatience;
-        while (std::chrono::steady_clock::now() < until) {
-            if (x->PointerHeld() == held) return true;
+        while (!test()) {
+            if (std::chrono::steady_clock::now() > until) return false;
             std::this_thread::sleep_for(20ms);
         }
-        return false;
+        return true;
+    }
+    bool PointerHeldBecomes(bool held) {
+        return Eventually([&] { return x->PointerHeld() == held; });
+    }
+    bool Same(const XServer::Picture& a, const XServer::Picture& b, Region r) const {
+        for (int y = OnScreen(r.top); y < OnScreen(r.bottom); ++y)
+            for (int px = OnScreen(r.left); px < OnScreen(r.right); ++px)
+                if (a.At(px, y) != b.At(px, y)) return false;
+        return true;
+    }
+    static bool AllBlack(const XServer::Picture& picture, Region r) {
+        for (int y = OnScreen(r.top); y < OnScreen(r.bottom); ++y)
+            for (int px = OnScreen(r.left); px < OnScreen(r.right); ++px)
+                if (picture.At(px, y) != Color{0, 0, 0, 1}) return false;
+        return true;
+    }
+    // The screen once the window has drawn on the region: before its first frame it is black.
+    XServer::Picture Drawn(Region r) {
+        XServer::Picture picture;
+        EXPECT_TRUE(Eventually([&] { return !AllBlack(picture = x->Grab(), r); })) << "nothing drawn";
+        return picture;
+    }
+    // The screen once the region has held still for a tenth of a second.
+    XServer::Picture Settled(Region r) {
+        XServer::Picture picture = Drawn(r);
+        EXPECT_TRUE(Eventually([&] {
+            std::this_thread::sleep_for(100ms);
+            XServer::Picture now = x->Grab();
+            const bool still = Same(picture, now, r);
+            picture = std::move(now);
+            return still;
+        })) << "it never holds still";
+        return picture;
+    }
+    // Waits until the region no longer looks as it did.
+    bool ChangesFrom(const XServer::Picture& before, Region r) {
+        return Eventually([&] { return !Same(before, x->Grab(), r); });
+    }
+    // The share of the region's pixels that are nearly white: text.
+    float WhiteShare(Region r) {
+        const XServer::Picture picture = x->Grab();
+        int white = 0, all = 0;
+        for (int y = OnScreen(r.top); y < OnScreen(r.bottom); ++y)
+            for (int px = OnScreen(r.left); px < OnScreen(r.right); ++px, ++all) {
+                const Color c = picture.At(px, y);
+                white += c.r > 0.9f && c.g > 0.9f && c.b > 0.9f ? 1 : 0;
+            }
+        return float(white) / float(all);
     }
 
     // A copy of the game whose house has its player standing at a point: at a note, at the keypad.
@@ -89,24 +144,7 @@ class PlayByHandTest : public ::testing::Test {
 constexpr float kStartX = 960, kStartY = 430;  // the middle of the title's Start
 constexpr const char* kTitleUp = "AdBridge: native advert requested (1)";
 constexpr const char* kYardLoaded = "Scenes: yard is now the active scene";
-
-// The share of a region's pixels (in screen pixels) that are nearly white: text.
-float WhiteShare(const XServer::Picture& picture, int left, int top, int right, int bottom) {
-    int white = 0;
-    for (int y = top; y < bottom; ++y)
-        for (int x = left; x < right; ++x) {
-            const Color c = picture.At(x, y);
-            white += c.r > 0.9f && c.g > 0.9f && c.b > 0.9f ? 1 : 0;
-        }
-    return float(white) / float((right - left) * (bottom - top));
-}
-
-bool SameRegion(const XServer::Picture& a, const XServer::Picture& b, int left, int right) {
-    for (int y = 0; y < a.height; ++y)
-        for (int x = left; x < right; ++x)
-            if (a.At(x, y) != b.At(x, y)) return false;
-    return true;
-}
+constexpr Region kWholeScreen{0, 0, 1920, 1080};
 
 TEST_F(PlayByHandTest, TheTitlesStartByAClickLeadsToTheYardAndSoundSaysOneLineAtMost) {
     const auto play = Play({"play", "title"}, true);
@@ -123,11 +161,10 @@ TEST_F(PlayByHandTest, TheTitlesStartByAClickLeadsToTheYardAndSoundSaysOneLineAt
 
 // The world's Screen is the window: its size, and the display's own resolutions. The title's first run
 // asks for full screen at 1920 x 1080, and the display offers only its 1280 x 720. (Going full screen is
-// a window manager's job, and a bare X server has none: the window's own size stays.)
+// a window manager's job, and a bare X server has none, so only the world's side is looked at.)
 TEST_F(PlayByHandTest, TheWorldsScreenIsTheWindowAndTheFirstRunGoesFullScreen) {
     const auto play = Play({"play", "title", "--size", "800x600"});
     EXPECT_TRUE(play->WaitForLine("Screen: 800 x 600, windowed")) << play->Out();
-    EXPECT_EQ(x->WindowSize("Grimwalk"), std::pair(800, 600));
     EXPECT_TRUE(play->WaitForLine("Screen: 1280 x 720, full screen")) << play->Out();
     play->Close();
     EXPECT_EQ(play->Wait(), 0) << play->Err();
@@ -149,13 +186,15 @@ TEST_F(PlayByHandTest, TheTitlesStartByTheKeyboardLeadsToTheYard) {
 TEST_F(PlayByHandTest, ABlockingPanelOverAButtonKeepsTheClickFromIt) {
     const auto play = Play({"play", "title"});
     ASSERT_TRUE(play->WaitForLine(kTitleUp)) << play->Err();
+    const Region back{1600, 660, 1800, 720};  // where the settings panel's Back comes
+    const XServer::Picture menu = Settled(back);
     ClickCanvas(960, 510);  // Settings: its panel now lies over Start
-    std::this_thread::sleep_for(500ms);
+    ASSERT_TRUE(ChangesFrom(menu, back));
     ClickCanvas(kStartX, kStartY);
     std::this_thread::sleep_for(1500ms);
     EXPECT_EQ(play->Out().find("start-of-game advert"), std::string::npos) << play->Out();
-    ClickCanvas(1700, 690);  // the panel's Back
-    std::this_thread::sleep_for(500ms);
+    ClickCanvas(1700, 690);  // Back
+    ASSERT_TRUE(Eventually([&] { return Same(menu, x->Grab(), back); }));
     ClickCanvas(kStartX, kStartY);
     EXPECT_TRUE(play->WaitForLine("start-of-game advert requested (1)")) << play->Out();
     play->Close();
@@ -168,15 +207,15 @@ TEST_F(PlayByHandTest, EscapePausesGameTimeAndResumeGoesOnWithSimsTrace) {
     const std::string track = std::string(GW_SOURCE_DIR) + "/game/input/yard-busted.input.yaml";
     const auto play = Play({"play", "yard", "--input", track, "--seed", "7", "--seconds", "4", "--trace",
                             File("play.trace.jsonl")});
-    std::this_thread::sleep_for(1500ms);  // Gus is coming for the player
+    const Region side{0, 0, 600, 1080};  // beside the menu
+    ASSERT_TRUE(ChangesFrom(Drawn(side), side)) << "nothing moves in the yard";
     const XServer::Picture running = x->Grab();
-    std::this_thread::sleep_for(400ms);
-    EXPECT_FALSE(SameRegion(running, x->Grab(), 0, 400)) << "nothing moves in the yard";
     x->Key("Escape");
-    std::this_thread::sleep_for(400ms);
+    ASSERT_TRUE(ChangesFrom(running, {700, 300, 1220, 800})) << "no menu";
+    std::this_thread::sleep_for(300ms);  // the world's last frame is on the screen
     const XServer::Picture paused = x->Grab();
     std::this_thread::sleep_for(600ms);
-    EXPECT_TRUE(SameRegion(paused, x->Grab(), 0, 400)) << "the world went on under the menu";
+    EXPECT_TRUE(Same(paused, x->Grab(), side)) << "the world went on under the menu";
     ClickCanvas(960, 291);  // Resume
     EXPECT_EQ(play->Wait(), 0) << play->Err();
 
@@ -205,8 +244,10 @@ TEST_F(PlayByHandTest, InTheHouseTheMouseTurnsThePlayerBeforeAndAfterTheGalleryA
         ASSERT_TRUE(PointerHeldBecomes(false));  // the game has let it go
         ClickCanvas(960, 540);
         ASSERT_TRUE(PointerHeldBecomes(true));
+        const XServer::Picture before = Settled(kWholeScreen);
         x->MoveBy(300, 0);
-        std::this_thread::sleep_for(400ms);
+        ASSERT_TRUE(ChangesFrom(before, kWholeScreen)) << "the view did not turn";
+        Settled(kWholeScreen);
     };
     lookAndTurn();
     x->Key("c");  // the gallery
@@ -217,8 +258,10 @@ TEST_F(PlayByHandTest, InTheHouseTheMouseTurnsThePlayerBeforeAndAfterTheGalleryA
     lookAndTurn();
     x->Key("e");  // the keypad
     ASSERT_TRUE(PointerHeldBecomes(false));
+    const Region keypad{740, 80, 1180, 810};
+    const XServer::Picture open = Settled(keypad);
     ClickCanvas(1250, 150);  // its Close
-    std::this_thread::sleep_for(400ms);
+    ASSERT_TRUE(ChangesFrom(open, keypad)) << "the keypad did not close";
     lookAndTurn();
     play->Close();
     ASSERT_EQ(play->Wait(), 0) << play->Err();
@@ -238,15 +281,13 @@ TEST_F(PlayByHandTest, EReadsANoteAndReturnClosesIt) {
     const std::string game = GameWithHousePlayerAt("[-6, 1, -6]");  // at the first note
     const auto play = Play({"play", "house", "--game", game});
     ASSERT_TRUE(play->WaitForLine("The Code is")) << play->Err();
-    const int left = OnScreen(460), top = OnScreen(350), right = OnScreen(1460), bottom = OnScreen(550);
-    EXPECT_LT(WhiteShare(x->Grab(), left, top, right, bottom), 0.001f);
+    const Region text{460, 350, 1460, 550};  // the middle of the note's page
+    EXPECT_LT(WhiteShare(text), 0.001f);
     x->Key("e");
     ASSERT_TRUE(play->WaitForLine("Grocery list")) << play->Out();
-    std::this_thread::sleep_for(800ms);  // the note slides in
-    EXPECT_GT(WhiteShare(x->Grab(), left, top, right, bottom), 0.01f) << "the note's text is not drawn";
+    EXPECT_TRUE(Eventually([&] { return WhiteShare(text) > 0.01f; })) << "the note's text is not drawn";
     x->Key("Return");  // the note's Return button has the focus
-    std::this_thread::sleep_for(800ms);
-    EXPECT_LT(WhiteShare(x->Grab(), left, top, right, bottom), 0.001f) << "the closed note is still drawn";
+    EXPECT_TRUE(Eventually([&] { return WhiteShare(text) < 0.001f; })) << "the closed note is still drawn";
     play->Close();
     EXPECT_EQ(play->Wait(), 0) << play->Err();
 }

@@ -126,14 +126,6 @@ bool XServer::FocusWindow(const std::string& name, std::chrono::milliseconds pat
     return false;
 }
 
-std::optional<std::pair<int, int>> XServer::WindowSize(const std::string& name) {
-    ::Display* display = Of(connection_);
-    const Window window = FindNamed(display, DefaultRootWindow(display), name);
-    XWindowAttributes attributes{};
-    if (window == 0 || XGetWindowAttributes(display, window, &attributes) == 0) return std::nullopt;
-    return std::pair(attributes.width, attributes.height);
-}
-
 unsigned XServer::Keycode(const std::string& keysym) {
     return XKeysymToKeycode(Of(connection_), XStringToKeysym(keysym.c_str()));
 }

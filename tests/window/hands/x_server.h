@@ -5,7 +5,6 @@
 #include <memory>
 #include <optional>
 #include <string>
-#include <utility>
 #include <vector>
 
 #include "platform/math.h"
@@ -35,9 +34,6 @@ class XServer {
     void MoveTo(int x, int y);  // the pointer to a point of the screen
     void MoveBy(int dx, int dy);
     void Click(int x, int y);  // the left button, pressed and let go there
-
-    // The size of the window of that name, or none while there is none.
-    std::optional<std::pair<int, int>> WindowSize(const std::string& name);
 
     // Whether a program holds the pointer (as a window does that looks with the mouse).
     bool PointerHeld();
