@@ -124,11 +124,13 @@ void PlayDriver::Run(World& world, long long frames, float dt) {
 
 void PlayDriver::UpdateMode(const World& world) {
     const PointerMode game = PointerModeOf(world);
-    if (!settings_.keyboard) {
+    if (menu_.IsOpen()) {
+        mode_ = PointerMode::Pointer;
+    } else if (!settings_.keyboard) {
         // A track plays: the mouse is nobody's, and the view only shows whether the game looks.
         mode_ = game == PointerMode::Look ? PointerMode::Look : PointerMode::Pointer;
     } else {
-        mode_ = menu_.IsOpen() || !hasKeyboard_ ? PointerMode::Pointer : game;
+        mode_ = hasKeyboard_ ? game : PointerMode::Pointer;
     }
 }
 
@@ -141,45 +143,66 @@ bool PlayDriver::HandleEvents(World& world) {
         imguiEvents_.Push(event);
         if (event.type == SDL_QUIT) return false;
         if (event.type == SDL_WINDOWEVENT) {
-            switch (event.window.event) {
-                case SDL_WINDOWEVENT_FOCUS_LOST:
-                    hasKeyboard_ = false;
-                    if (input_ != nullptr) input_->ReleaseAll();
-                    break;
-                case SDL_WINDOWEVENT_FOCUS_GAINED:
-                    hasKeyboard_ = focusClick = true;
-                    break;
-                case SDL_WINDOWEVENT_SIZE_CHANGED:
-                    screen_->WindowChanged(world.GetScreen());
-                    break;
-                default:
-                    break;
-            }
-            UpdateMode(world);
+            focusClick = WindowEvent(world, event.window) || focusClick;
             continue;
         }
-        if (event.type == SDL_KEYDOWN && event.key.repeat == 0) {
-            const SDL_Scancode key = event.key.keysym.scancode;
-            if (key == SDL_SCANCODE_F1) view_->ToggleDebug();
-            if (key == SDL_SCANCODE_F2) view_->ToggleStats();
-            if (key == SDL_SCANCODE_ESCAPE) {
-                Pause(!menu_.IsOpen());
-                UpdateMode(world);
-                continue;
-            }
-        }
+        if (WindowKey(world, event)) continue;
         if (menu_.IsOpen() || input_ == nullptr) continue;  // the menu's, or nobody's
         if (event.type == SDL_KEYDOWN && HandleKey(world, event)) continue;
-        if (event.type == SDL_MOUSEBUTTONDOWN && event.button.button == SDL_BUTTON_LEFT) {
-            if (std::exchange(focusClick, false)) continue;
-            if (mode_ == PointerMode::Pointer) {
-                const Vec2 at = canvas.ToCanvas({float(event.button.x), float(event.button.y)});
-                if (Component* pressed = UiHit::At(world, at).Element()) focus_.FocusOn(*pressed);
-            }
+        const bool press = event.type == SDL_MOUSEBUTTONDOWN && event.button.button == SDL_BUTTON_LEFT;
+        if (press && std::exchange(focusClick, false)) continue;
+        if (press && mode_ == PointerMode::Pointer) {
+            const Vec2 at = canvas.ToCanvas({float(event.button.x), float(event.button.y)});
+            if (Component* pressed = UiHit::At(world, at).Element()) focus_.FocusOn(*pressed);
         }
         input_->Handle(event, mode_, canvas);
     }
     imguiEvents_.Deliver();
+    ShowPointer();
+    return true;
+}
+
+bool PlayDriver::WindowEvent(World& world, const SDL_WindowEvent& event) {
+    bool gained = false;
+    switch (event.event) {
+        case SDL_WINDOWEVENT_FOCUS_LOST:
+            hasKeyboard_ = false;
+            if (input_ != nullptr) input_->ReleaseAll();
+            break;
+        case SDL_WINDOWEVENT_FOCUS_GAINED:
+            hasKeyboard_ = gained = true;
+            break;
+        case SDL_WINDOWEVENT_SIZE_CHANGED:
+            screen_->WindowChanged(world.GetScreen());
+            break;
+        default:
+            break;
+    }
+    UpdateMode(world);
+    return gained;
+}
+
+// F1 and F2 switch the overlays, Escape the pause menu: the window's own keys, whatever plays.
+bool PlayDriver::WindowKey(World& world, const SDL_Event& event) {
+    if (event.type != SDL_KEYDOWN || event.key.repeat != 0) return false;
+    switch (event.key.keysym.scancode) {
+        case SDL_SCANCODE_F1:
+            view_->ToggleDebug();
+            return true;
+        case SDL_SCANCODE_F2:
+            view_->ToggleStats();
+            return true;
+        case SDL_SCANCODE_ESCAPE:
+            Pause(!menu_.IsOpen());
+            UpdateMode(world);
+            return true;
+        default:
+            return false;
+    }
+}
+
+// The pointer held and hidden while the player looks with the mouse, shown otherwise.
+void PlayDriver::ShowPointer() {
     const bool captured = settings_.keyboard && mode_ == PointerMode::Look;
     window_->CapturePointer(captured);
     window_->ShowPointer(!captured);
@@ -193,7 +216,6 @@ bool PlayDriver::HandleEvents(World& world) {
         pointer.pressed = (buttons & SDL_BUTTON_LMASK) != 0;
     }
     view_->SetPointer(pointer);
-    return true;
 }
 
 // Tab and the arrows move the menus' focus and Return presses what it is on, unless the scene binds

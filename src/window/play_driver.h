@@ -16,6 +16,7 @@
 #include "window/window_preferences.h"
 
 union SDL_Event;
+struct SDL_WindowEvent;
 
 namespace gw {
 
@@ -48,8 +49,11 @@ class PlayDriver final : public FrameDriver {
     void Run(World& world, long long frames, float dt) override;
 
   private:
-    bool HandleEvents(World& world);                       // false once the window is closed
-    bool HandleKey(World& world, const SDL_Event& event);  // true when a menu took the key
+    bool HandleEvents(World& world);                               // false once the window is closed
+    bool WindowEvent(World& world, const SDL_WindowEvent& event);  // true when the window gained focus
+    bool WindowKey(World& world, const SDL_Event& event);          // true for the window's own keys
+    bool HandleKey(World& world, const SDL_Event& event);          // true when a menu took the key
+    void ShowPointer();
     bool Menu(World& world);  // one frame of the pause menu; false when Quit was chosen
     void Pause(bool paused);
     void UpdateMode(const World& world);
