@@ -65,7 +65,7 @@ LabelPlace PlaceLabel(const TextLabel& label) {
         const auto* writer = dynamic_cast<const DialogWriter*>(c.get());
         if (writer == nullptr || (writer->label && writer->label.Get() != &label)) continue;
         return {LabelPlace::Kind::Dialogue,
-                ownRect ? PlacedRect(object, label.rect) : LabelPlace::kDialogueBox, writer};
+                PlacedRect(object, ownRect ? label.rect : LabelPlace::kDialogueBox), writer};
     }
     if (ownRect) return {LabelPlace::Kind::Given, PlacedRect(object, label.rect)};
     const SceneObject* parent = ParentOf(object);

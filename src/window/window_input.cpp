@@ -83,9 +83,8 @@ void WindowInput::Handle(const SDL_Event& event, PointerMode mode, UiCanvas canv
     }
 }
 
-void WindowInput::Click(const Component& element) {
-    pending_.push_back(
-        {Pending::Press, SDL_SCANCODE_UNKNOWN, Vec2(0), Ref<Component>(const_cast<Component&>(element))});
+void WindowInput::Click(Component& element) {
+    pending_.push_back({Pending::Press, SDL_SCANCODE_UNKNOWN, Vec2(0), Ref<Component>(element)});
 }
 
 void WindowInput::ReleaseAll() {

@@ -29,8 +29,8 @@ class WindowInput final : public WorldService {
 
     // `canvas`: the window in points, for clicks.
     void Handle(const SDL_Event& event, PointerMode mode, UiCanvas canvas);
-    void Click(const Component& element);  // a button or toggle pressed from the keyboard
-    void ReleaseAll();                     // the window lost the keyboard: nothing stays held
+    void Click(Component& element);  // a button or toggle pressed from the keyboard
+    void ReleaseAll();               // the window lost the keyboard: nothing stays held
     // The player's own: a factor on the look and whether up looks down.
     void SetLook(float sensitivity, bool inverted) {
         sensitivity_ = sensitivity;

@@ -5,7 +5,6 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
-#include <regex>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -296,14 +295,15 @@ TEST_F(PlayByHandTest, TheKeypadTakesTheCodeClickedOnItsKeysAndTheContractLoads)
     const std::string game = GameWithHousePlayerAt("[8, 1, -9.8]");
     const auto play = Play({"play", "house", "--game", game});
     ASSERT_TRUE(play->WaitForLine("The Code is")) << play->Err();
-    std::smatch found;
     const std::string out = play->Out();
-    ASSERT_TRUE(std::regex_search(out, found, std::regex("The Code is (\\d+)")));
+    const size_t at = out.find("The Code is ") + std::string_view("The Code is ").size();
+    const std::string code = out.substr(at, out.find('\n', at) - at);
+    ASSERT_FALSE(code.empty());
     ClickCanvas(960, 540);  // look first, so that the keypad's opening shows as the pointer let go
     ASSERT_TRUE(PointerHeldBecomes(true));
     x->Key("e");
     ASSERT_TRUE(PointerHeldBecomes(false));
-    for (const char digit : found[1].str()) {
+    for (const char digit : code) {
         // The keys 1 to 9 in rows of three from (760, 250), 140 apart; 0 below 8.
         const int d = digit - '0';
         const int column = d == 0 ? 1 : (d - 1) % 3, row = d == 0 ? 3 : (d - 1) / 3;
