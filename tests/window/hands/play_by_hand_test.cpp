@@ -96,6 +96,14 @@ class PlayByHandTest : public ::testing::Test {
         })) << "it never holds still";
         return picture;
     }
+    // Whether the region, once settled, stays as it is for a while: what moves on its own has stopped.
+    bool HoldsStill(Region r, std::chrono::milliseconds time) {
+        const XServer::Picture settled = Settled(r);
+        for (const auto until = std::chrono::steady_clock::now() + time;
+             std::chrono::steady_clock::now() < until;)
+            if (!Same(settled, x->Grab(), r)) return false;
+        return true;
+    }
     // Waits until the region no longer looks as it did.
     bool ChangesFrom(const XServer::Picture& before, Region r) {
         return Eventually([&] { return !Same(before, x->Grab(), r); });
@@ -190,10 +198,9 @@ TEST_F(PlayByHandTest, ABlockingPanelOverAButtonKeepsTheClickFromIt) {
     ClickCanvas(960, 510);  // Settings: its panel now lies over Start
     ASSERT_TRUE(ChangesFrom(menu, back));
     ClickCanvas(kStartX, kStartY);
-    std::this_thread::sleep_for(1500ms);
-    EXPECT_EQ(play->Out().find("start-of-game advert"), std::string::npos) << play->Out();
-    ClickCanvas(1700, 690);  // Back
+    ClickCanvas(1700, 690);  // Back, which the window takes after that click
     ASSERT_TRUE(Eventually([&] { return Same(menu, x->Grab(), back); }));
+    EXPECT_EQ(play->Out().find("start-of-game advert"), std::string::npos) << play->Out();
     ClickCanvas(kStartX, kStartY);
     EXPECT_TRUE(play->WaitForLine("start-of-game advert requested (1)")) << play->Out();
     play->Close();
@@ -211,10 +218,7 @@ TEST_F(PlayByHandTest, EscapePausesGameTimeAndResumeGoesOnWithSimsTrace) {
     const XServer::Picture running = x->Grab();
     x->Key("Escape");
     ASSERT_TRUE(ChangesFrom(running, {700, 300, 1220, 800})) << "no menu";
-    std::this_thread::sleep_for(300ms);  // the world's last frame is on the screen
-    const XServer::Picture paused = x->Grab();
-    std::this_thread::sleep_for(600ms);
-    EXPECT_TRUE(Same(paused, x->Grab(), side)) << "the world went on under the menu";
+    EXPECT_TRUE(HoldsStill(side, 600ms)) << "the world went on under the menu";
     ClickCanvas(960, 291);  // Resume
     EXPECT_EQ(play->Wait(), 0) << play->Err();
 
