@@ -6,25 +6,16 @@
 #include <optional>
 
 #include "engine/ui/ui_drawing_order.h"
-#include "engine/ui/ui_placement.h"
 #include "engine/ui/ui_pointer_rules.h"
 #include "platform/scene_object.h"
 #include "platform/ui_button.h"
 #include "platform/ui_toggle.h"
 #include "platform/world.h"
+#include "window/ui_hit.h"
 
 namespace gw {
 
 namespace {
-
-// The element's rectangle on the canvas, when it is a button or a toggle.
-std::optional<UIRect> RectOf(const Component& c) {
-    if (const auto* button = dynamic_cast<const UIButton*>(&c))
-        return PlacedRect(c.GetObject(), button->rect);
-    if (const auto* toggle = dynamic_cast<const UIToggle*>(&c))
-        return PlacedRect(c.GetObject(), toggle->rect);
-    return std::nullopt;
-}
 
 bool OnCanvas(Vec2 point) {
     return UIRect{}.Contains(point);
@@ -37,7 +28,7 @@ bool TakesPress(const Component& c, Vec2 middle) {
 }
 
 Vec2 Middle(const Component& c) {
-    return RectOf(c)->Center();
+    return ControlRect(c)->Center();
 }
 
 // How far `to` lies from `from` going in `direction`: along it, with a sideways step counted double so
@@ -57,7 +48,7 @@ std::vector<Component*> FrontElements(const World& world) {
     for (SceneObject* object : DrawingOrder(world)) {
         if (UIAlphaOf(*object) <= 0) continue;
         for (const auto& c : object->Components()) {
-            const std::optional<UIRect> rect = RectOf(*c);
+            const std::optional<UIRect> rect = ControlRect(*c);  // a slider takes no press
             if (rect && OnCanvas(rect->Center()) && TakesPress(*c, rect->Center())) front.push_back(c.get());
         }
     }

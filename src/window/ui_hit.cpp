@@ -20,22 +20,27 @@ Component* UiHit::Element() const {
     return slider;
 }
 
+std::optional<UIRect> ControlRect(const Component& element) {
+    if (const auto* button = dynamic_cast<const UIButton*>(&element))
+        return PlacedRect(element.GetObject(), button->rect);
+    if (const auto* toggle = dynamic_cast<const UIToggle*>(&element))
+        return PlacedRect(element.GetObject(), toggle->rect);
+    if (const auto* slider = dynamic_cast<const UISlider*>(&element))
+        return PlacedRect(element.GetObject(), slider->rect);
+    return std::nullopt;
+}
+
 // Topmost first: the reverse of the drawing order. An element is met before the groups around it, which
 // are drawn before it or sit on its own object.
 UiHit UiHit::At(const World& world, Vec2 point) {
     const std::vector<SceneObject*> order = DrawingOrder(world);
     for (auto it = order.rbegin(); it != order.rend(); ++it) {
         for (const auto& c : (*it)->Components()) {
-            if (!c->IsActiveAndEnabled()) continue;
-            if (auto* button = dynamic_cast<UIButton*>(c.get());
-                button != nullptr && PlacedRect(**it, button->rect).Contains(point))
-                return {.button = button};
-            if (auto* toggle = dynamic_cast<UIToggle*>(c.get());
-                toggle != nullptr && PlacedRect(**it, toggle->rect).Contains(point))
-                return {.toggle = toggle};
-            if (auto* slider = dynamic_cast<UISlider*>(c.get());
-                slider != nullptr && PlacedRect(**it, slider->rect).Contains(point))
-                return {.slider = slider};
+            const std::optional<UIRect> rect = c->IsActiveAndEnabled() ? ControlRect(*c) : std::nullopt;
+            if (!rect || !rect->Contains(point)) continue;
+            return {.button = dynamic_cast<UIButton*>(c.get()),
+                    .toggle = dynamic_cast<UIToggle*>(c.get()),
+                    .slider = dynamic_cast<UISlider*>(c.get())};
         }
         for (const auto& c : (*it)->Components()) {
             if (const auto* group = dynamic_cast<const UIGroup*>(c.get());

@@ -1,6 +1,9 @@
 #pragma once
 
+#include <optional>
+
 #include "platform/math.h"
+#include "platform/ui_rect.h"
 
 namespace gw {
 
@@ -20,5 +23,9 @@ struct UiHit {
     Component* Element() const;
     static UiHit At(const World& world, Vec2 point);
 };
+
+// Where a button, toggle or slider lies on the canvas, as the game places it; none for any other
+// component.
+std::optional<UIRect> ControlRect(const Component& element);
 
 }  // namespace gw

@@ -76,13 +76,6 @@ bool TakesPointer(const Component& element, std::string_view kind, bool interact
         .empty();
 }
 
-std::optional<UIRect> RectOf(const Component& element) {
-    if (const auto* button = dynamic_cast<const UIButton*>(&element)) return button->rect;
-    if (const auto* toggle = dynamic_cast<const UIToggle*>(&element)) return toggle->rect;
-    if (const auto* slider = dynamic_cast<const UISlider*>(&element)) return slider->rect;
-    return std::nullopt;
-}
-
 }  // namespace
 
 void UiView::Draw(const World& world, ImDrawList& draw, UiCanvas canvas, Pointer pointer,
@@ -248,9 +241,9 @@ void UiView::DrawDialogue(const TextLabel& label, const LabelPlace& place, const
 }
 
 void UiView::DrawFocus(const Component& element, const Context& c) {
-    const std::optional<UIRect> rect = RectOf(element);
+    const std::optional<UIRect> rect = ControlRect(element);
     if (!rect) return;
-    const PixelRect r = Placed(element, *rect, c.canvas);
+    const PixelRect r = ToPixels(*rect, c.canvas);
     const float scale = c.canvas.FontScale(), grow = 6 * scale;
     c.draw.AddRect({r.min.x - grow, r.min.y - grow}, {r.max.x + grow, r.max.y + grow},
                    Packed(kFocusRing, c.alpha), 10 * scale, 0, std::max(2.0f, 4 * scale));
