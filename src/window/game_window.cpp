@@ -80,15 +80,18 @@ GameWindow::Mode GameWindow::CurrentMode() const {
     return mode;
 }
 
+int GameWindow::DisplayIndex() const {
+    return std::max(SDL_GetWindowDisplayIndex(window_), 0);  // the first, when SDL cannot tell
+}
+
 GameWindow::Size GameWindow::DesktopSize() const {
     SDL_DisplayMode desktop{};
-    if (SDL_GetDesktopDisplayMode(std::max(SDL_GetWindowDisplayIndex(window_), 0), &desktop) != 0)
-        return CurrentMode().size;
+    if (SDL_GetDesktopDisplayMode(DisplayIndex(), &desktop) != 0) return CurrentMode().size;
     return {desktop.w, desktop.h};
 }
 
 std::vector<GameWindow::Size> GameWindow::DisplaySizes() const {
-    const int display = std::max(SDL_GetWindowDisplayIndex(window_), 0);
+    const int display = DisplayIndex();
     std::vector<Size> sizes;
     for (int i = 0; i < SDL_GetNumDisplayModes(display); ++i) {
         SDL_DisplayMode mode{};
@@ -108,7 +111,7 @@ void GameWindow::SetMode(Mode mode) {
         SDL_SetWindowFullscreen(window_, SDL_WINDOW_FULLSCREEN_DESKTOP);
         return;
     }
-    const int display = std::max(SDL_GetWindowDisplayIndex(window_), 0);
+    const int display = DisplayIndex();
     SDL_DisplayMode wanted{};
     wanted.w = mode.size.width;
     wanted.h = mode.size.height;

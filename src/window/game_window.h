@@ -48,6 +48,8 @@ class GameWindow {
   private:
     GameWindow(SDL_Window* window, SDL_GLContext context) : window_(window), context_(context) {}
 
+    int DisplayIndex() const;  // the display the window is on
+
     SDL_Window* window_;
     SDL_GLContext context_;
 };
