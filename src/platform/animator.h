@@ -6,6 +6,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/action_list.h"
 #include "platform/component.h"
 #include "platform/type_info.h"
 
@@ -24,6 +25,9 @@ class Animator final : public Component {
     std::vector<std::string> floatParameters;
     std::vector<std::string> boolParameters;
     std::vector<std::string> triggerParameters;
+    // What a trigger's firing sets going, by position beside triggerParameters (a state the controller
+    // enters and its clip's events, in a full animation graph). Run after the trigger is consumed.
+    std::vector<ActionList> triggerEvents;
 
     void SetFloat(std::string_view name, float value);
     float GetFloat(std::string_view name) const;

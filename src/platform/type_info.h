@@ -19,6 +19,8 @@ class Component;
 struct TypeInfo;
 template <class T>
 const TypeInfo& TypeOf();
+// What every component type offers scene data: switching it on and off (SetEnabled).
+void DescribeEveryComponent(TypeInfo& info);
 
 struct FieldInfo {
     std::string name;
@@ -237,6 +239,7 @@ TypeInfo BuildTypeInfo() {
         info.create = []() -> std::unique_ptr<Component> { return std::make_unique<T>(); };
         defaults = std::make_unique<T>();
     }
+    if constexpr (std::is_base_of_v<Component, T>) DescribeEveryComponent(info);
     if constexpr (Described<T>) {
         TypeBuilder<T> builder(info, defaults.get());
         T::Describe(builder);

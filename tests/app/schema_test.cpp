@@ -214,9 +214,10 @@ struct SchemaTest : ::testing::Test {
 
 TEST_F(SchemaTest, DescribesSceneFiles) {
     EXPECT_EQ(schema["$schema"].scalar, "https://json-schema.org/draft/2020-12/schema");
-    EXPECT_EQ(schema["properties"].Keys(),
-              (std::vector<std::string>{"navMesh", "geometry", "assets", "lighting", "objects", "templates"}));
-    EXPECT_EQ(schema["properties"]["assets"]["properties"].Keys(), (std::vector<std::string>{"sounds", "sprites"}));
+    EXPECT_EQ(schema["properties"].Keys(), (std::vector<std::string>{"navMesh", "geometry", "assets",
+                                                                     "lighting", "objects", "templates"}));
+    EXPECT_EQ(schema["properties"]["assets"]["properties"].Keys(),
+              (std::vector<std::string>{"sounds", "sprites"}));
     EXPECT_EQ(schema["additionalProperties"].scalar, "false");
     EXPECT_EQ(schema["properties"]["objects"]["items"]["$ref"].scalar, "#/$defs/object");
     const Json& object = schema["$defs"]["object"]["properties"];
@@ -310,13 +311,14 @@ TEST_F(SchemaTest, ShowsLimitsRecordsReferencesOverloadsAndEvents) {
 
     EXPECT_EQ(beacon["x-implements"].Flat(), "IGlowing");
     const Json& ops = beacon["x-operations"];
-    ASSERT_EQ(ops.items.size(), 3u);
-    EXPECT_EQ(ops.items[0]["name"].scalar, "Aim");
-    EXPECT_EQ(ops.items[0]["args"].items[0]["type"].scalar, "Vec3");
+    ASSERT_EQ(ops.items.size(), 4u);  // every component's SetEnabled first
+    EXPECT_EQ(ops.items[0]["name"].scalar, "SetEnabled");
     EXPECT_EQ(ops.items[1]["name"].scalar, "Aim");
-    EXPECT_EQ(ops.items[1]["args"].items[0]["type"].scalar, "Transform");
-    EXPECT_EQ(ops.items[2]["args"].items[1]["name"].scalar, "slowly");
-    EXPECT_EQ(ops.items[2]["args"].items[1]["default"].scalar, "true");
+    EXPECT_EQ(ops.items[1]["args"].items[0]["type"].scalar, "Vec3");
+    EXPECT_EQ(ops.items[2]["name"].scalar, "Aim");
+    EXPECT_EQ(ops.items[2]["args"].items[0]["type"].scalar, "Transform");
+    EXPECT_EQ(ops.items[3]["args"].items[1]["name"].scalar, "slowly");
+    EXPECT_EQ(ops.items[3]["args"].items[1]["default"].scalar, "true");
 }
 
 // The level sections come from the tables their readers check against: limits and defaults agree.

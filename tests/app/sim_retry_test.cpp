@@ -28,7 +28,6 @@ TEST(SimRetryTest, TheTrapLeadsToTheKillSceneWhoseRetryBringsTheHouseBack) {
     std::ostringstream out, err;
     ASSERT_EQ(RunSim(options, out, err), 0) << err.str();
     EXPECT_EQ(out.str(),
-              "The Code is 497\n"
               "Kill Player - BearTrap killed Player\n"
               "Kill Player - BearTrap loads the scene kill\n"
               "Scenes: kill is now the active scene\n"
@@ -36,8 +35,7 @@ TEST(SimRetryTest, TheTrapLeadsToTheKillSceneWhoseRetryBringsTheHouseBack) {
               "RetryLevel on 'Retry': retrying house\n"
               "LoadSceneSpaghetti on 'Retry': there is no LoadSceneManager, so 'house' replaces the scenes "
               "without a loading screen\n"
-              "Scenes: house is now the active scene\n"
-              "The Code is 497\n");
+              "Scenes: house is now the active scene\n");
 }
 
 }  // namespace

@@ -13,6 +13,7 @@ void Animator::Describe(TypeBuilder<Animator>& t) {
     t.Field("floatParameters", &Animator::floatParameters);
     t.Field("boolParameters", &Animator::boolParameters);
     t.Field("triggerParameters", &Animator::triggerParameters);
+    t.Field("triggerEvents", &Animator::triggerEvents);
     t.Op("SetFloat", &Animator::OpSetFloat, {Arg("name"), Arg("value")});
     t.Op("GetFloat", &Animator::OpGetFloat, {Arg("name")});
     t.Op("SetBool", &Animator::OpSetBool, {Arg("name"), Arg("value")});
@@ -89,11 +90,20 @@ std::optional<float> Animator::TriggerLastFiredTime(std::string_view name) const
 }
 
 void Animator::ConsumeTriggers(float now) {
-    for (Trigger& trigger : triggers_) {
+    // Every set trigger is consumed before any event runs: an event may set, reset or disable.
+    std::vector<size_t> fired;
+    for (size_t i = 0; i < triggers_.size(); ++i) {
+        Trigger& trigger = triggers_[i];
         if (!trigger.set) continue;
         trigger.set = false;
         ++trigger.firedCount;
         trigger.lastFired = now;
+        if (i < triggerEvents.size()) fired.push_back(i);
+    }
+    const Ref<Animator> self(*this);  // an event may destroy this animator at once
+    for (size_t i : fired) {
+        if (!self || !IsActiveAndEnabled() || i >= triggerEvents.size()) return;
+        triggerEvents[i].Invoke();
     }
 }
 

@@ -8,6 +8,11 @@
 
 namespace gw {
 
+void DescribeEveryComponent(TypeInfo& info) {
+    TypeBuilder<Component> every(info, nullptr);
+    every.Op("SetEnabled", &Component::SetEnabled, {Arg("enabled")});
+}
+
 const std::string& Component::Name() const {
     return object_->Name();
 }

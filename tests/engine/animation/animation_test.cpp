@@ -183,6 +183,28 @@ TEST_F(AnimatorTest, TriggersAreConsumedInTheAnimationPhaseOfTheFrameTheyWereSet
     EXPECT_FLOAT_EQ(*a.TriggerLastFiredTime("Mace"), 1.5f);
 }
 
+TEST_F(AnimationTest, AFiredTriggerRunsItsEventsOnceInTheAnimationPhase) {
+    Animator& a = MakeAnimator("Keypad");
+    a.triggerEvents = {Call(recorder, "Note", {"aggro"})};  // Mace has none
+    a.SetTrigger("Aggro");
+    a.SetTrigger("Mace");
+    EXPECT_TRUE(recorder.notes.empty());  // setting only marks the trigger
+    Frames(3);
+    a.SetTrigger("Mace");
+    Frames(1);
+    EXPECT_EQ(recorder.notes, (std::vector<std::string>{"aggro@1"}));
+}
+
+TEST_F(AnimationTest, ATriggerEventThatDestroysItsAnimatorEndsTheRestOfItsEvents) {
+    Animator& a = MakeAnimator("Doomed");
+    recorder.victims = {Ref<Component>(a)};
+    a.triggerEvents = {Call(recorder, "DestroyVictims"), Call(recorder, "Note", {"mace"})};
+    a.SetTrigger("Aggro");
+    a.SetTrigger("Mace");
+    Frames(1);
+    EXPECT_TRUE(recorder.notes.empty());
+}
+
 TEST(AnimatorWithoutSystemTest, StoresParametersButNeverConsumesTriggers) {
     World world;
     Animator& a = world.CreateObject("NPC").AddComponent<Animator>();

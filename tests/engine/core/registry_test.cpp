@@ -151,6 +151,17 @@ TEST_F(RegistryTest, SubclassInheritsItsBaseDescription) {
     EXPECT_EQ(follower.calls, std::vector<std::string>{"Chasing+target"});
 }
 
+// Scene data switches any component off and on, as it switches objects.
+TEST_F(RegistryTest, EveryComponentTypeOffersSetEnabledOnce) {
+    for (const TypeInfo* type : {&TypeOf<Follower>(), &TypeOf<LoudFollower>(), &TypeOf<Board>()})
+        EXPECT_EQ(type->Overloads("SetEnabled").size(), 1u) << type->name;
+    Follower& follower = world.CreateObject("F").AddComponent<Follower>();
+    EXPECT_TRUE(CallOperation(follower, "SetEnabled", {{Value(false)}}));
+    EXPECT_FALSE(follower.Enabled());
+    EXPECT_TRUE(CallOperation(follower, "SetEnabled", {{Value(true)}}));
+    EXPECT_TRUE(follower.Enabled());
+}
+
 TEST_F(RegistryTest, ASubclassVersionOfAnOperationReplacesItsBases) {
     const TypeInfo& type = TypeOf<LoudFollower>();
     EXPECT_EQ(type.Overloads("SetState").size(), 1u);

@@ -120,7 +120,9 @@ class PlayByHandTest : public ::testing::Test {
         return float(white) / float(all);
     }
 
-    // A copy of the game whose house has its player standing at a point: at a note, at the keypad.
+    // A copy of the game whose house has its player standing at a point (at a note, at the keypad) and
+    // whose code generator says the code: the test waits for that line to know the house is up, and types
+    // the code it says.
     std::string GameWithHousePlayerAt(const std::string& position) {
         const std::filesystem::path game = folder.Path() / "game";
         std::filesystem::copy(std::string(GW_SOURCE_DIR) + "/game", game,
@@ -131,6 +133,9 @@ class PlayByHandTest : public ::testing::Test {
         EXPECT_NE(text.find(start), std::string::npos);
         text.replace(text.find(start), start.size(),
                      "    tag: Player\n    layer: Player\n    position: " + position + "\n");
+        const std::string quiet = "{type: CodeGenerator, ";
+        EXPECT_NE(text.find(quiet), std::string::npos);
+        text.replace(text.find(quiet), quiet.size(), "{type: CodeGenerator, showDebugLogs: true, ");
         std::ofstream(house) << text;
         return (game / "game.yaml").string();
     }
