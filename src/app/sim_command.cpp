@@ -220,9 +220,11 @@ int Play(const SimOptions& options, const GameConfig& game, std::optional<InputT
         if (options.foldRepeats &&
             std::exchange(speakersAt, world.ComponentsAdded()) != world.ComponentsAdded())
             printer.SetSpeakers(NpcNames(world));
-        // Before the chain has told a scene's start (or while no scene is there), a line waits for it.
-        if (chain != nullptr && (chain->Handle() == 0 || sceneSystem == nullptr ||
-                                 chain->Handle() != sceneSystem->ActiveSceneHandle())) {
+        // Before the chain has told a scene's start (or while no scene is there), a line waits for it; so
+        // does what a scene loaded after the chain's says before it becomes the chain's.
+        if (chain != nullptr &&
+            (chain->Handle() == 0 || sceneSystem == nullptr ||
+             chain->Handle() != sceneSystem->ActiveSceneHandle() || world.ActingScene() > chain->Handle())) {
             loading.emplace_back(world.GetTime().now, text);
         } else {
             printer.Print(world.GetTime().now, text);

@@ -141,6 +141,11 @@ class World {
         const Component* previous_;
     };
 
+    // The scene handle of the component the engine runs now (by its root: children may have been moved
+    // in from elsewhere), else the active scene's: where what it creates is filed, and whose story what
+    // it writes is.
+    int ActingScene() const;
+
     // The action lists being invoked, outermost first: a list reached again while it runs goes no deeper.
     // Kept here rather than on the lists, so that an action that copies or destroys its own list leaves
     // no stale mark behind.
@@ -165,7 +170,6 @@ class World {
     template <class F>
     void ForEachService(F step);
     void Register(Object& object);
-    int SceneOfNewRoot() const;
     void AttachComponent(Component& component);
     void ActivationChanged(SceneObject& root);
     void BecameLive(Component& component);

@@ -44,6 +44,28 @@ class LoadsLater : public Component {
     bool asked_ = false;
 };
 
+// Loads `scene` beside its own, as a loading screen does, and unloads its own once that is done; says
+// when it is made, which is while the scene before it is still the active one.
+class HandsOver : public Component {
+  public:
+    std::string scene;
+    static void Describe(TypeBuilder<HandsOver>& t) { t.Field("scene", &HandsOver::scene); }
+    void OnCreate() override { GetWorld().GetLog().Info(GetObject().Name() + " is made"); }
+    void OnFrame() override {
+        Scenes& scenes = *GetWorld().GetService<Scenes>();
+        if (!load_) {
+            load_ = scenes.LoadSceneAsync(scene);
+        } else if (load_->IsDone() && !unloading_) {
+            unloading_ = true;
+            scenes.UnloadSceneAsync(GetObject().SceneHandle());
+        }
+    }
+
+  private:
+    std::shared_ptr<const SceneOperation> load_;
+    bool unloading_ = false;
+};
+
 struct SimTracksTest : ::testing::Test {
     TempFolder folder;
     std::ostringstream out, err;
@@ -59,6 +81,7 @@ struct SimTracksTest : ::testing::Test {
         options.registerTypes = [](TypeRegistry& types) {
             types.Add<KeyTeller>();
             types.Add<LoadsLater>();
+            types.Add<HandsOver>();
         };
         Scene("x", "y", 0.5);
         Scene("y", "x", 0.5);
@@ -91,6 +114,21 @@ TEST_F(SimTracksTest, EachSceneThatBecomesActivePlaysItsTrackFromItsLoad) {
         "x         0.55  nothing counted  loaded y; its track ended at 0.30 s\n"
         "y         0.55  nothing counted  loaded x; its track ended at 0.20 s\n"
         "x         0.50  nothing counted  the time ran out; its track ended at 0.30 s, then no input\n");
+}
+
+// What the incoming scene says while it is being made goes under its own heading, though the scene
+// before it is still active then.
+TEST_F(SimTracksTest, ALineGoesUnderTheHeadingOfTheSceneThatWroteIt) {
+    folder.Write("scenes/x.scene.yaml",
+                 "objects:\n  - name: X\n    components: [{type: HandsOver, scene: y}]\n");
+    folder.Write("scenes/y.scene.yaml", "objects:\n  - name: Y\n    components: [{type: HandsOver}]\n");
+    Track("x", "  - {at: 0.1, key: E}\n");
+    options.seconds = 0.5;
+    ASSERT_EQ(RunSim(options, out, err), 0) << err.str();
+    const std::string story = out.str();
+    ASSERT_NE(story.find("== y"), std::string::npos) << story;
+    EXPECT_GT(story.find("Y is made"), story.find("== y")) << story;
+    EXPECT_LT(story.find("X is made"), story.find("== y")) << story;
 }
 
 TEST_F(SimTracksTest, ASceneWithoutATrackRunsWithoutInput) {

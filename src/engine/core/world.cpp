@@ -88,9 +88,7 @@ World::Acting::~Acting() {
     world_.acting_ = previous_;
 }
 
-// The scene a root is unloaded with: its creator's, whose root decides it (children may have been
-// moved in from elsewhere), or else the active one.
-int World::SceneOfNewRoot() const {
+int World::ActingScene() const {
     if (acting_ != nullptr) return acting_->GetTransform().Root()->GetObject().SceneHandle();
     const Scenes* scenes = GetService<Scenes>();
     return scenes != nullptr ? scenes->ActiveSceneHandle() : 0;
@@ -104,7 +102,7 @@ SceneObject& World::CreateObject(std::string name, Transform* parent) {
     Register(object);
     object.name_ = std::move(name);
     object.activeInHierarchy_ = parent == nullptr || parent->GetObject().ActiveInHierarchy();
-    object.sceneHandle_ = parent != nullptr ? parent->GetObject().SceneHandle() : SceneOfNewRoot();
+    object.sceneHandle_ = parent != nullptr ? parent->GetObject().SceneHandle() : ActingScene();
     internals_->objects.push_back(std::move(owned));
     object.transform_ = &object.AddComponent<Transform>();
     for (const auto& component : object.components_)  // the transform, and anything it brought along
