@@ -64,6 +64,7 @@ class Look:
     front: list = field(default_factory=list)  # chest details, drawn in front-view coordinates
     back: list = field(default_factory=list)
     held: str = ""  # "", "flashlight", "spray", "cane", "balloon", "candle"
+    wave: bool = False  # the empty hand (not the one holding `held`) raised in a wave
     skirt: bool = False
 
 
@@ -198,6 +199,9 @@ def _draw_arms(ctx, look, view, items):
         hand_y = shoulder_y + look.arm_length
         ex = (sx + hx) / 2 + side * 4 * view.c
         ey = (shoulder_y + hand_y) / 2
+        if look.wave and side == 1:
+            hx, hand_y = view.x(l1 + 30, f1), shoulder_y - look.arm_length * 0.8
+            ex, ey = view.x(l1 + 36), shoulder_y - 6
         d = view.depth(l1, 0) + 8
 
         def arm(ctx, sx=sx, hx=hx, ex=ex, ey=ey, hand_y=hand_y, side=side):

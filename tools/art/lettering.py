@@ -6,6 +6,7 @@ arcs; an arc is ("arc", cx, cy, rx, ry, from_degrees, to_degrees), angles counte
 0 pointing right."""
 
 import math
+import random
 
 from pen import INK, set_color
 
@@ -119,3 +120,10 @@ def draw_text(ctx, text, x, y, height, fill, weight=None, rim=None, ink=INK, spa
         ctx.set_line_width(width)
         set_color(ctx, color)
         ctx.stroke()
+
+
+def wobble_for(seed, angle=0.08, lift=6):
+    """A seeded wobble for draw_text: each letter tilted and lifted a little, the same every run."""
+    rng = random.Random(seed)
+    moves = [(rng.uniform(-angle, angle), rng.uniform(-lift, lift)) for _ in range(32)]
+    return lambda i: moves[i]

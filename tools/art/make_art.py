@@ -5,9 +5,13 @@ import sys
 import characters
 import contact_sheet
 import hand
+import places
 import props
 import screens
 import sounds
+import surfaces
+import textures
+import ui_pictures
 from pen import SPRITES
 from synth import SOUNDS
 
@@ -16,7 +20,7 @@ def main():
     # Start from empty folders, so that a drawing renamed or dropped leaves no stale file behind.
     for stale in list(SPRITES.glob("*.png")) + list(SOUNDS.glob("*.wav")):
         stale.unlink()
-    for module in (characters, hand, props, screens):
+    for module in (characters, hand, props, screens, textures, surfaces, places, ui_pictures):
         module.draw()
     sounds.synthesise()
     contact_sheet.draw()

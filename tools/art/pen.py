@@ -156,3 +156,16 @@ def star_points(cx, cy, outer, inner, count=5, turn=-math.pi / 2):
         a = turn + i * math.pi / count
         points.append((cx + r * math.cos(a), cy + r * math.sin(a)))
     return points
+
+
+def crescent_path(ctx, x, y, radius, bite, offset):
+    """A circle of `radius` with a circle of `bite` centred `offset` (dx, dy) away cut out of it."""
+    dx, dy = offset
+    d = math.hypot(dx, dy)
+    toward = math.atan2(dy, dx)
+    a = math.acos((radius * radius + d * d - bite * bite) / (2 * radius * d))
+    b = math.acos((bite * bite + d * d - radius * radius) / (2 * bite * d))
+    ctx.new_sub_path()
+    ctx.arc(x, y, radius, toward + a, toward - a + 2 * math.pi)
+    ctx.arc_negative(x + dx, y + dy, bite, toward + math.pi + b, toward + math.pi - b)
+    ctx.close_path()

@@ -127,8 +127,8 @@ def draw_keypad():
     rounded_rect(ctx, 26, 26, 332, 460, 22, hexcolor("959fb2"), 0)
     for x, y in ((30, 30), (338, 30), (30, 468), (338, 468)):
         ellipse(ctx, x + 8, y + 8, 7, 7, hexcolor("c8ccd6"), 4)
+    # The display is left blank: the game writes the typed digits there.
     rounded_rect(ctx, 44, 44, 296, 76, 12, hexcolor("1d3b2a"), 6)
-    draw_text(ctx, "-----", 192, 64, 36, hexcolor("6cf08a"), weight=6, rim=0, align="center")
     labels = ["1", "2", "3", "4", "5", "6", "7", "8", "9", "C", "0", "OK"]
     for i, label in enumerate(labels):
         col, row = i % 3, i // 3

@@ -6,7 +6,7 @@ import random
 
 import cairo
 
-from lettering import draw_text, text_width
+from lettering import draw_text, text_width, wobble_for
 from pen import (
     INK,
     blob,
@@ -24,20 +24,14 @@ from pen import (
 )
 
 
-def _wobble(seed, angle=0.08, lift=6):
-    rng = random.Random(seed)
-    moves = [(rng.uniform(-angle, angle), rng.uniform(-lift, lift)) for _ in range(32)]
-    return lambda i: moves[i]
-
-
 def draw_logo():
     surface, ctx = canvas(512, 192)
     word, height = "GRIMWALK", 60
     x = 256 - text_width(word, height, 0.98) / 2
     # A slime-green word with drips under it, over a purple shadow.
     top = 52
-    draw_text(ctx, word, x + 6, top + 8, height, hexcolor("4b2a6b"), weight=17, rim=5, spacing=0.98, wobble=_wobble(3))
-    draw_text(ctx, word, x, top, height, hexcolor("9be35a"), weight=17, rim=5, spacing=0.98, wobble=_wobble(3))
+    draw_text(ctx, word, x + 6, top + 8, height, hexcolor("4b2a6b"), weight=17, rim=5, spacing=0.98, wobble=wobble_for(3))
+    draw_text(ctx, word, x, top, height, hexcolor("9be35a"), weight=17, rim=5, spacing=0.98, wobble=wobble_for(3))
     rng = random.Random(11)
     for k in range(9):
         dx = x + 20 + k * (text_width(word, height, 0.98) - 40) / 8 + rng.uniform(-8, 8)
@@ -127,7 +121,7 @@ def draw_game_over():
         ellipse(ctx, x, 70, 22, 22, shade(color, 1.3), 5)
     polygon(ctx, star_points(256, 104, 62, 28), hexcolor("f2c14e"), 7)
     ellipse(ctx, 256, 108, 18, 18, hexcolor("3b5aa8"), 5)
-    draw_text(ctx, "BUSTED!", 256, 186, 64, hexcolor("ff5a4f"), weight=15, rim=5, align="center", wobble=_wobble(5, 0.06, 4))
+    draw_text(ctx, "BUSTED!", 256, 186, 64, hexcolor("ff5a4f"), weight=15, rim=5, align="center", wobble=wobble_for(5, 0.06, 4))
     draw_text(ctx, "GAME OVER", 256, 284, 36, hexcolor("f4f1e8"), weight=8, rim=3, align="center")
     save(surface, "game_over_card")
 
