@@ -49,6 +49,7 @@
 #include "platform/first_person_controller.h"
 #include "platform/key_binding.h"
 #include "platform/light.h"
+#include "platform/material.h"
 #include "platform/mesh_collider.h"
 #include "platform/narrative_flowchart.h"
 #include "platform/nav_agent.h"
@@ -115,6 +116,7 @@ void RegisterAllTypes(TypeRegistry& types) {
     types.Add<SpriteRenderer>();
     types.Add<SpriteBlend>();
     types.Add<Light>();
+    types.Add<Material>();
     types.Add<FeedbackPlayer>();
     types.Add<CameraShakeFeedback>();
     types.Add<UIFlashFeedback>();

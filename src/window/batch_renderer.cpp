@@ -40,28 +40,44 @@ uniform int lightCount;
 uniform vec3 lightPosition[kMaxLights];
 uniform vec3 lightColor[kMaxLights];
 uniform float lightRange[kMaxLights];
-uniform bool sun;
+uniform bool fromAbove;
+uniform bool sunOn;
+uniform vec3 sunDirection;
+uniform vec3 sunColor;
+uniform bool fogOn;
+uniform vec2 fogRange;
+uniform vec3 fogColor;
+uniform vec3 eye;
 uniform bool textured;
-uniform sampler2D sprite;
+uniform sampler2D picture;
 out vec4 fragment;
-void main() {
-    vec4 base = vertexColor;
-    if (textured) base *= texture(sprite, texCoord);
-    if (base.a < 0.004) discard;
-    if (dot(worldNormal, worldNormal) < 0.5) {
-        fragment = base;
-        return;
-    }
-    vec3 n = normalize(worldNormal);
+
+// Lambert: what reaches a surface facing n, from the ambient colour, the sun and the point lights, each
+// point light fading smoothly to nothing at the end of its range.
+vec3 Light(vec3 n) {
     vec3 light = ambient;
-    if (sun) light += vec3(0.75) * max(dot(n, normalize(vec3(0.35, 1.0, -0.55))), 0.0);
+    if (fromAbove) light += vec3(0.75) * max(dot(n, normalize(vec3(0.35, 1.0, -0.55))), 0.0);
+    if (sunOn) light += sunColor * max(dot(n, -sunDirection), 0.0);
     for (int i = 0; i < lightCount; ++i) {
         vec3 toLight = lightPosition[i] - worldPosition;
-        float distance = length(toLight);
-        float fade = clamp(1.0 - distance / max(lightRange[i], 1e-4), 0.0, 1.0);
-        light += lightColor[i] * fade * fade * max(dot(n, toLight / max(distance, 1e-4)), 0.0);
+        float reach = length(toLight);
+        float fade = clamp(1.0 - reach / max(lightRange[i], 1e-4), 0.0, 1.0);
+        light += lightColor[i] * fade * fade * max(dot(n, toLight / max(reach, 1e-4)), 0.0);
     }
-    fragment = vec4(base.rgb * light, base.a);
+    return light;
+}
+
+void main() {
+    vec4 base = vertexColor;
+    if (textured) base *= texture(picture, texCoord);
+    if (base.a < 0.004) discard;
+    vec3 color = base.rgb;
+    if (dot(worldNormal, worldNormal) >= 0.5) color *= Light(normalize(worldNormal));
+    if (fogOn) {
+        float haze = clamp((distance(worldPosition, eye) - fogRange.x) / (fogRange.y - fogRange.x), 0.0, 1.0);
+        color = mix(color, fogColor, haze);
+    }
+    fragment = vec4(color, base.a);
 }
 )";
 
@@ -91,11 +107,16 @@ BatchRenderer::~BatchRenderer() {
     glDeleteVertexArrays(1, &vao_);
 }
 
-void BatchRenderer::Begin(const Mat4& viewProjection, const SceneLights& lights) {
+void BatchRenderer::Begin(const Mat4& viewProjection, const SceneLights& lights, Vec3 eye) {
     glUseProgram(program_.Id());
     glUniformMatrix4fv(program_.Uniform("viewProjection"), 1, GL_FALSE, glm::value_ptr(viewProjection));
     glUniform3f(program_.Uniform("ambient"), lights.ambient.r, lights.ambient.g, lights.ambient.b);
-    glUniform1i(program_.Uniform("sun"), lights.sun ? 1 : 0);
+    glUniform1i(program_.Uniform("fromAbove"), lights.fromAbove ? 1 : 0);
+    glUniform1i(program_.Uniform("sunOn"), lights.sun ? 1 : 0);
+    if (lights.sun) {
+        glUniform3fv(program_.Uniform("sunDirection"), 1, glm::value_ptr(lights.sun->direction));
+        glUniform3fv(program_.Uniform("sunColor"), 1, glm::value_ptr(lights.sun->color));
+    }
     const int count = std::min(int(lights.points.size()), SceneLights::kMaxLights);
     glUniform1i(program_.Uniform("lightCount"), count);
     for (int i = 0; i < count; ++i) {
@@ -105,7 +126,13 @@ void BatchRenderer::Begin(const Mat4& viewProjection, const SceneLights& lights)
         glUniform3fv(program_.Uniform(("lightColor" + index).c_str()), 1, glm::value_ptr(p.color));
         glUniform1f(program_.Uniform(("lightRange" + index).c_str()), p.range);
     }
-    glUniform1i(program_.Uniform("sprite"), 0);
+    glUniform1i(program_.Uniform("fogOn"), lights.fog ? 1 : 0);
+    if (lights.fog) {
+        glUniform2f(program_.Uniform("fogRange"), lights.fog->start, lights.fog->end);
+        glUniform3f(program_.Uniform("fogColor"), lights.sky.r, lights.sky.g, lights.sky.b);
+        glUniform3fv(program_.Uniform("eye"), 1, glm::value_ptr(eye));
+    }
+    glUniform1i(program_.Uniform("picture"), 0);
 }
 
 void BatchRenderer::DrawTriangles(const VertexBatch& batch, GLuint texture) {

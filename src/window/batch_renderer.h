@@ -2,15 +2,19 @@
 
 #include <epoxy/gl.h>
 
+#include <optional>
 #include <vector>
 
+#include "engine/files/scene_contents.h"
 #include "platform/math.h"
 #include "window/gl_program.h"
 #include "window/vertex_batch.h"
 
 namespace gw {
 
-// The light a frame's surfaces get: the ambient colour and up to kMaxLights point lights.
+// The light a frame's surfaces get and the air they are seen through: the ambient colour, up to
+// kMaxLights point lights, a directional light, and fog fading toward the sky colour with distance from
+// the camera.
 struct SceneLights {
     static constexpr int kMaxLights = 16;
     struct Point {
@@ -18,15 +22,24 @@ struct SceneLights {
         Vec3 color;  // colour × intensity
         float range;
     };
+    struct Sun {
+        Vec3 direction;  // where the light travels, normalised
+        Vec3 color;
+    };
 
     Color ambient;
     std::vector<Point> points;
-    // A light from above, for scenes that place no light of their own (as a new scene in an editor has).
-    bool sun = false;
+    // A soft light from above, for scenes that place no light of their own (as a new scene in an editor
+    // has).
+    bool fromAbove = false;
+    std::optional<Sun> sun;
+    std::optional<SceneAtmosphere::Fog> fog;  // toward the sky colour
+    Color sky = SceneAtmosphere::kDefaultSky;
 };
 
-// Draws vertex batches with one simple shader: lit by SceneLights where a vertex has a normal, flat
-// where it has none, textured when a texture is given.
+// Draws vertex batches with one simple shader: lit per pixel by SceneLights where a vertex has a normal,
+// flat where it has none, textured when a texture is given, and fogged by distance from the eye when the
+// lights bring fog.
 class BatchRenderer {
   public:
     BatchRenderer();
@@ -34,7 +47,8 @@ class BatchRenderer {
     BatchRenderer(const BatchRenderer&) = delete;
     BatchRenderer& operator=(const BatchRenderer&) = delete;
 
-    void Begin(const Mat4& viewProjection, const SceneLights& lights);
+    // `eye` is where fog is measured from; lights without fog need none.
+    void Begin(const Mat4& viewProjection, const SceneLights& lights, Vec3 eye = Vec3(0));
     void DrawTriangles(const VertexBatch& batch, GLuint texture = 0);
     void DrawLines(const VertexBatch& batch);
 

@@ -8,28 +8,21 @@
 #include "navigation/ai_navigation.h"
 #include "platform/box_collider.h"
 #include "platform/capsule_collider.h"
-#include "platform/light.h"
 #include "platform/mesh_collider.h"
 #include "platform/post_process_volume.h"
 #include "platform/sphere_collider.h"
 #include "platform/sprite_renderer.h"
 #include "platform/world.h"
+#include "window/planar_mapping.h"
+#include "window/scene_lighting.h"
 #include "window/shape_meshes.h"
 
 namespace gw {
 
 namespace {
 
-constexpr Color kGround{0.33f, 0.42f, 0.25f, 1};
-constexpr Color kWall{0.62f, 0.58f, 0.52f, 1};
-constexpr Color kProp{0.72f, 0.60f, 0.42f, 1};
 constexpr Vec3 kPlateCenter{0, 0.02f, 0};  // an NPC's plate, just above the ground it stands on
 constexpr Vec3 kPlateSize{0.9f, 0.04f, 0.9f};
-
-Color LevelColor(const GameConfig& game, int layer) {
-    const auto ground = game.layers.find("Ground");
-    return ground != game.layers.end() && ground->second == layer ? kGround : kWall;
-}
 
 float MaxAxis(Vec3 v) {
     return std::max({std::abs(v.x), std::abs(v.y), std::abs(v.z)});
@@ -37,25 +30,21 @@ float MaxAxis(Vec3 v) {
 
 }  // namespace
 
-SceneLights SceneView::Lights() const {
-    SceneLights lights{world_.GetLighting().AmbientColor(), {}, false};
-    for (const Light* light : world_.FindAll<Light>()) {
-        if (!light->IsActiveAndEnabled()) continue;
-        const Color c = light->color;
-        lights.points.push_back(
-            {light->GetTransform().Position(), Vec3(c.r, c.g, c.b) * light->Intensity(), light->Range()});
-    }
-    lights.sun = lights.points.empty();
-    return lights;
+SceneLights SceneView::Lights(const ViewCamera& camera) const {
+    return SceneLightsOf(world_, scenes_, camera.position);
+}
+
+Color SceneView::Sky() const {
+    return ActiveAtmosphere(scenes_).sky;
 }
 
 void SceneView::Draw(BatchRenderer& renderer, const ViewCamera& camera, float aspect) {
-    solid_.Clear();
+    surfaces_.Clear();
     AddLevel();
     AddColliders(camera);
     AddSprites(camera);
-    renderer.Begin(camera.ViewProjection(aspect), Lights());
-    renderer.DrawTriangles(solid_);
+    renderer.Begin(camera.ViewProjection(aspect), Lights(camera), camera.position);
+    surfaces_.Draw(renderer);
     std::sort(sprites_.begin(), sprites_.end(),
               [](const SpriteQuad& a, const SpriteQuad& b) { return a.distance > b.distance; });
     glDepthMask(GL_FALSE);  // see-through edges must not hide the sprites behind them
@@ -64,24 +53,38 @@ void SceneView::Draw(BatchRenderer& renderer, const ViewCamera& camera, float as
     glDepthMask(GL_TRUE);
 }
 
+template <class Shape>
+void SceneView::AddSurface(const SurfaceLook& look, const Mat4& frame, Vec3 origin, Shape add) {
+    VertexBatch& batch = surfaces_.For(look.texture);
+    const size_t first = batch.vertices.size();
+    add(batch);
+    if (look.texture != 0) MapPlanar(batch, first, frame, origin, look.scale);
+}
+
+// A box's texture starts at its minimum corner, a mesh's at its own origin.
 void SceneView::AddLevel() {
     const GameConfig& game = scenes_.Game();
     for (int buildIndex : scenes_.LoadedScenes()) {
         const SceneContents* contents = scenes_.Contents(buildIndex);
         if (contents == nullptr) continue;
         for (const LevelShape& shape : contents->geometry) {
-            const Mat4 model = TRS(shape.position, shape.rotation, Vec3(1));
-            const Color color = LevelColor(game, shape.layer);
+            const Mat4 frame = TRS(shape.position, shape.rotation, Vec3(1));
+            const SurfaceLook look = SurfaceLook::OfLevel(shape, game, textures_);
             if (shape.kind == LevelShape::Kind::Box) {
-                AddBox(solid_, model, Vec3(0), shape.size, color);
+                AddSurface(look, frame, -shape.size * 0.5f, [&](VertexBatch& batch) {
+                    AddBox(batch, frame, Vec3(0), shape.size, look.color);
+                });
             } else {
-                AddMesh(solid_, model, shape.vertices, shape.triangles, color);
+                AddSurface(look, frame, Vec3(0), [&](VertexBatch& batch) {
+                    AddMesh(batch, frame, shape.vertices, shape.triangles, look.color);
+                });
             }
         }
     }
 }
 
 // Solid colliders only: triggers are volumes the F1 overlay shows. The camera's own body is not drawn.
+// A material's texture lies in the object's own space, in metres, so that it moves with the object.
 void SceneView::AddColliders(const ViewCamera& camera) {
     for (const Collider* collider : world_.FindAll<Collider>()) {
         if (!collider->IsActiveAndEnabled() || collider->isTrigger) continue;
@@ -89,38 +92,49 @@ void SceneView::AddColliders(const ViewCamera& camera) {
         if (&object == camera.body) continue;
         const Transform& t = object.GetTransform();
         const bool npc = object.Get<AINavigation>() != nullptr;
-        const Color color = npc ? MapPalette::Activity(NpcActivityOf(object)) : kProp;
+        const Color color = npc ? MapPalette::Activity(NpcActivityOf(object)) : kPropColor;
+        const Mat4 placed = TRS(t.Position(), t.Rotation(), Vec3(1));
         // What carries a drawing is seen as its drawing; an NPC keeps a plate at its feet in the colour
         // of what it is doing.
         if (const SpriteRenderer* drawing = object.GetInChildren<SpriteRenderer>();
             drawing != nullptr && drawing->sprite) {
-            if (npc)
-                AddBox(solid_, TRS(t.Position(), t.Rotation(), Vec3(1)), kPlateCenter, kPlateSize, color);
+            if (npc) AddBox(surfaces_.For(0), placed, kPlateCenter, kPlateSize, color);
             continue;
         }
         const Vec3 scale = t.LossyScale();
-        const Mat4 placed = TRS(t.Position(), t.Rotation(), Vec3(1));
+        const Mat4 scaled = TRS(t.Position(), t.Rotation(), scale);
+        const bool mesh = collider->ShapeKind() == Collider::Shape::Mesh;
+        const SurfaceLook look = SurfaceLook::OfObject(object, mesh ? kWallColor : color, textures_);
         switch (collider->ShapeKind()) {
             case Collider::Shape::Box: {
                 const auto& box = static_cast<const BoxCollider&>(*collider);
-                AddBox(solid_, TRS(t.Position(), t.Rotation(), scale), box.center, box.size, color);
+                AddSurface(look, placed, (box.center - box.size * 0.5f) * scale, [&](VertexBatch& batch) {
+                    AddBox(batch, scaled, box.center, box.size, look.color);
+                });
                 break;
             }
             case Collider::Shape::Sphere: {
                 const auto& sphere = static_cast<const SphereCollider&>(*collider);
-                AddSphere(solid_, placed, sphere.center * scale, sphere.Radius() * MaxAxis(scale), color);
+                AddSurface(look, placed, Vec3(0), [&](VertexBatch& batch) {
+                    AddSphere(batch, placed, sphere.center * scale, sphere.Radius() * MaxAxis(scale),
+                              look.color);
+                });
                 break;
             }
             case Collider::Shape::Capsule: {
                 const auto& capsule = static_cast<const CapsuleCollider&>(*collider);
                 const float radius = capsule.radius * std::max(std::abs(scale.x), std::abs(scale.z));
                 const float height = std::max(capsule.height * std::abs(scale.y), 2 * radius);
-                AddCapsule(solid_, placed, capsule.center * scale, radius, height, color);
+                AddSurface(look, placed, Vec3(0), [&](VertexBatch& batch) {
+                    AddCapsule(batch, placed, capsule.center * scale, radius, height, look.color);
+                });
                 break;
             }
             case Collider::Shape::Mesh: {
-                const auto& mesh = static_cast<const MeshCollider&>(*collider);
-                AddMesh(solid_, TRS(t.Position(), t.Rotation(), scale), mesh.vertices, mesh.triangles, kWall);
+                const auto& meshCollider = static_cast<const MeshCollider&>(*collider);
+                AddSurface(look, placed, Vec3(0), [&](VertexBatch& batch) {
+                    AddMesh(batch, scaled, meshCollider.vertices, meshCollider.triangles, look.color);
+                });
                 break;
             }
         }

@@ -1,30 +1,55 @@
 #include "window/sprite_textures.h"
 
+#include <algorithm>
+
 namespace gw {
+
+namespace {
+
+constexpr float kMaxAnisotropy = 8;  // floors seen at a glancing angle stay sharp
+
+}  // namespace
 
 SpriteTextures::~SpriteTextures() {
     for (auto& [sprite, entry] : textures_)
         glDeleteTextures(1, &entry.texture);
 }
 
-GLuint SpriteTextures::Of(const std::shared_ptr<const Sprite>& sprite) {
+GLuint SpriteTextures::Find(const std::shared_ptr<const Sprite>& sprite, bool tiled) {
     if (!sprite) return 0;
-    if (auto it = textures_.find(sprite.get()); it != textures_.end()) {
+    const auto key = std::pair(sprite.get(), tiled);
+    if (auto it = textures_.find(key); it != textures_.end()) {
         if (!it->second.sprite.expired()) return it->second.texture;
         glDeleteTextures(1, &it->second.texture);  // a new sprite where a dropped one lay
         textures_.erase(it);
     }
+    const GLuint texture = Make(*sprite, tiled);
+    textures_.emplace(key, Entry{sprite, texture});
+    return texture;
+}
+
+GLuint SpriteTextures::Make(const Sprite& sprite, bool tiled) const {
     GLuint texture = 0;
     glGenTextures(1, &texture);
     glBindTexture(GL_TEXTURE_2D, texture);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, sprite->Width(), sprite->Height(), 0, GL_RGBA, GL_UNSIGNED_BYTE,
-                 sprite->Pixels().data());
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, sprite.Width(), sprite.Height(), 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                 sprite.Pixels().data());
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-    textures_.emplace(sprite.get(), Entry{sprite, texture});
+    const GLint wrap = tiled ? GL_REPEAT : GL_CLAMP_TO_EDGE;
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrap);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrap);
+    if (!tiled) {
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+        return texture;
+    }
+    glGenerateMipmap(GL_TEXTURE_2D);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
+    if (epoxy_has_gl_extension("GL_EXT_texture_filter_anisotropic")) {
+        GLfloat most = 1;
+        glGetFloatv(GL_MAX_TEXTURE_MAX_ANISOTROPY_EXT, &most);
+        glTexParameterf(GL_TEXTURE_2D, GL_TEXTURE_MAX_ANISOTROPY_EXT, std::min(most, kMaxAnisotropy));
+    }
     return texture;
 }
 

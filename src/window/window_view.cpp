@@ -17,8 +17,6 @@ namespace gw {
 
 namespace {
 
-constexpr Color kSky{0.20f, 0.22f, 0.30f, 1};  // an overcast dusk
-
 void DrawCrosshair(ImDrawList& draw, ImVec2 middle) {
     constexpr float kArm = 7, kGap = 3;
     const ImU32 shade = IM_COL32(0, 0, 0, 140), ink = IM_COL32(255, 255, 255, 220);
@@ -96,7 +94,8 @@ void WindowView::Draw(const std::function<void()>& overlay) {
     const GameWindow::Size size = window_.DrawableSize();
     const float aspect = float(size.width) / float(std::max(size.height, 1));
     glViewport(0, 0, size.width, size.height);
-    glClearColor(kSky.r, kSky.g, kSky.b, 1);
+    const Color sky = scene_.Sky();
+    glClearColor(sky.r, sky.g, sky.b, 1);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     glEnable(GL_DEPTH_TEST);
     glDisable(GL_CULL_FACE);

@@ -332,8 +332,18 @@ TEST_F(SchemaTest, DescribesTheLevelSectionsWithTheirLimitsAndDefaults) {
 
     const Json& piece = schema["properties"]["geometry"]["items"];
     EXPECT_EQ(piece["properties"].Keys(),
-              (std::vector<std::string>{"name", "box", "mesh", "position", "rotation", "layer", "area"}));
+              (std::vector<std::string>{"name", "box", "mesh", "position", "rotation", "layer", "area",
+                                        "material"}));
     EXPECT_EQ(piece["properties"]["area"]["maximum"].scalar, "31");
+    const Json& material = piece["properties"]["material"];
+    EXPECT_EQ(material["properties"].Keys(), (std::vector<std::string>{"color", "texture", "scale"}));
+    EXPECT_EQ(material["minProperties"].scalar, "1");
+    EXPECT_EQ(material["properties"]["scale"]["default"].scalar, "1");
+
+    const Json& lighting = schema["properties"]["lighting"]["properties"];
+    EXPECT_EQ(lighting.Keys(), (std::vector<std::string>{"ambient", "sky", "fog", "sun"}));
+    EXPECT_EQ(lighting["sky"]["default"].Flat(), "0.2,0.22,0.3");
+    EXPECT_EQ(lighting["sun"]["required"].Flat(), "color,direction");
 
     const Json& sounds =
         schema["properties"]["assets"]["properties"]["sounds"]["additionalProperties"]["oneOf"];

@@ -140,6 +140,11 @@ WRONG = [
     ("scene", "assets: {sprites: {a: {swatch: {color: [1, 0, 0], size: [0, 4]}}}}", "a swatch side below 1"),
     ("scene", "assets: {sprites: {a: {file: a.png, swatch: {color: [1, 1, 1]}}}}", "a sprite of two kinds"),
     ("scene", "lighting: {ambient: [1, 1]}", "an ambient colour of two numbers"),
+    ("scene", "geometry: [{name: A, box: [1, 1, 1], material: {}}]", "a material without keys"),
+    ("scene", "geometry: [{name: A, box: [1, 1, 1], material: {scale: 0}}]", "a texture repeat of 0 metres"),
+    ("scene", "geometry: [{name: A, box: [1, 1, 1], material: {tint: [1, 0, 0]}}]", "an unknown key of a material"),
+    ("scene", "lighting: {sun: {color: [1, 1, 1], direction: [0, 0, 0]}}", "a sun travelling nowhere"),
+    ("scene", "lighting: {fog: [10]}", "fog without its far end"),
     ("input", "events: [{at: 1, slide: Canvas/Volume}]", "a slide without its value"),
     ("input", "events: [{at: 1, click: Canvas/Go, value: 1}]", "a value on a click"),
     ("input", "events: [{at: 1, key: Enter}]", "an unknown key name"),
@@ -167,6 +172,10 @@ RIGHT = [
      "generated sounds with their defaults"),
     ("scene", "assets: {sprites: {a: {swatch: {color: [1, 0, 0]}}, b: {swatch: {color: [0, 0, 1, 0.5], size: [4, 8]}, pixelsPerUnit: 50}}}\n"
      "lighting: {ambient: [0.1, 0.1, 0.2]}", "swatches and the ambient colour"),
+    ("scene", "geometry: [{name: A, box: [1, 1, 1], material: {texture: b, color: [1, 0.9, 0.8], scale: [2, 1]}}]\n"
+     "assets: {sprites: {b: {swatch: {color: [0.6, 0.3, 0.2]}}}}\n"
+     "lighting: {sky: [0.1, 0.12, 0.22], fog: [5, 30], sun: {color: [0.4, 0.4, 0.5], direction: [0.5, -0.6, 0.6]}}",
+     "a textured piece under a dusk's sky, fog and moon"),
     ("scene", "templates: [{name: Crate}]\nobjects: [{name: A, children: [{name: B, scale: [2, 2, 2]}]}]",
      "templates and children"),
     ("input", "events: []", "a track without events"),

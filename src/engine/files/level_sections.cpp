@@ -7,6 +7,8 @@
 #include <map>
 #include <tuple>
 
+#include "engine/files/level_material.h"
+#include "engine/files/lighting_section.h"
 #include "engine/files/sprite_assets.h"
 #include "engine/files/yaml_text.h"
 
@@ -262,7 +264,7 @@ void ReadNavMesh(const YamlNode& node, SceneFileContext& context, SceneContents&
     }
 }
 
-constexpr const char* kGeometryKeys = "name, box, mesh, position, rotation, layer, area";
+constexpr const char* kGeometryKeys = "name, box, mesh, position, rotation, layer, area, material";
 
 void ReadGeometry(const YamlNode& node, SceneFileContext& context, SceneContents& contents) {
     std::vector<LevelShape>& shapes = contents.geometry;
@@ -272,7 +274,8 @@ void ReadGeometry(const YamlNode& node, SceneFileContext& context, SceneContents
     }
     for (const YamlNode& item : node) {
         if (!item.IsMap()) {
-            context.Error(item, "geometry: expected {name, box or mesh, position, rotation, layer, area}");
+            context.Error(
+                item, "geometry: expected {name, box or mesh, position, rotation, layer, area, material}");
             continue;
         }
         LevelShape shape;
@@ -311,6 +314,8 @@ void ReadGeometry(const YamlNode& node, SceneFileContext& context, SceneContents
                     context.Error(value, fmt::format("{}: area: expected a navigation area from 0 to {}",
                                                      what, kMaxArea));
                 }
+            } else if (key == "material") {
+                shape.material = ReadLevelMaterial(value, what, context);
             } else {
                 UnknownKey(entry.first, what, kGeometryKeys, context);
             }
@@ -381,7 +386,8 @@ SchemaJson GeometrySchema() {
                 .Set("area", SchemaJson::Typed("integer", "the navigation area type")
                                  .Set("minimum", SchemaJson::Int(0))
                                  .Set("maximum", SchemaJson::Int(kMaxArea))
-                                 .Set("default", SchemaJson::Int(0))))
+                                 .Set("default", SchemaJson::Int(0)))
+                .Set("material", LevelMaterialSchema()))
             .Set("oneOf",
                  SchemaJson::Array({SchemaJson::Object().Set("required", SchemaJson::Strings({"box"})),
                                     SchemaJson::Object().Set("required", SchemaJson::Strings({"mesh"}))}));
@@ -488,32 +494,6 @@ SchemaJson AssetsSchema() {
         kinds.Set(kind.name, kind.schema());
     return SchemaJson::Mapping(std::move(kinds))
         .Set("description", SchemaJson::String("what the scene's components name by name"));
-}
-
-void ReadLighting(const YamlNode& node, SceneFileContext& context, SceneContents& contents) {
-    if (!node.IsMap()) {
-        context.Error(node, "lighting: expected a mapping with ambient");
-        return;
-    }
-    for (const auto& entry : node) {
-        if (entry.first.Scalar() != "ambient") {
-            UnknownKey(entry.first, "lighting", "ambient", context);
-            continue;
-        }
-        contents.ambient = context.ColorOf(entry.second);
-        if (!contents.ambient)
-            context.Error(entry.second, "lighting: ambient: expected a list of 3 or 4 numbers");
-    }
-}
-
-SchemaJson LightingSchema() {
-    return SchemaJson::Mapping(
-               SchemaJson::Object().Set(
-                   "ambient",
-                   SchemaJson::Numbers(3, 4).Set(
-                       "description", SchemaJson::String("the view's ambient colour (r, g, b, a "
-                                                         "from 0 to 1) while this is the active scene"))))
-        .Set("description", SchemaJson::String("the light of the whole view"));
 }
 
 constexpr LevelSection kLevelSections[] = {

@@ -18,6 +18,7 @@ namespace gw {
 //     - {name: Floor, box: [40, 1, 40], position: [0, -0.5, 0], layer: Default}
 //     - {name: Ramp, rotation: [0, 90, 0], area: 2,
 //        mesh: {vertices: [[0, 0, 0], [1, 0, 0], [0, 1, 1]], triangles: [0, 1, 2]}}
+//     - {name: House, box: [10, 4, 8], material: {texture: brick, scale: 2}}   # see level_material.h
 //   assets:
 //     sounds:
 //       step: {file: sounds/step.wav}          # relative to the game folder, and inside it
@@ -27,7 +28,7 @@ namespace gw {
 //     sprites:                                 # see sprite_assets.h
 //       hand: {file: sprites/hand.png}
 //       red: {swatch: {color: [1, 0, 0, 1], size: [32, 64]}}
-//   lighting:
+//   lighting:                                  # with sky, fog and sun: see lighting_section.h
 //     ambient: [0.2, 0.2, 0.25, 1]             # the view's ambient colour while this is the active scene
 //
 // Generated sounds with the same parameters share one clip; a scene's distinct generated sounds

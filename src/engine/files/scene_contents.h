@@ -24,6 +24,15 @@ struct NavMeshSettings {
     float cellHeight = 0.1f;   // vertical voxel size
 };
 
+// How a piece of level geometry is drawn: a picture repeated every `scale` metres (width, height) across
+// its faces, multiplied by the colour. Drawing only: physics and navigation never read it.
+struct LevelMaterial {
+    std::optional<Color> color;  // without it: white under a texture, the layer's colour without one
+    std::string textureName;     // a sprite of the scene's assets, empty for none
+    std::shared_ptr<const Sprite> texture;
+    Vec2 scale{1};
+};
+
 // One piece of static level geometry: what physics collides with and the navigation mesh is built from.
 struct LevelShape {
     enum class Kind { Box, Mesh };
@@ -36,6 +45,25 @@ struct LevelShape {
     Vec3 size{1};                // a box's full extents
     std::vector<Vec3> vertices;  // a mesh's, in its own space
     std::vector<int> triangles;  // three vertex indices each
+    std::optional<LevelMaterial> material;
+};
+
+// How the view of a scene looks beyond its surfaces, while it is the active scene: the sky (the clear
+// colour, and the colour fog fades toward), distance fog and a directional light. Drawing only.
+struct SceneAtmosphere {
+    static constexpr Color kDefaultSky{0.20f, 0.22f, 0.30f, 1};  // an overcast dusk
+    struct Fog {
+        float start;  // metres from the camera where fog begins
+        float end;    // where it hides everything, above start
+    };
+    struct Sun {
+        Color color;
+        Vec3 direction;  // where the light travels, normalised
+    };
+
+    Color sky = kDefaultSky;
+    std::optional<Fog> fog;
+    std::optional<Sun> sun;
 };
 
 // What loading a scene file made.
@@ -48,6 +76,7 @@ struct SceneContents {
     std::map<std::string, std::shared_ptr<const SoundClip>, std::less<>> sounds;
     std::map<std::string, std::shared_ptr<const Sprite>, std::less<>> sprites;
     std::optional<Color> ambient;  // the lighting section's, when it gives one
+    SceneAtmosphere atmosphere;
 };
 
 }  // namespace gw

@@ -6,6 +6,7 @@
 #include <optional>
 #include <set>
 
+#include "engine/files/level_material.h"
 #include "engine/files/level_sections.h"
 #include "engine/files/load_error.h"
 #include "engine/files/scene_file_context.h"
@@ -149,7 +150,10 @@ SceneContents SceneBuilder::Build(const YamlNode& root) {
                 Error(pending.node, what + ": value not accepted");
         }
     }
-    if (geometry) CheckGeometrySize(geometry);
+    if (geometry) {
+        CheckGeometrySize(geometry);
+        ResolveLevelTextures(geometry, context_, contents_);
+    }
     CheckMeshTriangles();
     if (!context_.Errors().empty()) {
         for (const Root& r : roots_)

@@ -498,7 +498,8 @@ TEST_F(LevelSectionsTest, BadSpritesAndLightingAreErrorsWithTheirPlace) {
          "s.yaml:3:41: A: Probe.picture: expected the name of a sprite in the scene's assets (known: none)"},
         {"lighting: {ambient: [1, 1]}\n",
          "s.yaml:1:21: lighting: ambient: expected a list of 3 or 4 numbers"},
-        {"lighting: {sun: 1}\n", "s.yaml:1:12: lighting: unknown key 'sun' (expected ambient)"},
+        {"lighting: {dawn: 1}\n",
+         "s.yaml:1:12: lighting: unknown key 'dawn' (expected ambient, sky, fog, sun)"},
     };
     for (const auto& [text, error] : cases) {
         SCOPED_TRACE(text);

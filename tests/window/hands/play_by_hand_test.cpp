@@ -108,17 +108,18 @@ class PlayByHandTest : public ::testing::Test {
     bool ChangesFrom(const XServer::Picture& before, Region r) {
         return Eventually([&] { return !Same(before, x->Grab(), r); });
     }
-    // The share of the region's pixels that are nearly white: text.
-    float WhiteShare(Region r) {
+    // The share of the region's pixels of a kind.
+    template <class Kind>
+    float Share(Region r, Kind kind) {
         const XServer::Picture picture = x->Grab();
-        int white = 0, all = 0;
+        int counted = 0, all = 0;
         for (int y = OnScreen(r.top); y < OnScreen(r.bottom); ++y)
-            for (int px = OnScreen(r.left); px < OnScreen(r.right); ++px, ++all) {
-                const Color c = picture.At(px, y);
-                white += c.r > 0.9f && c.g > 0.9f && c.b > 0.9f ? 1 : 0;
-            }
-        return float(white) / float(all);
+            for (int px = OnScreen(r.left); px < OnScreen(r.right); ++px, ++all)
+                counted += kind(picture.At(px, y)) ? 1 : 0;
+        return float(counted) / float(all);
     }
+    static bool Paper(Color c) { return c.r > 0.85f && c.g > 0.8f && c.b > 0.65f; }
+    static bool Ink(Color c) { return c.r < 0.3f && c.g < 0.3f && c.b < 0.35f; }
 
     // A copy of the game whose house has its player standing at a point (at a note, at the keypad) and
     // whose code generator says the code: the test waits for that line to know the house is up, and types
@@ -153,7 +154,7 @@ class PlayByHandTest : public ::testing::Test {
     TempFolder folder;
 };
 
-constexpr float kStartX = 960, kStartY = 430;  // the middle of the title's Start
+constexpr float kStartX = 256, kStartY = 460;  // the middle of the title's Start
 constexpr const char* kTitleUp = "AdBridge: native advert requested (1)";
 constexpr const char* kYardLoaded = "Scenes: yard is now the active scene";
 constexpr Region kWholeScreen{0, 0, 1920, 1080};
@@ -198,12 +199,12 @@ TEST_F(PlayByHandTest, TheTitlesStartByTheKeyboardLeadsToTheYard) {
 TEST_F(PlayByHandTest, ABlockingPanelOverAButtonKeepsTheClickFromIt) {
     const auto play = Play({"play", "title"});
     ASSERT_TRUE(play->WaitForLine(kTitleUp)) << play->Err();
-    const Region back{1600, 660, 1800, 720};  // where the settings panel's Back comes
+    const Region back{840, 712, 1080, 772};  // where the settings panel's Back comes
     const XServer::Picture menu = Settled(back);
-    ClickCanvas(960, 510);  // Settings: its panel now lies over Start
+    ClickCanvas(256, 560);  // Settings: its panel now lies over Start
     ASSERT_TRUE(ChangesFrom(menu, back));
     ClickCanvas(kStartX, kStartY);
-    ClickCanvas(1700, 690);  // Back, which the window takes after that click
+    ClickCanvas(960, 742);  // Back, which the window takes after that click
     ASSERT_TRUE(Eventually([&] { return Same(menu, x->Grab(), back); }));
     EXPECT_EQ(play->Out().find("start-of-game advert"), std::string::npos) << play->Out();
     ClickCanvas(kStartX, kStartY);
@@ -268,7 +269,7 @@ TEST_F(PlayByHandTest, InTheHouseTheMouseTurnsThePlayerBeforeAndAfterTheGalleryA
     ASSERT_TRUE(PointerHeldBecomes(false));
     const Region keypad{740, 80, 1180, 810};
     const XServer::Picture open = Settled(keypad);
-    ClickCanvas(1250, 150);  // its Close
+    ClickCanvas(1305, 130);  // its Close
     ASSERT_TRUE(ChangesFrom(open, keypad)) << "the keypad did not close";
     lookAndTurn();
     play->Close();
@@ -289,13 +290,15 @@ TEST_F(PlayByHandTest, EReadsANoteAndReturnClosesIt) {
     const std::string game = GameWithHousePlayerAt("[-6, 1, -6]");  // at the first note
     const auto play = Play({"play", "house", "--game", game});
     ASSERT_TRUE(play->WaitForLine("The Code is")) << play->Err();
-    const Region text{460, 350, 1460, 550};  // the middle of the note's page
-    EXPECT_LT(WhiteShare(text), 0.001f);
+    const Region page{720, 300, 1200, 600};  // the middle of the note's paper
+    const XServer::Picture before = Settled(page);
     x->Key("e");
     ASSERT_TRUE(play->WaitForLine("Grocery list")) << play->Out();
-    EXPECT_TRUE(Eventually([&] { return WhiteShare(text) > 0.01f; })) << "the note's text is not drawn";
+    EXPECT_TRUE(Eventually([&] { return Share(page, Paper) > 0.5f && Share(page, Ink) > 0.01f; }))
+        << "the note's text is not drawn on its paper";
     x->Key("Return");  // the note's Return button has the focus
-    EXPECT_TRUE(Eventually([&] { return WhiteShare(text) < 0.001f; })) << "the closed note is still drawn";
+    EXPECT_TRUE(Eventually([&] { return Same(before, x->Grab(), page); }))
+        << "the closed note is still drawn";
     play->Close();
     EXPECT_EQ(play->Wait(), 0) << play->Err();
 }
@@ -313,12 +316,13 @@ TEST_F(PlayByHandTest, TheKeypadTakesTheCodeClickedOnItsKeysAndTheContractLoads)
     x->Key("e");
     ASSERT_TRUE(PointerHeldBecomes(false));
     for (const char digit : code) {
-        // The keys 1 to 9 in rows of three from (760, 250), 140 apart; 0 below 8.
+        // The painted keys 1 to 9 in rows of three, their middles 140 across and 120.4 down from
+        // (820, 340.6); 0 below 8.
         const int d = digit - '0';
         const int column = d == 0 ? 1 : (d - 1) % 3, row = d == 0 ? 3 : (d - 1) / 3;
-        ClickCanvas(820 + 140 * float(column), 310 + 140 * float(row));
+        ClickCanvas(820 + 140 * float(column), 340.6f + 120.4f * float(row));
     }
-    ClickCanvas(1100, 730);  // Enter
+    ClickCanvas(1100, 701.8f);  // Enter
     EXPECT_TRUE(play->WaitForLine("accepted the code")) << play->Out();
     EXPECT_TRUE(play->WaitForLine("Scenes: contract is now the active scene")) << play->Out();
     play->Close();

@@ -1,0 +1,11 @@
+#include "platform/material.h"
+
+namespace gw {
+
+void Material::Describe(TypeBuilder<Material>& t) {
+    t.Field("color", &Material::color);
+    t.Field("texture", &Material::texture);
+    t.Field("scale", &Material::scale);
+}
+
+}  // namespace gw
