@@ -20,6 +20,7 @@ class Material final : public Component {
     Color color = Color::White();           // the surface's colour without a texture
     std::shared_ptr<const Sprite> texture;  // none draws the colour alone
     TextureScale scale;
+    bool unlit = false;  // its own colours, whatever light falls on it: a lit window, a lantern
 };
 
 }  // namespace gw

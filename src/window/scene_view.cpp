@@ -59,6 +59,10 @@ void SceneView::AddSurface(const SurfaceLook& look, const Mat4& frame, Vec3 orig
     const size_t first = batch.vertices.size();
     add(batch);
     if (look.texture != 0) MapPlanar(batch, first, frame, origin, look.scale);
+    if (look.unlit) {
+        for (size_t i = first; i < batch.vertices.size(); ++i)
+            batch.vertices[i].normal = Vec3(0);  // the shader draws what has no normal flat
+    }
 }
 
 // A box's texture starts at its minimum corner, a mesh's at its own origin.

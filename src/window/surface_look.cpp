@@ -18,13 +18,13 @@ SurfaceLook SurfaceLook::OfLevel(const LevelShape& shape, const GameConfig& game
     if (!shape.material) return {LayerColor(game, shape.layer)};
     const LevelMaterial& material = *shape.material;
     const Color plain = material.texture ? Color::White() : LayerColor(game, shape.layer);
-    return {material.color.value_or(plain), textures.Tiled(material.texture), material.scale};
+    return {material.color.value_or(plain), textures.Tiled(material.texture), material.scale, material.unlit};
 }
 
 SurfaceLook SurfaceLook::OfObject(const SceneObject& object, Color plain, SpriteTextures& textures) {
     const Material* material = object.Get<Material>();
     if (material == nullptr || !material->IsActiveAndEnabled()) return {plain};
-    return {material->color, textures.Tiled(material->texture), material->scale.metres};
+    return {material->color, textures.Tiled(material->texture), material->scale.metres, material->unlit};
 }
 
 }  // namespace gw

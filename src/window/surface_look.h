@@ -21,6 +21,7 @@ struct SurfaceLook {
     Color color;
     GLuint texture = 0;
     Vec2 scale{1};
+    bool unlit = false;
 
     // A level piece: its material, else the colour of its layer (green for the "Ground" layer, else grey).
     static SurfaceLook OfLevel(const LevelShape& shape, const GameConfig& game, SpriteTextures& textures);

@@ -336,7 +336,7 @@ TEST_F(SchemaTest, DescribesTheLevelSectionsWithTheirLimitsAndDefaults) {
                                         "material"}));
     EXPECT_EQ(piece["properties"]["area"]["maximum"].scalar, "31");
     const Json& material = piece["properties"]["material"];
-    EXPECT_EQ(material["properties"].Keys(), (std::vector<std::string>{"color", "texture", "scale"}));
+    EXPECT_EQ(material["properties"].Keys(), (std::vector<std::string>{"color", "texture", "scale", "unlit"}));
     EXPECT_EQ(material["minProperties"].scalar, "1");
     EXPECT_EQ(material["properties"]["scale"]["default"].scalar, "1");
 

@@ -8,7 +8,7 @@ namespace gw {
 
 namespace {
 
-constexpr const char* kMaterialKeys = "color, texture, scale";
+constexpr const char* kMaterialKeys = "color, texture, scale, unlit";
 
 // A number for a square repeat, or [width, height]; both above 0.
 std::optional<Vec2> ReadScale(const YamlNode& node) {
@@ -51,6 +51,11 @@ std::optional<LevelMaterial> ReadLevelMaterial(const YamlNode& node, const std::
                 material.scale = *scale;
             } else {
                 context.Error(value, at + ": scale: expected a number above 0 or [width, height] above 0");
+                ok = false;
+            }
+        } else if (key == "unlit") {
+            if (!ScalarAs(value, material.unlit)) {
+                context.Error(value, at + ": unlit: expected true or false");
                 ok = false;
             }
         } else {
@@ -103,7 +108,11 @@ SchemaJson LevelMaterialSchema() {
                                               "the name of a sprite in the scene's assets, repeated "
                                               "across the faces")
                                 .Set("minLength", SchemaJson::Int(1)))
-            .Set("scale", std::move(scale));
+            .Set("scale", std::move(scale))
+            .Set("unlit", SchemaJson::Typed("boolean",
+                                            "drawn in its own colours, as a lit window or a "
+                                            "lantern is, whatever light falls on it")
+                              .Set("default", SchemaJson::Bool(false)));
     return SchemaJson::Mapping(std::move(keys))
         .Set("minProperties", SchemaJson::Int(1))
         .Set("description", SchemaJson::String("how the piece is drawn; physics and navigation ignore it"));

@@ -31,6 +31,7 @@ struct LevelMaterial {
     std::string textureName;     // a sprite of the scene's assets, empty for none
     std::shared_ptr<const Sprite> texture;
     Vec2 scale{1};
+    bool unlit = false;  // its own colours, whatever light falls on it
 };
 
 // One piece of static level geometry: what physics collides with and the navigation mesh is built from.

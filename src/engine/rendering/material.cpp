@@ -6,6 +6,7 @@ void Material::Describe(TypeBuilder<Material>& t) {
     t.Field("color", &Material::color);
     t.Field("texture", &Material::texture);
     t.Field("scale", &Material::scale);
+    t.Field("unlit", &Material::unlit);
 }
 
 }  // namespace gw

@@ -38,7 +38,7 @@ TEST_F(MaterialsAndLightingTest, MaterialsAndTheSceneLookAreRead) {
 geometry:
   - {name: Floor, box: [10, 1, 10], layer: Ground, material: {texture: brick, scale: 2}}
   - {name: Wall, box: [4, 3, 1], material: {color: [0.5, 0.6, 0.7], scale: [1.5, 3]}}
-  - {name: Door, box: [1, 2, 0.1], material: {texture: brick, color: [1, 0, 0, 0.5]}}
+  - {name: Door, box: [1, 2, 0.1], material: {texture: brick, color: [1, 0, 0, 0.5], unlit: true}}
   - {name: Plain, box: [1, 1, 1]}
 lighting:
   ambient: [0.1, 0.1, 0.2]
@@ -74,6 +74,8 @@ assets:
     EXPECT_EQ(door->texture, brick);
     EXPECT_EQ(door->color, (Color{1, 0, 0, 0.5f}));
     EXPECT_EQ(door->scale, Vec2(1, 1));
+    EXPECT_TRUE(door->unlit);
+    EXPECT_FALSE(floor->unlit);
     EXPECT_FALSE(contents.geometry[3].material.has_value());
 
     EXPECT_EQ(contents.ambient, (Color{0.1f, 0.1f, 0.2f, 1}));
@@ -120,9 +122,11 @@ TEST_F(MaterialsAndLightingTest, BadMaterialsAndLightingAreOneLineErrorsWithThei
         {"geometry:\n  - {name: A, box: [1, 1, 1], material: {color: [1, red, 0]}}\n",
          "s.yaml:2:49: geometry: A: material: color: expected a list of 3 or 4 numbers"},
         {"geometry:\n  - {name: A, box: [1, 1, 1], material: {tint: [1, 0, 0]}}\n",
-         "s.yaml:2:42: geometry: A: material: unknown key 'tint' (expected color, texture, scale)"},
+         "s.yaml:2:42: geometry: A: material: unknown key 'tint' (expected color, texture, scale, unlit)"},
+        {"geometry:\n  - {name: A, box: [1, 1, 1], material: {unlit: maybe}}\n",
+         "s.yaml:2:49: geometry: A: material: unlit: expected true or false"},
         {"geometry:\n  - {name: A, box: [1, 1, 1], material: {}}\n",
-         "s.yaml:2:41: geometry: A: material: expected a mapping with one or more of color, texture, scale"},
+         "s.yaml:2:41: geometry: A: material: expected a mapping with one or more of color, texture, scale, unlit"},
         {"lighting: {fog: [10, 10]}\n",
          "s.yaml:1:17: lighting: fog: expected [near, far] in metres, near from 0 and far above near"},
         {"lighting: {fog: [-1, 10]}\n",
