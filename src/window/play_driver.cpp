@@ -94,6 +94,7 @@ void PlayDriver::Run(World& world, long long frames, float dt) {
     view_ = &world.AddService(std::make_unique<WindowView>(world, *window_, *world.GetService<SceneSystem>(),
                                                            *world.GetService<DetourNavigation>(), focus_));
     if (!settings_.screenshot.empty()) view_->TakeScreenshot(settings_.screenshot, settings_.at);
+    view_->SetRunsAhead(!settings_.paced);
     if (input_ != nullptr) focus_.Follow(world);
     const auto frameTime = std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(dt));
     Clock::time_point due = Clock::now();
@@ -108,7 +109,7 @@ void PlayDriver::Run(World& world, long long frames, float dt) {
         }
         world.Frame(dt);
         ++done;
-        window_->Present();
+        if (view_->DrewLastFrame()) window_->Present();
         screen_->Follow(world.GetScreen());
         if (input_ != nullptr) focus_.Follow(world);
         view_->Stats().AddFrameTime(std::chrono::duration<double>(Clock::now() - start).count());

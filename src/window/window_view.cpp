@@ -17,6 +17,9 @@ namespace gw {
 
 namespace {
 
+// About a display's refresh: a run that goes ahead still shows how it goes.
+constexpr auto kPictureGapRunningAhead = std::chrono::milliseconds(16);
+
 void DrawCrosshair(ImDrawList& draw, ImVec2 middle) {
     constexpr float kArm = 7, kGap = 3;
     const ImU32 shade = IM_COL32(0, 0, 0, 140), ink = IM_COL32(255, 255, 255, 220);
@@ -76,8 +79,13 @@ void WindowView::TakeScreenshot(std::string file, double seconds) {
 }
 
 void WindowView::Record() {
+    const bool shotDue =
+        !shotFile_.empty() && !shotTaken_ && world_.GetTime().realPrecise + kClockTolerance >= shotAt_;
+    drewLastFrame_ = !runsAhead_ || shotDue || std::chrono::steady_clock::now() >= nextPicture_;
+    if (!drewLastFrame_) return;
     Draw({});
-    if (!shotFile_.empty() && !shotTaken_ && world_.GetTime().realPrecise + kClockTolerance >= shotAt_) {
+    nextPicture_ = std::chrono::steady_clock::now() + kPictureGapRunningAhead;
+    if (shotDue) {
         const GameWindow::Size size = window_.DrawableSize();
         WriteShot(size.width, size.height);
         shotTaken_ = true;

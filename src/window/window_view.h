@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -58,6 +59,12 @@ class WindowView final : public WorldService {
     void TakeScreenshot(std::string file, double seconds);
     bool ScreenshotTaken() const { return shotTaken_; }
 
+    // A run that goes as fast as it can draws a picture only after a few milliseconds of real time have
+    // passed since the last one (and the screenshot's frame always): what the world does between them is
+    // the same, only not shown. A paced run draws every frame.
+    void SetRunsAhead(bool ahead) { runsAhead_ = ahead; }
+    bool DrewLastFrame() const { return drewLastFrame_; }
+
   private:
     void Draw(const std::function<void()>& overlay);
     void DrawImGui(const ViewCamera& camera, const std::function<void()>& overlay);
@@ -80,6 +87,9 @@ class WindowView final : public WorldService {
     std::string shotFile_;
     double shotAt_ = -1;
     bool shotTaken_ = false;
+    bool runsAhead_ = false;
+    bool drewLastFrame_ = false;
+    std::chrono::steady_clock::time_point nextPicture_{};
 };
 
 }  // namespace gw

@@ -6,6 +6,7 @@
 
 #include "app/sim_command.h"
 #include "platform/sprite.h"
+#include "shot_reading.h"
 #include "support/temp_folder.h"
 #include "window/play_command.h"
 
@@ -37,51 +38,11 @@ class PlayYardTest : public ::testing::Test {
         options.secondsGiven = seconds.has_value();
         options.at = at;
         options.mute = true;
-        std::ostringstream out, err;
-        EXPECT_EQ(RunPlay(options, out, err), 0) << err.str();
-        std::string error;
-        auto shot = Sprite::FromFile(options.run.screenshot, "shot", 100, error);
-        EXPECT_NE(shot, nullptr) << error;
-        if (shot) {
-            EXPECT_EQ(shot->Width(), 1280);
-            EXPECT_EQ(shot->Height(), 720);
-        }
-        return shot;
+        return TakeShot(options);
     }
 
     TempFolder folder;
 };
-
-// What a region of the picture (fractions of its width and height) holds: its mean colour and the share
-// of its pixels that pass a test.
-struct Region {
-    float left, top, right, bottom;
-};
-
-Color MeanOf(const Sprite& shot, Region r) {
-    Color sum{0, 0, 0, 0};
-    int count = 0;
-    for (int y = int(r.top * float(shot.Height())); y < int(r.bottom * float(shot.Height())); ++y) {
-        for (int x = int(r.left * float(shot.Width())); x < int(r.right * float(shot.Width())); ++x) {
-            const Color c = shot.PixelAt(x, y);
-            sum = {sum.r + c.r, sum.g + c.g, sum.b + c.b, 1};
-            ++count;
-        }
-    }
-    return {sum.r / float(count), sum.g / float(count), sum.b / float(count), 1};
-}
-
-template <class Test>
-float ShareOf(const Sprite& shot, Region r, Test test) {
-    int passing = 0, count = 0;
-    for (int y = int(r.top * float(shot.Height())); y < int(r.bottom * float(shot.Height())); ++y) {
-        for (int x = int(r.left * float(shot.Width())); x < int(r.right * float(shot.Width())); ++x) {
-            passing += test(shot.PixelAt(x, y)) ? 1 : 0;
-            ++count;
-        }
-    }
-    return float(passing) / float(count);
-}
 
 bool Sky(Color c) {
     return c.b > c.r + 0.05f && c.b > c.g + 0.05f;
