@@ -90,10 +90,19 @@ void SceneView::AddLevel() {
 // Solid colliders only: triggers are volumes the F1 overlay shows. The camera's own body is not drawn.
 // A material's texture lies in the object's own space, in metres, so that it moves with the object.
 void SceneView::AddColliders(const ViewCamera& camera) {
+    // The level's own colliders are drawn as the level, with its materials.
+    levelRoots_.clear();
+    for (int buildIndex : scenes_.LoadedScenes()) {
+        const SceneContents* contents = scenes_.Contents(buildIndex);
+        if (contents != nullptr && contents->geometryRoot)
+            levelRoots_.push_back(contents->geometryRoot.Get());
+    }
     for (const Collider* collider : world_.FindAll<Collider>()) {
         if (!collider->IsActiveAndEnabled() || collider->isTrigger) continue;
         const SceneObject& object = collider->GetObject();
         if (&object == camera.body) continue;
+        const SceneObject* root = &object.GetTransform().Root()->GetObject();
+        if (std::find(levelRoots_.begin(), levelRoots_.end(), root) != levelRoots_.end()) continue;
         const Transform& t = object.GetTransform();
         const bool npc = object.Get<AINavigation>() != nullptr;
         const Color color = npc ? MapPalette::Activity(NpcActivityOf(object)) : kPropColor;

@@ -12,6 +12,7 @@
 
 namespace gw {
 
+class SceneObject;
 class SceneSystem;
 class World;
 
@@ -48,6 +49,7 @@ class SceneView {
     SpriteTextures& textures_;
     SurfaceBatches surfaces_;
     std::vector<SpriteQuad> sprites_;
+    std::vector<const SceneObject*> levelRoots_;  // the loaded scenes' level colliders' holders
 };
 
 // The strongest post-processing volume's weight, 0 without one.

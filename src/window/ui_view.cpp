@@ -272,6 +272,7 @@ void UiView::DrawText(ImDrawList& draw, std::string_view text, const TextBox& bo
     const ImU32 ink = Packed(box.color, box.alpha);
     const ImU32 outline = Packed(kOutline, box.alpha * std::clamp(box.color.a, 0.0f, 1.0f));
     const float o = std::max(1.0f, box.size / 20);
+    const bool dark = 0.3f * box.color.r + 0.59f * box.color.g + 0.11f * box.color.b < 0.35f;
     constexpr Vec2 kAround[] = {{-1, -1},   {1, -1},   {-1, 1},    {1, 1},
                                 {0, -1.4f}, {0, 1.4f}, {-1.4f, 0}, {1.4f, 0}};
     for (const TextLine& line : lines) {
@@ -286,8 +287,11 @@ void UiView::DrawText(ImDrawList& draw, std::string_view text, const TextBox& bo
                 x += Measure(run.text, run.bold, box.size);
             }
         };
-        for (const Vec2 offset : kAround)
-            put(offset * o, outline);
+        // Dark ink is printed on something light, paper: an outline would only make it heavy.
+        if (!dark) {
+            for (const Vec2 offset : kAround)
+                put(offset * o, outline);
+        }
         put(Vec2(0), ink);
         y += lineHeight;
     }

@@ -71,6 +71,7 @@ struct SceneAtmosphere {
 struct SceneContents {
     std::vector<Ref<SceneObject>> roots;  // in file order; the templates' holder last
     Ref<SceneObject> templates;           // that holder, when the file has templates: never in play
+    Ref<SceneObject> geometryRoot;        // the holder of the level's colliders, when it has geometry
     NavMeshSettings navMesh;
     std::vector<LevelShape> geometry;
     std::string geometryWhere;  // FILE:LINE:COL of the geometry section, for faults found in the whole level

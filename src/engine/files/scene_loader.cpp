@@ -165,8 +165,11 @@ SceneContents SceneBuilder::Build(const YamlNode& root) {
         r.object->SetActive(r.active);  // hooks wait for the batch to end
         contents_.roots.emplace_back(r.object);
     }
-    if (!contents_.geometry.empty())
-        contents_.roots.emplace_back(&MakeGeometryObjects(world_, contents_.geometry, handle_));
+    if (!contents_.geometry.empty()) {
+        SceneObject& geometryRoot = MakeGeometryObjects(world_, contents_.geometry, handle_);
+        contents_.roots.emplace_back(&geometryRoot);
+        contents_.geometryRoot = Ref<SceneObject>(geometryRoot);
+    }
     if (templates_ != nullptr) {
         contents_.roots.emplace_back(templates_);
         contents_.templates = Ref<SceneObject>(*templates_);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -27,6 +28,7 @@ struct Screen {
     std::string name, scene, track;
     double at;
     std::vector<std::string> labelled;  // object paths of buttons, toggles and labels with a rectangle
+    std::optional<Region> grain;        // where a textured surface fills the picture
 };
 
 std::ostream& operator<<(std::ostream& out, const Screen& screen) {
@@ -41,8 +43,10 @@ const Screen kScreens[] = {
      3.2,
      {"Canvas/Settings/Heading", "Canvas/Settings/ResolutionCaption", "Canvas/Settings/Resolutions/R1",
       "Canvas/Settings/TextSizeCaption", "Canvas/Settings/Cutscene", "Canvas/Settings/Back"}},
-    {"YardAtDusk", "yard", "yard-demo", 1.0, {}},
-    {"HouseHall", "house", "house-demo", 8.0, {"Canvas/GalleryIcon"}},
+    {"YardAtDusk", "yard", "yard-demo", 1.0, {}, Region{0, 0.75f, 1, 1}},
+    {"HouseHall", "house", "house-demo", 8.0, {"Canvas/GalleryIcon"}, Region{0, 0.75f, 1, 1}},
+    // The house as the yard's front door leads into it: the yard's textures gone, the house's in place.
+    {"HouseAfterTheYard", "yard", "yard-demo", 20.5, {}, Region{0, 0.75f, 1, 1}},
     {"NotePrompt", "house", "house-demo", 2.3, {"Note1/Prompt"}},
     {"Note", "house", "house-demo", 2.9, {"Canvas/NotePopup/Text", "Canvas/NotePopup/Return"}},
     {"Gallery",
@@ -124,6 +128,20 @@ float TextShare(const Sprite& shot, Region box) {
     return float(strokes) / float(light.size());
 }
 
+// The share of a region's pixels that stand apart from the pixel to their right or below: the lines of
+// boards, bricks and blades of grass, where a plain surface only shades smoothly.
+float GrainShare(const Sprite& shot, Region r) {
+    int edges = 0, all = 0;
+    for (int y = int(r.top * 720); y + 1 < int(r.bottom * 720); ++y)
+        for (int x = int(r.left * 1280); x + 1 < int(r.right * 1280); ++x, ++all) {
+            const float here = Luminance(shot.PixelAt(x, y));
+            const float step = std::max(std::abs(here - Luminance(shot.PixelAt(x + 1, y))),
+                                        std::abs(here - Luminance(shot.PixelAt(x, y + 1))));
+            edges += step > 0.02f ? 1 : 0;
+        }
+    return all == 0 ? 0 : float(edges) / float(all);
+}
+
 // The share of the picture its commonest colour takes, colours counted to a sixteenth of each channel.
 float CommonestShare(const Sprite& shot) {
     std::map<int, int> counts;
@@ -148,6 +166,9 @@ TEST_P(ScreensTest, DrawsItsPictureWithTextInEveryLabelledBox) {
     const auto shot = ShotOfDemo(folder, screen.scene, screen.track, screen.at);
     ASSERT_NE(shot, nullptr);
     EXPECT_LT(CommonestShare(*shot), 0.9f) << "the picture is one colour";
+    if (screen.grain) {
+        EXPECT_GT(GrainShare(*shot, *screen.grain), 0.1f) << "the surface there is plain";
+    }
     for (const std::string& path : screen.labelled) {
         const std::optional<UIRect> placed = PlacedInScene(screen.scene, path);
         ASSERT_TRUE(placed.has_value()) << path << " is no element with a rectangle in " << screen.scene;
