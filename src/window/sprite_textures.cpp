@@ -1,12 +1,26 @@
 #include "window/sprite_textures.h"
 
 #include <algorithm>
+#include <string_view>
 
 namespace gw {
 
 namespace {
 
 constexpr float kMaxAnisotropy = 8;  // floors seen at a glancing angle stay sharp
+
+// Free on a graphics card, anisotropic filtering doubles a frame's cost in a software rasteriser (a
+// machine without a GPU, a test's virtual display): there the floors are left a little softer.
+bool AnisotropyIsCheap() {
+    static const bool cheap = [] {
+        const auto* renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+        const std::string_view name = renderer != nullptr ? renderer : "";
+        for (const std::string_view software : {"llvmpipe", "softpipe", "SwiftShader"})
+            if (name.find(software) != std::string_view::npos) return false;
+        return epoxy_has_gl_extension("GL_EXT_texture_filter_anisotropic");
+    }();
+    return cheap;
+}
 
 }  // namespace
 
@@ -45,7 +59,7 @@ GLuint SpriteTextures::Make(const Sprite& sprite, bool tiled) const {
     }
     glGenerateMipmap(GL_TEXTURE_2D);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
-    if (epoxy_has_gl_extension("GL_EXT_texture_filter_anisotropic")) {
+    if (AnisotropyIsCheap()) {
         GLfloat most = 1;
         glGetFloatv(GL_MAX_TEXTURE_MAX_ANISOTROPY_EXT, &most);
         glTexParameterf(GL_TEXTURE_2D, GL_TEXTURE_MAX_ANISOTROPY_EXT, std::min(most, kMaxAnisotropy));
