@@ -37,6 +37,15 @@ std::optional<std::string> ReadDisplay(int fd, std::chrono::milliseconds patienc
     return std::nullopt;
 }
 
+// A window can go between listing it and asking its name: the program under test makes and drops
+// windows as it starts. Such a request fails with BadWindow, which Xlib's own handler turns into an
+// exit; here it only means the window is not the one sought.
+XErrorHandler xlibHandler = nullptr;
+int IgnoreVanishedWindows(::Display* display, XErrorEvent* error) {
+    if (error->error_code == BadWindow) return 0;
+    return xlibHandler != nullptr ? xlibHandler(display, error) : 0;
+}
+
 // The window of that name among the root's children and theirs.
 Window FindNamed(::Display* display, Window under, const std::string& name) {
     char* own = nullptr;
@@ -92,6 +101,7 @@ std::unique_ptr<XServer> XServer::Start(std::string& error) {
         error = display ? "Xvfb has no XTEST extension" : "Xvfb did not start";
         return nullptr;
     }
+    if (xlibHandler == nullptr) xlibHandler = XSetErrorHandler(IgnoreVanishedWindows);
     return std::unique_ptr<XServer>(new XServer(pid, *display, connection));
 }
 
