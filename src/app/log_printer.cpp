@@ -4,6 +4,9 @@
 
 #include <algorithm>
 #include <cctype>
+#include <optional>
+
+#include "app/story_text.h"
 
 namespace gw {
 
@@ -40,34 +43,79 @@ std::string_view LogPrinter::SpeakerOf(std::string_view text) const {
     return speaker;
 }
 
-void LogPrinter::Print(float time, std::string_view text) {
-    const std::string_view speaker = SpeakerOf(text);
+int LogPrinter::FoldOf(std::string_view speaker) {
     auto fold =
         std::find_if(folds_.begin(), folds_.end(), [&](const Fold& f) { return f.speaker == speaker; });
     if (fold == folds_.end()) fold = folds_.insert(folds_.end(), Fold{std::string(speaker)});
-    const int index = int(fold - folds_.begin());
-    if (style_.foldRepeats && fold->heard && text == fold->last) {
-        ++fold->repeats;
-        fold->lastTime = time;
+    return int(fold - folds_.begin());
+}
+
+void LogPrinter::Print(float time, std::string_view raw) {
+    std::optional<std::string> story;
+    if (style_.foldRepeats) {
+        story = StoryText(raw);
+        if (!story) return;
+    }
+    const std::string_view text = story ? std::string_view(*story) : raw;
+    std::string line =
+        (style_.timestamps ? fmt::format("{:7.2f} s  ", time) : std::string()) + std::string(text);
+    if (!style_.foldRepeats) {
+        Emit(line);
+        return;
+    }
+    const int index = FoldOf(SpeakerOf(text));
+    if (Fold& fold = folds_[size_t(index)]; fold.open && text == fold.last) {
+        ++fold.repeats;
+        fold.lastTime = time;
         return;
     }
     Close(index);
-    Emit((style_.timestamps ? fmt::format("{:7.2f} s  ", time) : std::string()) + std::string(text));
-    Fold& heard = folds_[size_t(index)];
-    heard.last = text;
-    heard.heard = true;
-    heard.lastTime = time;
-    printed_ = index;
+    held_.push_back({std::move(line), clock_, index});
+    Fold& fold = folds_[size_t(index)];
+    fold.last = text;
+    fold.open = true;
+    fold.lastTime = time;
+    Release();
+}
+
+void LogPrinter::Tick(double clock) {
+    clock_ = clock;
+    Release();
 }
 
 void LogPrinter::Close(int index) {
     Fold& fold = folds_[size_t(index)];
-    if (fold.repeats == 0) return;
-    const std::string whose = printed_ == index || fold.speaker.empty() ? "" : " (" + fold.speaker + ")";
-    Emit(fmt::format("{}... {} more time{}{}, until {:.2f} s", style_.timestamps ? "           " : "",
-                     fold.repeats, fold.repeats == 1 ? "" : "s", whose, fold.lastTime));
-    fold.repeats = 0;
-    printed_ = -1;
+    if (!fold.open) return;
+    fold.open = false;
+    const auto anchor =
+        std::find_if(held_.begin(), held_.end(), [&](const Held& h) { return h.fold == index; });
+    if (anchor != held_.end()) anchor->fold = -1;
+    if (fold.repeats > 0) {
+        std::string count =
+            fmt::format("{}... {} more time{}{}, until {:.2f} s", style_.timestamps ? "           " : "",
+                        fold.repeats, fold.repeats == 1 ? "" : "s",
+                        fold.speaker.empty() ? "" : " (" + fold.speaker + ")", fold.lastTime);
+        if (anchor != held_.end())
+            held_.insert(anchor + 1, {std::move(count), anchor->since});
+        else
+            Emit(count);  // its line is the last written
+        fold.repeats = 0;
+    }
+    if (written_ == index) written_ = -1;
+}
+
+void LogPrinter::Release() {
+    while (!held_.empty()) {
+        const bool waiting =
+            written_ >= 0 && (Repeating(written_) ? clock_ - held_.front().since < kHoldSeconds
+                                                  : clock_ - writtenSince_ < kRepeatSeconds);
+        if (waiting && held_.size() <= kHeldLines) return;
+        if (written_ >= 0) Close(written_);
+        Emit(held_.front().line);
+        written_ = held_.front().fold;
+        writtenSince_ = held_.front().since;
+        held_.pop_front();
+    }
 }
 
 void LogPrinter::Emit(const std::string& line) {
@@ -82,13 +130,15 @@ void LogPrinter::Emit(const std::string& line) {
 void LogPrinter::Heading(std::string_view title) {
     Flush();
     folds_.clear();
-    printed_ = -1;
     out_ << '\n' << title << '\n';
 }
 
 void LogPrinter::Flush() {
     for (size_t i = 0; i < folds_.size(); ++i)
         Close(int(i));
+    for (; !held_.empty(); held_.pop_front())
+        Emit(held_.front().line);
+    written_ = -1;
     if (sectionCut_ > 0) {
         out_ << fmt::format("... and {} more line{}{}\n", sectionCut_, sectionCut_ == 1 ? "" : "s",
                             fullLog_.empty() ? "" : " in " + fullLog_);

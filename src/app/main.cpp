@@ -15,6 +15,7 @@
 #include "app/schema.h"
 #include "app/sim_command.h"
 #include "app/type_catalog.h"
+#include "platform/stored_settings.h"
 #include "platform/world.h"
 #include "window/play_command.h"
 
@@ -63,11 +64,14 @@ int Run(int argc, char** argv) {
     simCommand->add_option("--map", sim.map,
                            "Draw a map of the run (PNG, or SVG when FILE ends in .svg); a folder ending in "
                            "'/' gets a map of each scene's part of the run, N-SCENE.png");
-    simCommand->add_option("--settings", sim.settings, "The stored settings file (default: the user's)");
+    simCommand->add_option("--settings", sim.settings,
+                           "The stored settings file to read and write (default: none, the settings are "
+                           "kept in memory from a first run's defaults)");
     simCommand->add_flag("--timestamps", sim.timestamps, "Print the game time before each log line");
     simCommand->add_flag("--fold-repeats", sim.foldRepeats,
-                         "Print a run of one log line once, with its count; an NPC's line folds even when "
-                         "others speak in between");
+                         "Print the log as a story: a run of one line once, with its count under it (an "
+                         "NPC's line folds even when others speak in between), without markup or separator "
+                         "lines, names as a person writes them; --log keeps the exact lines");
 
     PlayOptions play;
     CLI::App* playCommand = app.add_subcommand("play", "Play a scene in a window: keyboard, mouse and sound");
@@ -82,7 +86,8 @@ int Run(int argc, char** argv) {
     playCommand->add_option("--trace", play.run.trace, "Write a trace of the run");
     playCommand->add_option("--log", play.run.log, "Also append the log to this file");
     playCommand->add_option("--settings", play.run.settings,
-                            "The stored settings file (default: the user's)");
+                            "The stored settings file (default: the player's, "
+                            "$XDG_CONFIG_HOME/grimwalk/settings.yaml)");
     playCommand->add_option("--size", play.size, "The window's size, WIDTHxHEIGHT")->capture_default_str();
     playCommand->add_flag("--fullscreen", play.fullScreen, "Fill the screen");
     playCommand->add_flag("--mute", play.mute, "No sound");
@@ -132,6 +137,8 @@ int Run(int argc, char** argv) {
     }
     if (*playCommand) {
         play.secondsGiven = playCommand->count("--seconds") > 0;
+        // The player's own settings are played with; only a headless run keeps them in memory.
+        if (play.run.settings.empty()) play.run.settings = StoredSettings::DefaultPath().string();
         return RunPlay(play, std::cout, std::cerr);
     }
     if (*checkCommand) {

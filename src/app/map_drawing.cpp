@@ -10,6 +10,7 @@
 #include "app/map_legend.h"
 #include "app/map_painter.h"
 #include "app/map_palette.h"
+#include "app/map_shift.h"
 #include "app/map_view.h"
 #include "app/output_file.h"
 #include "app/output_target.h"
@@ -32,14 +33,19 @@ void Paint(cairo_t* cr, const RunTrace& trace) {
     Vec2 minimum, maximum;
     MapPainter::Bounds(trace, minimum, maximum);
     const double panelLeft = kMapWidth - kPanelWidth - 16;
-    const MapView view(minimum, maximum, 16, 80, panelLeft - 32, kMapHeight - 100);
+    // A serving game's timeline goes under the map.
+    const double timeline = MapShift::TimelineHeight(trace);
+    const MapLabelLayout::Box area{16, 80, panelLeft - 16, kMapHeight - 20 - timeline};
+    const MapView view(minimum, maximum, area.left, area.top, area.right - area.left, area.bottom - area.top);
     // Wall checks and view cones reach past the level; the panel beside it stays clear.
     cairo_save(cr);
-    cairo_rectangle(cr, 16, 80, panelLeft - 32, kMapHeight - 100);
+    cairo_rectangle(cr, area.left, area.top, area.right - area.left, area.bottom - area.top);
     cairo_clip(cr);
-    MapPainter(cr, trace, view).Paint();
+    MapPainter painter(cr, trace, view, area);
+    painter.Paint();
     cairo_restore(cr);
-    MapLegend(cr, trace, view, panelLeft, kPanelWidth).Paint();
+    if (timeline > 0) MapShift(cr, trace).Timeline(area.left, area.bottom + 4, area.right - area.left);
+    MapLegend(cr, trace, view, panelLeft, kPanelWidth, painter.LabelsLeftOut()).Paint();
 }
 
 struct SurfaceDeleter {

@@ -4,23 +4,14 @@
 
 #include <algorithm>
 #include <cmath>
-#include <limits>
-
-#include "app/map_drawing.h"
+#include <optional>
+#include <utility>
 
 namespace gw {
 
 namespace {
 
-// Cells a little larger than a marker; anything off the picture is filed in the ring of cells around it.
-constexpr double kCell = 40;
-constexpr int kColumns = kMapWidth / int(kCell) + 2, kRows = kMapHeight / int(kCell) + 2;
-
-// The cell (-1 to count) holding v; the border ones for anything beyond.
-int CellOf(double v, int count) {
-    const double cell = std::floor(v / kCell);
-    return cell >= count - 2 ? count - 2 : cell >= -1 ? static_cast<int>(cell) : -1;
-}
+constexpr double kPad = 2;  // the halo's room around the letters
 
 void SetFont(cairo_t* cr, const MapLabels::Style& style) {
     cairo_select_font_face(cr, "DejaVu Sans", CAIRO_FONT_SLANT_NORMAL,
@@ -28,89 +19,76 @@ void SetFont(cairo_t* cr, const MapLabels::Style& style) {
     cairo_set_font_size(cr, style.size);
 }
 
+// The leader from the edge of the point's circle to the nearest point of the box.
+void Leader(cairo_t* cr, double x, double y, double radius, const MapLabelLayout::Box& box) {
+    const double bx = std::clamp(x, box.left, box.right), by = std::clamp(y, box.top, box.bottom);
+    const double length = std::hypot(bx - x, by - y);
+    if (length <= radius) return;
+    const double fx = x + (bx - x) * radius / length, fy = y + (by - y) * radius / length;
+    cairo_new_path(cr);
+    cairo_move_to(cr, fx, fy);
+    cairo_line_to(cr, bx, by);
+    cairo_set_source_rgba(cr, 1, 1, 1, 0.8);
+    cairo_set_line_width(cr, 3);
+    cairo_stroke_preserve(cr);
+    cairo_set_source_rgba(cr, 0.25, 0.25, 0.25, 0.85);
+    cairo_set_line_width(cr, 1);
+    cairo_stroke(cr);
+}
+
+// Writes text with its baseline starting at (x, y).
+void WriteText(cairo_t* cr, const std::string& text, double x, double y, const MapLabels::Style& style) {
+    SetFont(cr, style);
+    cairo_new_path(cr);
+    cairo_move_to(cr, x, y);
+    cairo_text_path(cr, text.c_str());
+    cairo_set_source_rgba(cr, 1, 1, 1, 0.85);
+    cairo_set_line_width(cr, std::max(2.5, style.size / 4));
+    cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
+    cairo_stroke_preserve(cr);
+    cairo_set_source_rgba(cr, style.color.r, style.color.g, style.color.b, style.color.a);
+    cairo_fill(cr);
+}
+
 }  // namespace
 
-MapLabels::MapLabels(cairo_t* cr) : cr_(cr), grid_(size_t(kColumns) * kRows) {}
+MapLabels::MapLabels(cairo_t* cr, const MapLabelLayout::Box& bounds) : cr_(cr), layout_(bounds) {}
 
 void MapLabels::Reserve(double x, double y, double radius) {
-    Take({x - radius, y - radius, x + radius, y + radius});
+    layout_.Reserve({x - radius, y - radius, x + radius, y + radius});
 }
 
-MapLabels::Cells MapLabels::CellsOf(const Box& box) {
-    return {CellOf(box.left, kColumns), CellOf(box.top, kRows), CellOf(box.right, kColumns),
-            CellOf(box.bottom, kRows)};
-}
-
-void MapLabels::Take(const Box& box) {
-    const Cells cells = CellsOf(box);
-    const auto index = static_cast<uint32_t>(taken_.size());
-    taken_.push_back({box, cells.left, cells.top});
-    for (int row = cells.top; row <= cells.bottom; ++row)
-        for (int column = cells.left; column <= cells.right; ++column)
-            grid_[size_t(row + 1) * kColumns + size_t(column + 1)].push_back(index);
-}
-
-double MapLabels::Overlap(const Box& box) const {
-    const Cells cells = CellsOf(box);
-    double total = 0;
-    for (int row = cells.top; row <= cells.bottom; ++row) {
-        for (int column = cells.left; column <= cells.right; ++column) {
-            for (const uint32_t index : grid_[size_t(row + 1) * kColumns + size_t(column + 1)]) {
-                const auto& [other, itsColumn, itsRow] = taken_[index];
-                // Boxes sharing several cells meet in each: only the first of them counts.
-                if (std::max(cells.left, itsColumn) != column || std::max(cells.top, itsRow) != row) continue;
-                const double w = std::min(box.right, other.right) - std::max(box.left, other.left);
-                const double h = std::min(box.bottom, other.bottom) - std::max(box.top, other.top);
-                if (w > 0 && h > 0) total += w * h;
-            }
-        }
+void MapLabels::Add(const std::string& text, double x, double y, double radius, const Style& style,
+                    Rank rank) {
+    if (text.empty()) return;
+    // Looking for room for thousands of labels would take minutes, and they would fill the map anyway.
+    if (labels_.size() == kMostLabels) {
+        ++beyondMost_;
+        return;
     }
-    return total;
+    labels_.push_back({text, x, y, radius, style, rank});
 }
 
-void MapLabels::Place(const std::string& text, double x, double y, double radius, const Style& style) {
-    SetFont(cr_, style);
-    cairo_text_extents_t extents;
-    cairo_text_extents(cr_, text.c_str(), &extents);
-    const double w = extents.x_advance, h = style.size;
-    const double gap = radius + 3;
-    // Right, left, above, below, then the corners: the first free one wins, else the least covered.
-    const double spots[][2] = {{x + gap, y - h / 2},
-                               {x - gap - w, y - h / 2},
-                               {x - w / 2, y - gap - h},
-                               {x - w / 2, y + gap},
-                               {x + gap, y - gap - h},
-                               {x - gap - w, y - gap - h},
-                               {x + gap, y + gap},
-                               {x - gap - w, y + gap},
-                               {x + gap, y - h / 2 - 1.6 * h},
-                               {x + gap, y - h / 2 + 1.6 * h}};
-    Box best{};
-    double bestOverlap = std::numeric_limits<double>::max();
-    for (const auto& spot : spots) {
-        const Box box{spot[0] - 2, spot[1] - 2, spot[0] + w + 2, spot[1] + h + 2};
-        const double overlap = Overlap(box);
-        if (overlap < bestOverlap) {
-            best = box;
-            bestOverlap = overlap;
-            if (overlap == 0) break;
+size_t MapLabels::Write() {
+    std::stable_sort(labels_.begin(), labels_.end(),
+                     [](const Label& a, const Label& b) { return a.rank < b.rank; });
+    size_t leftOut = std::exchange(beyondMost_, 0);
+    for (const Label& label : labels_) {
+        SetFont(cr_, label.style);
+        cairo_text_extents_t extents;
+        cairo_text_extents(cr_, label.text.c_str(), &extents);
+        const double w = extents.x_advance + 2 * kPad, h = label.style.size + 2 * kPad;
+        const std::optional<MapLabelLayout::Spot> spot = layout_.Place(label.x, label.y, label.radius, w, h);
+        if (!spot) {
+            ++leftOut;
+            continue;
         }
+        if (spot->leader) Leader(cr_, label.x, label.y, label.radius, spot->box);
+        WriteText(cr_, label.text, spot->box.left + kPad, spot->box.top + kPad + label.style.size * 0.8,
+                  label.style);
     }
-    Take(best);
-    Write(text, best.left + 2, best.top + 2 + h * 0.8, style);
-}
-
-void MapLabels::Write(const std::string& text, double x, double y, const Style& style) {
-    SetFont(cr_, style);
-    cairo_new_path(cr_);
-    cairo_move_to(cr_, x, y);
-    cairo_text_path(cr_, text.c_str());
-    cairo_set_source_rgba(cr_, 1, 1, 1, 0.85);
-    cairo_set_line_width(cr_, std::max(2.5, style.size / 4));
-    cairo_set_line_join(cr_, CAIRO_LINE_JOIN_ROUND);
-    cairo_stroke_preserve(cr_);
-    cairo_set_source_rgba(cr_, style.color.r, style.color.g, style.color.b, style.color.a);
-    cairo_fill(cr_);
+    labels_.clear();
+    return leftOut;
 }
 
 }  // namespace gw

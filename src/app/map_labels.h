@@ -1,18 +1,19 @@
 #pragma once
 
-#include <cstdint>
 #include <string>
 #include <vector>
 
+#include "app/map_label_layout.h"
 #include "platform/math.h"
 
 typedef struct _cairo cairo_t;
 
 namespace gw {
 
-// Writes the map's text where it overlaps nothing written or marked before, trying a few places around
-// the point it belongs to; a white halo keeps it readable over trails and walls. What is taken is filed in a
-// grid of cells, so a label is compared with its neighbours only and a map of many events stays quick.
+// Writes the map's text where it overlaps no other text and no mark, near the point it belongs to or
+// joined to it by a thin line; a white halo keeps it readable over trails and walls. Labels are written
+// last, the most important first, so that what finds no room is the least important; the count of those
+// left out is kept for the legend to tell.
 class MapLabels {
   public:
     struct Style {
@@ -20,34 +21,34 @@ class MapLabels {
         bool bold = false;
         Color color{0.133f, 0.133f, 0.133f, 1};
     };
+    // Which labels get their pick first.
+    enum class Rank { Story, Cast, Minigame, Prop, Place, Scenery };
 
-    explicit MapLabels(cairo_t* cr);
+    // Labels stay inside the bounds (picture units).
+    MapLabels(cairo_t* cr, const MapLabelLayout::Box& bounds);
 
-    // Keeps labels off a marker drawn around (x, y).
+    // Keeps labels off a mark drawn around (x, y), or off a box.
     void Reserve(double x, double y, double radius);
-    // Places text near (x, y), outside a circle of the given radius around it.
-    void Place(const std::string& text, double x, double y, double radius, const Style& style);
-    // Writes text with its baseline starting at (x, y), wherever that is.
-    void Write(const std::string& text, double x, double y, const Style& style);
+    void Reserve(const MapLabelLayout::Box& box) { layout_.Reserve(box); }
+    // Asks for text near (x, y), outside a circle of the given radius around it.
+    void Add(const std::string& text, double x, double y, double radius, const Style& style, Rank rank);
+    // Places and writes what was asked for, by rank and then in order; returns how many found no room.
+    size_t Write();
 
   private:
-    struct Box {
-        double left, top, right, bottom;
+    struct Label {
+        std::string text;
+        double x, y, radius;
+        Style style;
+        Rank rank;
     };
-    struct Cells {
-        int left, top, right, bottom;  // inclusive
-    };
-    static Cells CellsOf(const Box& box);
-    void Take(const Box& box);
-    double Overlap(const Box& box) const;
+
+    static constexpr size_t kMostLabels = 2000;
 
     cairo_t* cr_;
-    struct Taken {
-        Box box;
-        int column, row;  // its first cell
-    };
-    std::vector<Taken> taken_;
-    std::vector<std::vector<uint32_t>> grid_;  // row by row: the taken boxes that reach into each cell
+    MapLabelLayout layout_;
+    std::vector<Label> labels_;
+    size_t beyondMost_ = 0;  // asked for past the most, left out at once
 };
 
 }  // namespace gw

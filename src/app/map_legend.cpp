@@ -9,6 +9,8 @@
 #include <set>
 #include <string>
 
+#include "app/map_contract.h"
+#include "app/map_density.h"
 #include "app/map_drawing.h"
 #include "app/map_labels.h"
 #include "app/map_minigames.h"
@@ -17,6 +19,7 @@
 #include "app/map_palette.h"
 #include "app/map_props.h"
 #include "app/map_shapes.h"
+#include "app/map_shift.h"
 
 namespace gw {
 
@@ -24,14 +27,36 @@ namespace {
 
 constexpr double kRow = 22;
 
-void Text(cairo_t* cr, const std::string& text, double x, double y, double size, bool bold,
-          Color color = MapPalette::Ink()) {
-    cairo_select_font_face(cr, "DejaVu Sans", CAIRO_FONT_SLANT_NORMAL,
-                           bold ? CAIRO_FONT_WEIGHT_BOLD : CAIRO_FONT_WEIGHT_NORMAL);
-    cairo_set_font_size(cr, size);
-    cairo_move_to(cr, x, y);
-    Source(cr, color);
-    cairo_show_text(cr, text.c_str());
+// Legend text is ink unless it says otherwise.
+void Text(cairo_t* cr, const std::string& text, double x, double y, double size, bool bold) {
+    gw::Text(cr, text, x, y, size, bold, MapPalette::Ink());
+}
+
+// The text in lines no wider than width, broken at spaces.
+std::vector<std::string> Wrap(cairo_t* cr, const std::string& text, double width) {
+    cairo_select_font_face(cr, "DejaVu Sans", CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_NORMAL);
+    cairo_set_font_size(cr, 13.5);
+    const auto fits = [&](const std::string& line) {
+        cairo_text_extents_t e;
+        cairo_text_extents(cr, line.c_str(), &e);
+        return e.x_advance <= width;
+    };
+    std::vector<std::string> lines;
+    std::string line;
+    for (size_t at = 0; at < text.size();) {
+        const size_t space = text.find(' ', at);
+        const std::string word = text.substr(at, space == std::string::npos ? std::string::npos : space - at);
+        at = space == std::string::npos ? text.size() : space + 1;
+        const std::string longer = line.empty() ? word : line + " " + word;
+        if (!line.empty() && !fits(longer)) {
+            lines.push_back(line);
+            line = word;
+        } else {
+            line = longer;
+        }
+    }
+    lines.push_back(line);
+    return lines;
 }
 
 void Swatch(cairo_t* cr, double x, double y, Color fill, Color edge) {
@@ -51,7 +76,7 @@ std::string EventText(const RunTrace::Event& e) {
     if (e.kind == "arrival") return "Police arrival";
     if (e.kind == "death") return "Death";
     if (e.kind == "note") return e.target + " read";
-    if (e.kind == "eliminated" || e.kind == "customer") return MinigameEventText(e);
+    if (std::string text = MinigameEventText(e); !text.empty()) return text;
     return MomentText(e);
 }
 
@@ -69,8 +94,9 @@ bool HasUnknownActivity(const RunTrace& trace) {
 
 }  // namespace
 
-MapLegend::MapLegend(cairo_t* cr, const RunTrace& trace, const MapView& view, double left, double width)
-    : cr_(cr), trace_(trace), view_(view), left_(left), width_(width) {}
+MapLegend::MapLegend(cairo_t* cr, const RunTrace& trace, const MapView& view, double left, double width,
+                     size_t labelsLeftOut)
+    : cr_(cr), trace_(trace), view_(view), left_(left), width_(width), labelsLeftOut_(labelsLeftOut) {}
 
 void MapLegend::Paint() {
     Title();
@@ -99,11 +125,14 @@ void MapLegend::Title() {
     std::string note =
         fmt::format("{} frames, seen from above: north (+z) up, +x to the right", trace_.frames);
     if (!trace_.ended) note += " \u2014 the trace has no end record: the run stopped early";
-    if (scene.given && scene.geometry.empty() && scene.navmesh.empty())
+    if (scene.given && scene.geometry.empty() && MapPainter::OwnNavMesh(trace_).empty())
         note += " \u2014 a scene without a level: what has no place of its own is drawn at the origin";
     if (trace_.events.size() > MapPainter::kDetailedEvents)
         note += fmt::format(" \u2014 labels and view cones for the first {} of {} events",
                             MapPainter::kDetailedEvents, trace_.events.size());
+    if (labelsLeftOut_ > 0)
+        note += fmt::format(" \u2014 {} label{} left out where the map is crowded", labelsLeftOut_,
+                            labelsLeftOut_ == 1 ? "" : "s");
     Text(cr_, note, 24, 66, 14, false, {0.4f, 0.4f, 0.4f, 1});
 }
 
@@ -130,14 +159,26 @@ std::vector<MapLegend::Section> MapLegend::Sections(const RunTrace& trace) {
         if (movingNpcs.count(a.npc) || (drawnNpcs.count(a.npc) && a.activity != "calm"))
             activities.insert(a.activity);
     const bool player = trace.trails.count(cast.player) && !trace.trails.at(cast.player).empty();
-    Section trails{activities.empty() ? "Who went where" : "What each NPC was doing", {}};
-    for (std::string_view activity : MapPalette::activities)
-        if (activities.count(std::string(activity)))
-            trails.rows.push_back({std::string(activity), line(MapPalette::Activity(activity), 4)});
-    if (HasUnknownActivity(trace)) trails.rows.push_back({"not recorded", line(MapPalette::Unknown(), 4)});
+    const bool crowd = cast.npcs.size() > MapPainter::kNamedNpcs;
+    Section trails{crowd                ? fmt::format("Where {} NPCs spent time", cast.npcs.size())
+                   : activities.empty() ? "Who went where"
+                                        : "What each NPC was doing",
+                   {}};
+    for (std::string_view activity : MapPalette::activities) {
+        if (!activities.count(std::string(activity))) continue;
+        const Color color = MapPalette::Activity(activity);
+        if (crowd) {
+            trails.rows.push_back(
+                {fmt::format("{}: a little to much", activity),
+                 [color](cairo_t* cr, double x, double y) { DensitySwatch(cr, x, y, color); }});
+        } else {
+            trails.rows.push_back({std::string(activity), line(color, 4)});
+        }
+    }
+    if (!crowd && HasUnknownActivity(trace))
+        trails.rows.push_back({"not recorded", line(MapPalette::Unknown(), 4)});
     if (player) trails.rows.push_back({"the player", line(MapPalette::Player(), 5)});
     if (player || !drawnNpcs.empty()) {
-        const bool crowd = cast.npcs.size() > MapPainter::kNamedNpcs;
         trails.rows.push_back({crowd ? "the player's start, end" : "start, end (names at the start)",
                                [](cairo_t* cr, double x, double y) {
                                    StartRing(cr, x + 6, y, MapPalette::Ink());
@@ -157,7 +198,7 @@ std::vector<MapLegend::Section> MapLegend::Sections(const RunTrace& trace) {
     if (has(false))
         level.rows.push_back({"walls and buildings", swatch(MapPalette::Wall(), MapPalette::Wall())});
     if (has(true)) level.rows.push_back({"ground", swatch(MapPalette::Ground(), {0.7f, 0.7f, 0.7f, 1})});
-    if (!trace.scene.navmesh.empty())
+    if (!MapPainter::OwnNavMesh(trace).empty())
         level.rows.push_back(
             {"walkable (navigation mesh)", swatch(MapPalette::NavMesh(), MapPalette::NavMeshEdge())});
     if (std::any_of(trace.scene.paths.begin(), trace.scene.paths.end(),
@@ -208,6 +249,7 @@ std::vector<MapLegend::Section> MapLegend::Sections(const RunTrace& trace) {
                    {Color::Blue(), "back"},
                    {Color::Red(), "the chosen flee point"}};
     for (const auto& colour : colours) {
+        if (crowd && !(colour.color == Color::Red())) continue;  // a crowd's map draws only where they went
         if (std::any_of(trace.lines.begin(), trace.lines.end(),
                         [&](const RunTrace::Line& l) { return l.color == colour.color; }))
             checks.rows.push_back({colour.text, line(colour.color, 2)});
@@ -247,10 +289,7 @@ std::vector<MapLegend::Section> MapLegend::Sections(const RunTrace& trace) {
                   {"talked", "a talk ends"},
                   {"loaded", "a scene loaded in place of the others"},
                   {"added", "a scene loaded beside the others"},
-                  {"unloaded", "a scene unloaded"},
-                  {"eliminated", "eliminated (bonk contract)"},
-                  {"customer", "a customer's visit"},
-                  {"spawned", "laid out by a spawner"}};
+                  {"unloaded", "a scene unloaded"}};
     for (const auto& other : others) {
         if (!happened(other.kind)) continue;
         events.rows.push_back({other.text, [kind = other.kind](cairo_t* cr, double x, double y) {
@@ -258,9 +297,90 @@ std::vector<MapLegend::Section> MapLegend::Sections(const RunTrace& trace) {
                                }});
     }
     sections.push_back(std::move(events));
+    sections.push_back(ContractSection(trace));
+    sections.push_back(ShiftSection(trace));
 
     std::erase_if(sections, [](const Section& s) { return s.rows.empty(); });
     return sections;
+}
+
+MapLegend::Section MapLegend::ContractSection(const RunTrace& trace) {
+    const ContractStory story = ContractStory::Of(trace);
+    Section section{"The contract", {}};
+    if (story.Empty()) return section;
+    const auto marker = [](const char* kind) {
+        return [kind](cairo_t* cr, double x, double y) { ContractMarker(cr, kind, x + 15, y, 7); };
+    };
+    if (!story.targets.empty()) {
+        const auto trashed = std::count_if(story.eliminations.begin(), story.eliminations.end(),
+                                           [](const ContractStory::Elimination& e) { return e.trashed; });
+        section.rows.push_back(
+            {story.completed
+                 ? fmt::format("{} targets, complete {:.1f} s", story.targets.size(), *story.completed)
+                 : fmt::format("{} of {} targets in the trash", trashed, story.targets.size()),
+             marker("completed")});
+    }
+    if (!story.pickUps.empty()) section.rows.push_back({"a target bonked and taken up", marker("bonked")});
+    if (!story.carries.empty()) section.rows.push_back({"carried to the trash", marker("carry")});
+    if (std::any_of(story.eliminations.begin(), story.eliminations.end(),
+                    [](const ContractStory::Elimination& e) { return e.trashed; }))
+        section.rows.push_back({"into the trash, who and when", marker("trashed")});
+    if (std::any_of(story.eliminations.begin(), story.eliminations.end(),
+                    [](const ContractStory::Elimination& e) { return !e.trashed; }))
+        section.rows.push_back({"bonked on the spot (no target)", marker("eliminated")});
+    return section;
+}
+
+MapLegend::Section MapLegend::ShiftSection(const RunTrace& trace) {
+    const ShiftStory story = ShiftStory::Of(trace);
+    Section section{"The shift", {}};
+    if (story.Empty()) return section;
+    const auto customer = [](const char* outcome) {
+        return [outcome](cairo_t* cr, double x, double y) { CustomerMarker(cr, outcome, x + 15, y, 7); };
+    };
+    int served = 0, walkedOut = 0, waiting = 0, score = 0;
+    for (const ShiftStory::Visit& visit : story.visits) {
+        if (!visit.left) {
+            ++waiting;
+        } else if (visit.served) {
+            ++served;
+            score += visit.score;
+        } else {
+            ++walkedOut;
+        }
+    }
+    if (served > 0)
+        section.rows.push_back(
+            {fmt::format("served: {}, dishScore {} in all", served, score), customer("served")});
+    if (walkedOut > 0)
+        section.rows.push_back({fmt::format("walked out: {}", walkedOut), customer("walked out")});
+    if (waiting > 0) section.rows.push_back({fmt::format("still waiting: {}", waiting), customer("waiting")});
+    if (!story.visits.empty()) {
+        section.rows.push_back({"patience: content, impatient, furious", [](cairo_t* cr, double x, double y) {
+                                    for (int mood = 0; mood < 3; ++mood) {
+                                        cairo_new_path(cr);
+                                        cairo_rectangle(cr, x + mood * 10, y - 5, 10, 10);
+                                        Source(cr, MoodColor(mood));
+                                        cairo_fill(cr);
+                                    }
+                                }});
+    }
+    for (const ShiftStory::Clock& clock : story.clocks) {
+        float lost = 0;
+        for (const ShiftStory::Clock::Loss& loss : clock.losses)
+            lost += loss.seconds;
+        std::string text = fmt::format("{}: {:g} s", clock.name, clock.length);
+        if (lost > 0) text += fmt::format(", {:g} s lost", lost);
+        if (clock.over)
+            text += fmt::format(", {} at {:.1f} s", clock.ranOut ? "ran out" : "stopped", *clock.over);
+        section.rows.push_back({text, [](cairo_t* cr, double x, double y) {
+                                    cairo_new_path(cr);
+                                    cairo_rectangle(cr, x, y - 5, 30, 10);
+                                    Source(cr, {0.267f, 0.333f, 0.6f, 0.45f});
+                                    cairo_fill(cr);
+                                }});
+    }
+    return section;
 }
 
 std::vector<std::string> MapLegend::KeyRows(const RunTrace& trace) {
@@ -278,8 +398,12 @@ double MapLegend::Key(double y) {
         y += kRow;
         for (const Row& row : section.rows) {
             row.sample(cr_, x, y - 5);
-            Text(cr_, row.text, tx, y, 13.5, false);
-            y += kRow;
+            // A row wider than the panel goes on under itself.
+            for (const std::string& line : Wrap(cr_, row.text, left_ + width_ - 8 - tx)) {
+                Text(cr_, line, tx, y, 13.5, false);
+                y += kRow * 0.8;
+            }
+            y += kRow * 0.2;
         }
         y += 8;
     }

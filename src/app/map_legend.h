@@ -16,7 +16,9 @@ namespace gw {
 class MapLegend {
   public:
     // The panel's left edge and width in picture units; it spans the picture's height below the title.
-    MapLegend(cairo_t* cr, const RunTrace& trace, const MapView& view, double left, double width);
+    // labelsLeftOut: how many of the map's labels found no room.
+    MapLegend(cairo_t* cr, const RunTrace& trace, const MapView& view, double left, double width,
+              size_t labelsLeftOut = 0);
 
     // The key's rows as "Heading: row", only those of what the map draws for this trace.
     static std::vector<std::string> KeyRows(const RunTrace& trace);
@@ -34,6 +36,8 @@ class MapLegend {
         std::vector<Row> rows;
     };
     static std::vector<Section> Sections(const RunTrace& trace);
+    static Section ContractSection(const RunTrace& trace);
+    static Section ShiftSection(const RunTrace& trace);
 
     void Title();
     double Key(double y);
@@ -44,6 +48,7 @@ class MapLegend {
     const RunTrace& trace_;
     const MapView& view_;
     double left_, width_;
+    size_t labelsLeftOut_;
 };
 
 }  // namespace gw

@@ -15,13 +15,17 @@
 #include <utility>
 #include <vector>
 
+#include "app/map_contract.h"
+#include "app/map_density.h"
 #include "app/map_minigames.h"
 #include "app/map_moments.h"
 #include "app/map_palette.h"
 #include "app/map_props.h"
 #include "app/map_scenery.h"
 #include "app/map_shapes.h"
+#include "app/map_shift.h"
 #include "app/map_trail.h"
+#include "app/map_walls.h"
 
 namespace gw {
 
@@ -89,8 +93,15 @@ std::pair<double, double> MarkerSpot(std::vector<std::pair<double, double>>& tak
 
 }  // namespace
 
-MapPainter::MapPainter(cairo_t* cr, const RunTrace& trace, const MapView& view)
-    : cr_(cr), trace_(trace), view_(view), cast_(FindCast(trace)), labels_(cr) {}
+MapPainter::MapPainter(cairo_t* cr, const RunTrace& trace, const MapView& view,
+                       const MapLabelLayout::Box& area)
+    : cr_(cr),
+      trace_(trace),
+      view_(view),
+      area_(area),
+      cast_(FindCast(trace)),
+      navmesh_(OwnNavMesh(trace)),
+      labels_(cr, area) {}
 
 bool MapPainter::Moves(const std::vector<RunTrace::Sample>& samples) {
     Extent e;
@@ -127,7 +138,9 @@ MapPainter::Cast MapPainter::FindCast(const RunTrace& trace) {
     return cast;
 }
 
-void MapPainter::Bounds(const RunTrace& trace, Vec2& minimum, Vec2& maximum) {
+namespace {
+
+Extent GeometryExtent(const RunTrace& trace) {
     Extent e;
     for (const RunTrace::Geometry& g : trace.scene.geometry) {
         float top = 0;
@@ -140,7 +153,28 @@ void MapPainter::Bounds(const RunTrace& trace, Vec2& minimum, Vec2& maximum) {
                     e.Add(p);
         }
     }
-    for (const RunTrace::Triangle& t : trace.scene.navmesh)
+    return e;
+}
+
+}  // namespace
+
+std::vector<RunTrace::Triangle> MapPainter::OwnNavMesh(const RunTrace& trace) {
+    // Without a level of its own, a scene has no mesh of its own either.
+    const Extent level = GeometryExtent(trace);
+    if (level.Empty()) return {};
+    std::vector<RunTrace::Triangle> own;
+    for (const RunTrace::Triangle& t : trace.scene.navmesh) {
+        const Vec3 c = (t[0] + t[1] + t[2]) / 3.0f;
+        if (c.x >= level.minimum.x && c.x <= level.maximum.x && c.z >= level.minimum.y &&
+            c.z <= level.maximum.y)
+            own.push_back(t);
+    }
+    return own;
+}
+
+void MapPainter::Bounds(const RunTrace& trace, Vec2& minimum, Vec2& maximum) {
+    Extent e = GeometryExtent(trace);
+    for (const RunTrace::Triangle& t : OwnNavMesh(trace))
         for (const Vec3& p : t)
             e.Add(p);
     if (e.Empty()) {
@@ -169,6 +203,8 @@ void MapPainter::Bounds(const RunTrace& trace, Vec2& minimum, Vec2& maximum) {
             e.Add(trigger.position);
         for (const RunTrace::Prop& prop : trace.scene.props)
             e.Add(prop.position);
+        for (const auto& [path, scenery] : trace.scenery)
+            e.Add(scenery.position);
     }
     if (e.Empty()) e.Add(Vec3(0));
     const Vec2 margin = Vec2(1) + 0.03f * (e.maximum - e.minimum);
@@ -202,8 +238,11 @@ void MapPainter::Paint() {
     WallChecks();
     MapScenery(cr_, trace_, view_, labels_).Paint();
     Trails();
+    MapContract(cr_, trace_, view_, labels_, cast_.player).Paint();
+    MapShift(cr_, trace_).Customers(view_, labels_);
     Events();
     props.Labels();
+    labelsLeftOut_ = labels_.Write();
 }
 
 void MapPainter::Geometry() {
@@ -257,16 +296,18 @@ void MapPainter::Geometry() {
         cairo_text_extents_t extents;
         cairo_text_extents(cr_, g.name.c_str(), &extents);
         if (extents.x_advance > std::max(g.size.x, g.size.z) * view_.Scale() - 8) continue;
-        cairo_move_to(cr_, view_.X(g.position) - extents.x_advance / 2, view_.Y(g.position) + 6);
+        const double x = view_.X(g.position) - extents.x_advance / 2, y = view_.Y(g.position) + 6;
+        cairo_move_to(cr_, x, y);
         cairo_set_source_rgba(cr_, 1, 1, 1, 0.9);
         cairo_show_text(cr_, g.name.c_str());
+        labels_.Reserve({x - 2, y - 16, x + extents.x_advance + 2, y + 4});
     }
 }
 
 void MapPainter::NavMesh() {
-    if (trace_.scene.navmesh.empty()) return;
+    if (navmesh_.empty()) return;
     cairo_new_path(cr_);
-    for (const RunTrace::Triangle& t : trace_.scene.navmesh) {
+    for (const RunTrace::Triangle& t : navmesh_) {
         TrianglePath(t);
     }
     Source(cr_, MapPalette::NavMesh());
@@ -297,7 +338,8 @@ void MapPainter::Paths() {
     for (const RunTrace::Path& path : trace_.scene.paths) {
         if (path.waypoints.empty()) continue;
         const Vec3 first = path.waypoints.front();
-        labels_.Place(path.name, view_.X(first), view_.Y(first), 12, {12, false, MapPalette::PathLine()});
+        labels_.Add(path.name, view_.X(first), view_.Y(first), 12, {12, false, MapPalette::PathLine()},
+                    MapLabels::Rank::Place);
     }
 }
 
@@ -314,7 +356,8 @@ void MapPainter::HidingSpots() {
     const Color hiding = MapPalette::Activity("hiding");
     const Color dark{hiding.r * 0.6f, hiding.g * 0.6f, hiding.b * 0.6f, 1};
     for (const RunTrace::HidingSpot* spot : spots)
-        labels_.Place(spot->name, view_.X(spot->position), view_.Y(spot->position), 10, {12, false, dark});
+        labels_.Add(spot->name, view_.X(spot->position), view_.Y(spot->position), 10, {12, false, dark},
+                    MapLabels::Rank::Place);
 }
 
 void MapPainter::ViewCones() {
@@ -346,23 +389,53 @@ void MapPainter::ViewCones() {
 void MapPainter::WallChecks() {
     // A flight redraws its checks every quarter second. Thin and see-through they read as a fan without
     // hiding the trails, and each is drawn once: stacked copies would add up to a solid colour. The chosen
-    // point is also one of the checks, so only its red copy is drawn, last, with a dot at its end.
+    // point is also one of the checks, so only its red copy is drawn, last, with a dot at its end. A check
+    // stops at the first wall it meets, as the ray that made it did, and of the checks made from one
+    // square of ground only the first is drawn: a fan every quarter second would cover the map.
+    constexpr float kSquare = 2;  // metres
+    const MapWalls walls(trace_);
+    std::vector<RunTrace::Line> clipped;
+    std::vector<bool> cutShort;
+    std::set<std::pair<long, long>> squares;  // those checks were drawn from
+    for (size_t i = 0; i < trace_.lines.size();) {
+        // The lines of one check share their time and origin.
+        size_t end = i + 1;
+        while (end < trace_.lines.size() && trace_.lines[end].t == trace_.lines[i].t &&
+               trace_.lines[end].from == trace_.lines[i].from)
+            ++end;
+        const Vec3 origin = trace_.lines[i].from;
+        const auto square = [](float v) {
+            return std::lround(std::clamp(std::floor(v / kSquare), -1e9f, 1e9f));
+        };
+        if (squares.insert({square(origin.x), square(origin.z)}).second) {
+            for (size_t k = i; k < end; ++k) {
+                RunTrace::Line cut = trace_.lines[k];
+                cut.to = walls.Clip(cut.from, cut.to);
+                cutShort.push_back(!(cut.to == trace_.lines[k].to));
+                clipped.push_back(cut);
+            }
+        }
+        i = end;
+    }
     const auto key = [&](const RunTrace::Line& line, bool red) {
         const auto px = [](double v) { return std::lround(v / 2); };
         return std::array<long, 5>{px(view_.X(line.from)), px(view_.Y(line.from)), px(view_.X(line.to)),
                                    px(view_.Y(line.to)), red};
     };
     std::set<std::array<long, 5>> drawn;
-    for (const RunTrace::Line& line : trace_.lines)
+    for (const RunTrace::Line& line : clipped)
         if (line.color == Color::Red()) drawn.insert(key(line, false));
     std::vector<const RunTrace::Line*> lines;
-    for (const RunTrace::Line& line : trace_.lines) {
+    for (const RunTrace::Line& line : clipped) {
         const bool red = line.color == Color::Red();
         if (red ? drawn.insert(key(line, true)).second : drawn.insert(key(line, false)).second)
             lines.push_back(&line);
     }
     std::stable_partition(lines.begin(), lines.end(),
                           [](const RunTrace::Line* line) { return !(line->color == Color::Red()); });
+    // A crowd's fans would hide each other: only where its fleers chose to go is drawn.
+    if (cast_.npcs.size() > kNamedNpcs)
+        std::erase_if(lines, [](const RunTrace::Line* line) { return !(line->color == Color::Red()); });
     cairo_set_line_width(cr_, 0.8);
     cairo_set_line_cap(cr_, CAIRO_LINE_CAP_ROUND);
     for (const RunTrace::Line* line : lines) {
@@ -373,7 +446,8 @@ void MapPainter::WallChecks() {
         cairo_stroke(cr_);
     }
     for (const RunTrace::Line* line : lines) {
-        if (!(line->color == Color::Red())) continue;
+        // A chosen point beyond the level's edge has no dot where the line is cut.
+        if (!(line->color == Color::Red()) || cutShort[size_t(line - clipped.data())]) continue;
         cairo_new_path(cr_);
         cairo_arc(cr_, view_.X(line->to), view_.Y(line->to), 3, 0, 2 * std::numbers::pi);
         Source(cr_, line->color);
@@ -382,9 +456,12 @@ void MapPainter::WallChecks() {
 }
 
 void MapPainter::Trails() {
+    const bool crowd = cast_.npcs.size() > kNamedNpcs;
+    if (crowd) MapDensity(cr_, trace_, view_, cast_, area_).Paint();
     const auto player = trace_.trails.find(cast_.player);
     if (player != trace_.trails.end()) MapTrail(cr_, view_, {}, true).Draw(player->second, standing_);
     for (const RunTrace::Npc& npc : cast_.npcs) {
+        if (crowd) break;
         const auto it = trace_.trails.find(npc.path);
         if (it == trace_.trails.end()) continue;
         std::vector<RunTrace::Activity> changes;
@@ -400,7 +477,6 @@ void MapPainter::Trails() {
         labels_.Reserve(view_.X(a), view_.Y(a), 7);
         labels_.Reserve(view_.X(b), view_.Y(b), 6);
     };
-    const bool crowd = cast_.npcs.size() > kNamedNpcs;
     if (player != trace_.trails.end() && !player->second.empty()) ends(player->second, MapPalette::Player());
     for (const RunTrace::Npc& npc : cast_.npcs) {
         const auto it = trace_.trails.find(npc.path);
@@ -408,14 +484,18 @@ void MapPainter::Trails() {
     }
     if (player != trace_.trails.end() && !player->second.empty()) {
         const Vec3 a = player->second.front().position;
-        labels_.Place(cast_.player, view_.X(a), view_.Y(a), 8, {16, true, MapPalette::Player()});
+        labels_.Add(cast_.player, view_.X(a), view_.Y(a), 8, {16, true, MapPalette::Player()},
+                    MapLabels::Rank::Cast);
     }
     if (crowd) return;
+    const MapContract contract(cr_, trace_, view_, labels_, cast_.player);
     for (const RunTrace::Npc& npc : cast_.npcs) {
         const auto it = trace_.trails.find(npc.path);
         if (it == trace_.trails.end() || it->second.empty()) continue;
         const Vec3 a = it->second.front().position;
-        labels_.Place(npc.name, view_.X(a), view_.Y(a), 8, {16, true, MapPalette::Ink()});
+        if (contract.NamesAt(npc.name, a)) continue;
+        labels_.Add(npc.name, view_.X(a), view_.Y(a), 8, {16, true, MapPalette::Ink()},
+                    MapLabels::Rank::Cast);
     }
 }
 
@@ -426,9 +506,30 @@ void MapPainter::Events() {
     };
     std::vector<Label> texts;
     std::vector<std::pair<double, double>> markers;
+    // A talk's end is told with its start, in one label.
+    std::vector<size_t> endOf(trace_.events.size(), 0);
+    std::vector<bool> toldWithStart(trace_.events.size(), false);
+    for (size_t i = 0; i < std::min(trace_.events.size(), kDetailedEvents); ++i) {
+        const RunTrace::Event& talk = trace_.events[i];
+        if (talk.kind != "talk") continue;
+        // Its end comes soon after it: a talk that never ended is not looked for through the whole run.
+        for (size_t j = i + 1; j < std::min(trace_.events.size(), i + 200); ++j) {
+            const RunTrace::Event& end = trace_.events[j];
+            if (end.kind != "talked" || end.npc != talk.npc || end.target != talk.target || toldWithStart[j])
+                continue;
+            endOf[i] = j;
+            toldWithStart[j] = true;
+            break;
+        }
+    }
+    // A crowd's sightings are told in one label, at the first.
+    const bool crowd = cast_.npcs.size() > kNamedNpcs;
+    size_t sightings = 0;
+    double firstSighting = 0, lastSighting = 0;
+    std::pair<double, double> firstSpot{0, 0};
     for (size_t i = 0; i < trace_.events.size(); ++i) {
         const RunTrace::Event& event = trace_.events[i];
-        if (event.t > trace_.sceneEnd) continue;  // in another scene: the list tells it
+        if (!InScene(trace_, event)) continue;  // in another scene: the list tells it
         // Past the detailed ones, markers keep their places: looking for room would take long.
         const double ex = view_.X(event.position), ey = view_.Y(event.position);
         const auto [x, y] = i < kDetailedEvents ? MarkerSpot(markers, ex, ey) : std::pair(ex, ey);
@@ -444,19 +545,33 @@ void MapPainter::Events() {
             text = (event.target.empty() ? "Death " : "Death by " + event.target + " ") + Seconds(event.t);
         } else if (event.kind == "note") {
             text = event.target + " read " + Seconds(event.t);
-        } else if (event.kind == "eliminated" || event.kind == "customer") {
-            text = MinigameEventText(event) + " " + Seconds(event.t);
-        } else if (event.kind == "spawned") {
-            EventMarker(cr_, event.kind, x, y, 6);  // scenery: a marker without a label
-            continue;
+        } else if (!MinigameEventText(event).empty() || event.kind == "spawned") {
+            continue;  // the minigames' layers draw these
+        } else if (endOf[i] != 0 && InScene(trace_, trace_.events[endOf[i]])) {
+            text =
+                fmt::format("{} talks {:.1f} to {}", event.npc, event.t, Seconds(trace_.events[endOf[i]].t));
         } else if (const std::string moment = MomentText(event); !moment.empty()) {
             text = moment + " " + Seconds(event.t);
         } else {
             continue;  // a kind this map does not know yet
         }
-        EventMarker(cr_, event.kind, x, y, 9);
-        labels_.Reserve(x, y, 10);
-        if (i < kDetailedEvents) texts.push_back({text, x, y});
+        EventMarker(cr_, event.kind, x, y, crowd ? 6 : 9);
+        labels_.Reserve(x, y, crowd ? 7 : 10);
+        if (crowd && event.kind == "spotted") {
+            if (sightings++ == 0) {
+                firstSighting = event.t;
+                firstSpot = {x, y};
+            }
+            lastSighting = event.t;
+            continue;
+        }
+        if (i < kDetailedEvents && !toldWithStart[i]) texts.push_back({text, x, y});
+    }
+    if (sightings > 0) {
+        texts.insert(texts.begin(),
+                     {fmt::format("{} sighting{}, {:.1f} to {}", sightings, sightings == 1 ? "" : "s",
+                                  firstSighting, Seconds(lastSighting)),
+                      firstSpot.first, firstSpot.second});
     }
     // Over the event markers: where an NPC stood still is often where it spotted someone.
     for (const MapTrail::Dot& dot : standing_) {
@@ -469,7 +584,7 @@ void MapPainter::Events() {
         cairo_stroke(cr_);
     }
     for (const Label& label : texts)
-        labels_.Place(label.text, label.x, label.y, 10, {14, true, MapPalette::Ink()});
+        labels_.Add(label.text, label.x, label.y, 10, {14, true, MapPalette::Ink()}, MapLabels::Rank::Story);
 }
 
 }  // namespace gw

@@ -152,7 +152,8 @@ void MapProps::Labels() {
             std::any_of(trace_.events.begin(), trace_.events.end(), [&](const RunTrace::Event& e) {
                 return e.kind == "note" && e.target == prop.name && e.position == prop.position;
             });
-        if (!told) labels_.Place(prop.name, spots_[i].x, spots_[i].y, kMarkerSize + 1, style);
+        if (!told)
+            labels_.Add(prop.name, spots_[i].x, spots_[i].y, kMarkerSize + 1, style, MapLabels::Rank::Prop);
     }
     // A volume without a prop of its own is named at its top.
     const MapLabels::Style volume{12, false, MapPalette::Trigger()};
@@ -170,7 +171,7 @@ void MapProps::Labels() {
             if (trigger->shape == RunTrace::Trigger::Shape::Sphere) top = trigger->position;
             top.z += trigger->radius;
         }
-        labels_.Place(trigger->name, view_.X(top), view_.Y(top) + 10, 4, volume);
+        labels_.Add(trigger->name, view_.X(top), view_.Y(top) + 10, 4, volume, MapLabels::Rank::Place);
     }
 }
 

@@ -1,10 +1,11 @@
 #include "app/map_scenery.h"
 
 #include <cairo.h>
+#include <fmt/format.h>
 
 #include <algorithm>
-#include <cstdio>
 #include <numbers>
+#include <set>
 #include <string>
 
 #include "app/map_palette.h"
@@ -20,12 +21,20 @@ std::string LastName(const std::string& path) {
     return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
+std::string Parent(const std::string& path) {
+    const size_t slash = path.rfind('/');
+    return slash == std::string::npos ? std::string() : path.substr(0, slash);
+}
+
+// Whether path is the object's or one below it.
+bool Under(const std::string& path, const std::string& object) {
+    return !object.empty() && path.starts_with(object) &&
+           (path.size() == object.size() || path[object.size()] == '/');
+}
+
 // A drawing that rides on the player or an NPC is theirs: their trail shows where it went.
 bool RidesOnCast(const RunTrace& trace, const std::string& path) {
-    const auto under = [&](const std::string& owner) {
-        return !owner.empty() && path.size() > owner.size() && path.starts_with(owner) &&
-               path[owner.size()] == '/';
-    };
+    const auto under = [&](const std::string& owner) { return path != owner && Under(path, owner); };
     return under(trace.scene.player) ||
            std::any_of(trace.scene.npcs.begin(), trace.scene.npcs.end(),
                        [&](const RunTrace::Npc& npc) { return under(npc.path); });
@@ -33,12 +42,64 @@ bool RidesOnCast(const RunTrace& trace, const std::string& path) {
 
 }  // namespace
 
+MapScenery::MapScenery(cairo_t* cr, const RunTrace& trace, const MapView& view, MapLabels& labels)
+    : cr_(cr), trace_(trace), view_(view), labels_(labels) {
+    std::map<std::string, std::string> copies;  // a spawner's copy's name: what it is a copy of
+    std::map<std::string, int> count;
+    for (const RunTrace::Event& e : trace.events) {
+        if (e.kind == "customer") customers_.insert(e.npc);
+        if (e.kind != "spawned" || e.target.empty()) continue;
+        copies[e.npc] = e.target;
+        ++count[e.target];
+    }
+    for (const auto& [path, prop] : trace.scenery)
+        for (std::string at = path; !at.empty(); at = Parent(at))
+            ++drawnUnder_[at];
+    // The copies' drawings are named once for all of them, at the first.
+    std::set<std::string> named;
+    for (const auto& [path, prop] : trace.scenery) {
+        for (std::string at = path; !at.empty(); at = Parent(at)) {
+            const auto copy = copies.find(LastName(at));
+            if (copy == copies.end()) continue;
+            const std::string& of = copy->second;
+            copyNames_[path] = !named.insert(of).second ? std::string()
+                               : count[of] > 1          ? fmt::format("{} \u00d7{}", of, count[of])
+                                                        : of;
+            break;
+        }
+    }
+}
+
+bool MapScenery::IsProp(const std::string& path) const {
+    return std::any_of(trace_.scene.props.begin(), trace_.scene.props.end(),
+                       [&](const RunTrace::Prop& prop) { return Under(path, prop.path); });
+}
+
+std::string MapScenery::Name(const std::string& path) const {
+    // Props and volumes are named by their own layer.
+    if (IsProp(path) || customers_.contains(LastName(path))) return {};
+    if (std::any_of(trace_.scene.triggers.begin(), trace_.scene.triggers.end(),
+                    [&](const RunTrace::Trigger& t) { return t.path == path; }))
+        return {};
+    if (const auto copy = copyNames_.find(path); copy != copyNames_.end()) return copy->second;
+    // A drawing is its object's: the highest one above it that holds nothing else drawn ("Grumlo" for
+    // Grumlo/Drawing, but "HallLamp" among the Lamps).
+    const int mine = drawnUnder_.at(path);
+    std::string object = path;
+    for (std::string at = Parent(path); !at.empty(); at = Parent(at))
+        if (drawnUnder_.at(at) == mine) object = at;
+    return LastName(object);
+}
+
 void MapScenery::Paint() {
     for (const auto& [path, prop] : trace_.scenery) {
         if (prop.light) Light(path, prop);
     }
     for (const auto& [path, prop] : trace_.scenery) {
-        if (prop.sprite && !RidesOnCast(trace_, path)) Sprite(path, prop);
+        // A prop's or customer's card would cover its marker.
+        if (prop.sprite && !prop.light && !RidesOnCast(trace_, path) &&
+            !customers_.contains(LastName(path)) && !IsProp(path))
+            Sprite(path, prop);
     }
 }
 
@@ -67,9 +128,13 @@ void MapScenery::Light(const std::string& path, const RunTrace::Scenery& prop) {
     cairo_set_line_width(cr_, 1);
     cairo_stroke(cr_);
     labels_.Reserve(x, y, 6);
-    char range[64];
-    std::snprintf(range, sizeof range, " (light %.2f to %.2f)", prop.dimmest, prop.brightest);
-    labels_.Place(LastName(path) + range, x, y, outer, {12, false, MapPalette::Ink()});
+    // A lamp's light is named by its lamp: the post or fitting that carries it.
+    const auto lamp = trace_.scenery.find(Parent(path));
+    std::string name = Name(lamp != trace_.scenery.end() && lamp->second.sprite ? lamp->first : path);
+    // A light that changed says between what.
+    if (!name.empty() && prop.dimmest != prop.brightest)
+        name += fmt::format(" (light {:.2f} to {:.2f})", prop.dimmest, prop.brightest);
+    labels_.Add(name, x, y, outer, {12, false, MapPalette::Ink()}, MapLabels::Rank::Scenery);
 }
 
 void MapScenery::Sprite(const std::string& path, const RunTrace::Scenery& prop) {
@@ -87,7 +152,12 @@ void MapScenery::Sprite(const std::string& path, const RunTrace::Scenery& prop) 
         cairo_fill(cr_);
     }
     labels_.Reserve(x, y, kHalf + 2);
-    labels_.Place(LastName(path), x, y, kHalf + 2, {12, false, MapPalette::Ink()});
+    // A lamp is named with its light.
+    const bool lamp = std::any_of(trace_.scenery.begin(), trace_.scenery.end(), [&](const auto& other) {
+        return other.second.light && Parent(other.first) == path;
+    });
+    if (!lamp)
+        labels_.Add(Name(path), x, y, kHalf + 2, {12, false, MapPalette::Ink()}, MapLabels::Rank::Scenery);
 }
 
 }  // namespace gw

@@ -75,6 +75,15 @@ std::vector<Vec3> BoxCorners(Vec3 size, Vec3 position, Vec3 rotation) {
     return corners;
 }
 
+void Text(cairo_t* cr, const std::string& text, double x, double y, double size, bool bold, Color color) {
+    cairo_select_font_face(cr, "DejaVu Sans", CAIRO_FONT_SLANT_NORMAL,
+                           bold ? CAIRO_FONT_WEIGHT_BOLD : CAIRO_FONT_WEIGHT_NORMAL);
+    cairo_set_font_size(cr, size);
+    cairo_move_to(cr, x, y);
+    Source(cr, color);
+    cairo_show_text(cr, text.c_str());
+}
+
 void NumberedDot(cairo_t* cr, double x, double y, int number) {
     cairo_new_path(cr);
     cairo_arc(cr, x, y, 9, 0, 2 * std::numbers::pi);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -13,6 +14,8 @@ namespace gw {
 void Source(cairo_t* cr, Color c, double alpha = 1);
 // Fills the current path and outlines it in ink.
 void FillAndOutline(cairo_t* cr, Color fill, double width = 1.5);
+// Text in DejaVu Sans with its baseline starting at (x, y).
+void Text(cairo_t* cr, const std::string& text, double x, double y, double size, bool bold, Color color);
 // A straight line with round ends.
 void StrokeLine(cairo_t* cr, double x0, double y0, double x1, double y1, Color color, double width);
 

@@ -142,6 +142,12 @@ void RunRecorder::ObserveScenes() {
         }
     }
     std::erase_if(loaded_, [&](const auto& s) { return !loaded(s.first); });
+    // The player went with its scene: the one of a scene loaded beside it takes over, from the next look
+    // on (what came or went just now happened where the one before was).
+    if (!player_) {
+        if (const FirstPersonController* player = world_.FindFirst<FirstPersonController>())
+            player_ = player->GetObject();
+    }
     for (size_t i = 0; i < handles.size(); ++i) {
         if (std::any_of(loaded_.begin(), loaded_.end(), [&](const auto& s) { return s.first == handles[i]; }))
             continue;

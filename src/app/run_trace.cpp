@@ -2,10 +2,13 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
 #include <cmath>
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <optional>
+#include <set>
+#include <utility>
 
 #include "engine/files/regular_file.h"
 
@@ -15,16 +18,19 @@ namespace {
 
 using Json = nlohmann::json;
 
-void ReadFrame(const Json& json, RunTrace& trace) {
-    FrameRecord frame{trace.frames + 1, float(trace.endTime)};
-    Read(json, frame);
-    trace.frames = std::max(trace.frames, frame.frame);
+// Takes in a frame read before. Objects that first show in or after the frame that tells of an added
+// scene are that scene's, unless they are the first seen at all.
+void TakeFrame(const FrameRecord& frame, RunTrace& trace) {
     if (frame.t >= trace.sceneEnd) return;
+    const bool added = frame.t >= trace.sceneAdded && !(trace.trails.empty() && trace.scenery.empty());
     for (const FrameObject& object : frame.objects) {
-        trace.trails[object.path].push_back({frame.frame, frame.t, object.position, object.rotation.y});
+        auto trail = trace.trails.find(object.path);
+        if (trail == trace.trails.end()) {
+            if (added) continue;
+            trail = trace.trails.try_emplace(object.path).first;
+        }
+        trail->second.push_back({frame.frame, frame.t, object.position, object.rotation.y});
         if (!object.sprite && !object.light) continue;
-        // What an added scene brings in the frames before the part's own scene goes is that scene's.
-        if (frame.t >= trace.sceneAdded && !trace.scenery.contains(object.path)) continue;
         const auto [it, first] = trace.scenery.try_emplace(object.path);
         RunTrace::Scenery& prop = it->second;
         if (first) prop.since = frame.t;
@@ -37,7 +43,17 @@ void ReadFrame(const Json& json, RunTrace& trace) {
             prop.brightest = first ? intensity : std::max(prop.brightest, intensity);
         }
     }
+}
+
+// Reads a frame, to be taken in once the record after it is read: that record may tell of a scene
+// loaded in it, whose objects are then the new scene's.
+void ReadFrame(const Json& json, RunTrace& trace, std::optional<FrameRecord>& pending) {
+    FrameRecord frame{trace.frames + 1, float(trace.endTime)};
+    Read(json, frame);
+    if (pending) TakeFrame(*pending, trace);
+    trace.frames = std::max(trace.frames, frame.frame);
     trace.endTime = std::max(trace.endTime, double(frame.t));
+    pending = std::move(frame);
 }
 
 // The frame the load is told in is the new scene's first already.
@@ -66,9 +82,14 @@ std::string TypeOf(const Json& json) {
     return type != json.end() && type->is_string() ? type->get<std::string>() : std::string();
 }
 
-void ReadRecord(const Json& json, RunTrace& trace) {
+// Reads one record into the trace; a frame waits in pending until the next record is read.
+void ReadRecord(const Json& json, RunTrace& trace, std::optional<FrameRecord>& pending) {
     if (!json.is_object()) throw TraceRecordError("expected a JSON object");
     const std::string name = TypeOf(json);
+    if (name == "frame") {
+        ReadFrame(json, trace, pending);
+        return;
+    }
     if (name == "scene" && trace.scene.given) {
         RunTrace::LaterScene& later = trace.laterScenes.emplace_back();
         later.t = trace.endTime;
@@ -76,18 +97,13 @@ void ReadRecord(const Json& json, RunTrace& trace) {
     } else if (name == "scene") {
         Read(json, trace.scene);
         trace.scene.given = true;
-    } else if (name == "frame") {
-        ReadFrame(json, trace);
     } else if (name == "activity") {
         trace.activities.push_back(ReadTimed<ActivityRecord>(json, trace));
     } else if (name == "event") {
         const EventRecord& event = trace.events.emplace_back(ReadTimed<EventRecord>(json, trace));
         if (event.kind == "loaded" && event.t < trace.sceneEnd) EndScene(trace, event.t);
-        if (event.kind == "added" && event.t < trace.sceneAdded) {
-            // The frame that tells of the load comes before it, with the added scene's objects in it.
-            trace.sceneAdded = event.t;
-            std::erase_if(trace.scenery, [&](const auto& entry) { return entry.second.since >= event.t; });
-        }
+        // The frame that tells of the load comes before it, with the added scene's objects in it.
+        if (event.kind == "added" && event.t < trace.sceneAdded) trace.sceneAdded = event.t;
     } else if (name == "line") {
         trace.lines.push_back(ReadTimed<LineRecord>(json, trace));
     } else if (name == "log") {
@@ -97,11 +113,14 @@ void ReadRecord(const Json& json, RunTrace& trace) {
         trace.ended = true;
         trace.frames = std::max(trace.frames, end.frames);
     }
+    if (pending) TakeFrame(*pending, trace);
+    pending.reset();
 }
 
 // Routes each record to the part of the scene it happened in: a part ends with a load in place of its
 // scene, or with its scene's unloading once another was added. The frame that tells of either is the
-// next scene's first, and comes before the event: it is kept until the next part may need it.
+// next scene's first, and comes before the event: it is kept until the next part may need it. What the
+// added scene's NPCs did and what happened after it came in go with it when it takes over.
 class PartReader {
   public:
     explicit PartReader(std::vector<RunTrace>& parts) : parts_(parts) { parts_.emplace_back(); }
@@ -109,10 +128,10 @@ class PartReader {
     void Read(const Json& json) {
         RunTrace& part = parts_.back();
         const bool open = std::isinf(part.sceneEnd);
-        ReadRecord(json, part);
+        ReadRecord(json, part, pending_);
         const std::string name = TypeOf(json);
         if (name == "frame") {
-            lastFrame_ = json;
+            lastFrame_ = *pending_;
         } else if (name == "scene" && awaitingScene_) {
             // Where the part before went, for its title.
             RunTrace::LaterScene& next = parts_[parts_.size() - 2].laterScenes.emplace_back();
@@ -127,10 +146,22 @@ class PartReader {
             EndScene(part, t);
             const SceneRecord next = part.laterScenes.back();
             Begin(t, &next);
+            HandOver(parts_[parts_.size() - 2], parts_.back());
+        } else if (name == "event" && open && !added_ && part.events.back().kind == "added") {
+            added_ = Mark{part.events.size(), part.activities.size()};
         }
     }
 
+    void Finish() {
+        if (pending_) TakeFrame(*pending_, parts_.back());
+        pending_.reset();
+    }
+
   private:
+    struct Mark {
+        size_t events, activities;
+    };
+
     static bool Unloads(const RunTrace& part, const RunTrace::Event& event) {
         return event.kind == "unloaded" && part.scene.given && event.target == part.scene.name &&
                !part.laterScenes.empty();
@@ -149,15 +180,37 @@ class PartReader {
             static_cast<SceneRecord&>(part.scene) = *scene;
             part.scene.given = true;
         }
-        if (lastFrame_.is_object()) {
-            FrameRecord frame;
-            ::gw::Read(lastFrame_, frame);
-            if (frame.t >= t) ReadFrame(lastFrame_, part);
-        }
+        if (lastFrame_ && lastFrame_->t >= t) TakeFrame(*lastFrame_, part);
+        pending_.reset();
+    }
+
+    // Moves what came after the added scene's arrival from the part before into its own: the events but
+    // the scene changes, and the activities of its NPCs.
+    void HandOver(RunTrace& before, RunTrace& after) {
+        if (!added_) return;
+        const Mark mark = *added_;
+        added_.reset();
+        const auto from = before.events.begin() + std::ptrdiff_t(std::min(mark.events, before.events.size()));
+        const auto moved = std::stable_partition(from, before.events.end(), [](const RunTrace::Event& e) {
+            return e.kind == "added" || e.kind == "unloaded";
+        });
+        after.events.insert(after.events.begin(), moved, before.events.end());
+        before.events.erase(moved, before.events.end());
+        std::set<std::string> npcs;
+        for (const RunTrace::Npc& npc : after.scene.npcs)
+            npcs.insert(npc.name);
+        const auto since =
+            before.activities.begin() + std::ptrdiff_t(std::min(mark.activities, before.activities.size()));
+        const auto theirs =
+            std::stable_partition(since, before.activities.end(),
+                                  [&](const RunTrace::Activity& a) { return !npcs.contains(a.npc); });
+        after.activities.insert(after.activities.begin(), theirs, before.activities.end());
+        before.activities.erase(theirs, before.activities.end());
     }
 
     std::vector<RunTrace>& parts_;
-    Json lastFrame_;
+    std::optional<FrameRecord> pending_, lastFrame_;
+    std::optional<Mark> added_;  // where the records after a scene's arrival begin in the open part
     bool awaitingScene_ = false;
 };
 
@@ -204,8 +257,12 @@ bool OpenTrace(const std::filesystem::path& file, std::ifstream& in, std::string
 
 bool ParseRunTrace(std::istream& in, const std::string& name, RunTrace& trace, std::string& error) {
     trace = RunTrace{};
-    return ParseLines(
-        in, name, [&](const Json& record) { ReadRecord(record, trace); }, error);
+    std::optional<FrameRecord> pending;
+    if (!ParseLines(
+            in, name, [&](const Json& record) { ReadRecord(record, trace, pending); }, error))
+        return false;
+    if (pending) TakeFrame(*pending, trace);
+    return true;
 }
 
 bool ReadRunTrace(const std::filesystem::path& file, RunTrace& trace, std::string& error) {
@@ -217,8 +274,11 @@ bool ParseRunTraceParts(std::istream& in, const std::string& name, std::vector<R
                         std::string& error) {
     parts.clear();
     PartReader reader(parts);
-    return ParseLines(
-        in, name, [&](const Json& record) { reader.Read(record); }, error);
+    if (!ParseLines(
+            in, name, [&](const Json& record) { reader.Read(record); }, error))
+        return false;
+    reader.Finish();
+    return true;
 }
 
 bool ReadRunTraceParts(const std::filesystem::path& file, std::vector<RunTrace>& parts, std::string& error) {

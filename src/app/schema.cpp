@@ -87,9 +87,21 @@ SchemaJson ValueJson(const Value& v, const FieldType* type) {
 
 // The bounds a field or record member keeps.
 SchemaJson WithLimits(SchemaJson schema, const Limits& limits) {
-    if (limits.minimum) schema.Set("minimum", SchemaJson::Number(*limits.minimum));
+    if (limits.minimum)
+        schema.Set(limits.aboveMinimum ? "exclusiveMinimum" : "minimum", SchemaJson::Number(*limits.minimum));
     if (limits.maximum) schema.Set("maximum", SchemaJson::Number(*limits.maximum));
     return schema;
+}
+
+// A field's own description comes first; what its kind says of how it is written follows it.
+void Describe(SchemaJson& schema, const std::string& description) {
+    for (size_t i = 0; i < schema.keys.size(); ++i) {
+        if (schema.keys[i] == "description") {
+            schema.values[i].text = description + " — " + schema.values[i].text;
+            return;
+        }
+    }
+    schema.Set("description", SchemaJson::String(description));
 }
 
 // The registered component types a reference of this type accepts: the type, its subclasses and
@@ -243,6 +255,8 @@ SchemaJson ComponentJson(const TypeInfo& info, const TypeRegistry& types) {
         if (field.type == nullptr || !seen.insert(field.name).second) continue;
         SchemaJson schema = WithLimits(TypeJson(*field.type, types), field.limits);
         if (field.defaultValue) schema.Set("default", ValueJson(*field.defaultValue, field.type));
+        if (!field.description.empty()) Describe(schema, field.description);
+        if (!field.group.empty()) schema.Set("x-group", SchemaJson::String(field.group));
         properties.Set(field.name, std::move(schema));
     }
     SchemaJson component = SchemaJson::Object()

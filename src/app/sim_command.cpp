@@ -22,6 +22,7 @@
 #include "app/minigame_recorder.h"
 #include "app/output_file.h"
 #include "app/output_target.h"
+#include "app/printer_clock.h"
 #include "app/progress_bar.h"
 #include "app/run_recorder.h"
 #include "app/run_trace.h"
@@ -62,7 +63,8 @@ std::optional<std::string> BadOption(const SimOptions& options) {
 // The files a run reads, which none of its outputs may replace.
 std::vector<NamedFile> InputsOf(const SimOptions& options, const GameConfig& game,
                                 const std::filesystem::path& settings) {
-    std::vector<NamedFile> inputs{{options.game, "the game file"}, {settings, "the settings file"}};
+    std::vector<NamedFile> inputs{{options.game, "the game file"}};
+    if (!settings.empty()) inputs.push_back({settings, "the settings file"});
     for (size_t i = 0; i < game.scenes.size(); ++i)
         inputs.push_back({game.SceneFile(int(i)), "a scene file of the game"});
     if (!options.input.empty()) inputs.push_back({options.input, "the input track"});
@@ -240,9 +242,12 @@ int Play(const SimOptions& options, const GameConfig& game, std::optional<InputT
             printer.Print(time, text);
         loading.clear();
     };
-    auto& settings = world.AddService(std::make_unique<StoredSettings>(settingsFile, world.GetLog()));
+    auto& settings = world.AddService(settingsFile.empty()
+                                          ? std::make_unique<StoredSettings>(world.GetLog())
+                                          : std::make_unique<StoredSettings>(settingsFile, world.GetLog()));
     settings.Load();
     world.AddService(std::make_unique<AdBridge>(world.GetLog()));
+    if (options.foldRepeats) world.AddService(std::make_unique<PrinterClock>(world, printer));
     if (track) world.AddService(std::make_unique<InputTrackPlayer>(world, std::move(*track)));
     if (chained) {
         chain = &world.AddService(std::make_unique<SceneTrackChain>(world, std::move(*sceneTracks)));
@@ -363,8 +368,7 @@ int RunSim(const SimOptions& given, std::ostream& out, std::ostream& err) {
             return 2;
         }
     }
-    const std::filesystem::path settings =
-        options.settings.empty() ? StoredSettings::DefaultPath() : std::filesystem::path(options.settings);
+    const std::filesystem::path settings = options.settings;
     if (const std::string refused = RefusedOutput(options, *game, settings); !refused.empty()) {
         err << refused;
         return 2;

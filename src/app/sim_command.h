@@ -41,7 +41,7 @@ struct SimOptions {
         tracks;  // a folder of one track per scene, <scene>-demo.input.yaml, chained by the scene changes
     std::string trace;
     std::string map;           // ending in '/': a folder, with a map of each scene's part of the run
-    std::string settings;      // empty: the user's default settings file
+    std::string settings;      // empty: kept in memory, from a first run's defaults
     std::string screenshot;    // a window's picture, refused where the other outputs would be
     bool timestamps = false;   // the game time before each printed line
     bool foldRepeats = false;  // a run of one line printed once, with its count

@@ -10,9 +10,12 @@
 namespace gw {
 
 void CodeGenerator::Describe(TypeBuilder<CodeGenerator>& t) {
-    // "Each individual number in the code must be at least this high" / "must not be higher than this".
-    t.Field("codeNumberMin", &CodeGenerator::codeNumberMin).Range(0, 9);
-    t.Field("codeNumberMax", &CodeGenerator::codeNumberMax).Range(0, 9);
+    t.Field("codeNumberMin", &CodeGenerator::codeNumberMin)
+        .Range(0, 9)
+        .Description("Each individual number in the code must be at least this high");
+    t.Field("codeNumberMax", &CodeGenerator::codeNumberMax)
+        .Range(0, 9)
+        .Description("Each individual number in the code must not be higher than this");
     t.Field("TheSecretCode", &CodeGenerator::TheSecretCode);
     t.Field("CodeNotes", &CodeGenerator::CodeNotes);
     t.Field("showDebugLogs", &CodeGenerator::showDebugLogs);

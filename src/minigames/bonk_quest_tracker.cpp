@@ -11,6 +11,7 @@ namespace gw {
 
 void BonkQuestTracker::Describe(TypeBuilder<BonkQuestTracker>& t) {
     t.Field("QuestNPCs", &BonkQuestTracker::QuestNPCs);
+    t.Group("Winning");
     t.Field("player", &BonkQuestTracker::player);
     t.Field("disablePlayerMovementOnWin", &BonkQuestTracker::disablePlayerMovementOnWin);
     t.Field("allTargetsEliminatedFeedback", &BonkQuestTracker::allTargetsEliminatedFeedback);

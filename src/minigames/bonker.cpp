@@ -6,8 +6,10 @@
 namespace gw {
 
 void Bonker::Describe(TypeBuilder<Bonker>& t) {
+    t.Group("Components");
     t.Field("bonkieController", &Bonker::bonkieController);
     t.Field("audioSource", &Bonker::audioSource);
+    t.Group("Audio");
     t.Field("randomBonkSounds", &Bonker::randomBonkSounds);
 }
 

@@ -31,7 +31,7 @@ void CustomerTimer::OnEnabled() {
     const NarrativeFlowchart* flow = sceneFlow.Get();
     customerTime = flow != nullptr ? flow->GetFloatVariable("patience") : 0;
     ShowDebugLog({Name(), " arrived with a patience of ", fmt::format("{:g}", customerTime), " s."});
-    StartRoutine(TimerTime(customerTime));
+    RunRoutine(currentTimerTime, TimerTime(customerTime));
 }
 
 Routine CustomerTimer::TimerTime(float customerTime) {

@@ -54,6 +54,8 @@ class CustomerTimer : public Component {
 
     std::string debugLogTag = "Customer Timer - ";
     size_t shownMood_ = 0;
+    // Routines outlive a disabled component: switched on again, it restarts this clock, not a second one.
+    RoutineHandle currentTimerTime;
 };
 
 }  // namespace gw

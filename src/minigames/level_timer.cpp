@@ -21,7 +21,7 @@ void LevelTimer::OnEnabled() {
     timeGone = 0;
     if (UISlider* slider = timerSlider.Get()) slider->SetValue(1);
     ShowDebugLog({Name(), " started: ", fmt::format("{:g}", levelLength), " s to go."});
-    StartRoutine(TimerTime());
+    RunRoutine(currentTimerTime, TimerTime());
 }
 
 void LevelTimer::FailedCustomer() {

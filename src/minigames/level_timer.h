@@ -44,6 +44,8 @@ class LevelTimer : public Component {
     void ShowDebugLog(std::initializer_list<std::string_view> parts, LogType logType = LogType::Message);
 
     std::string debugLogTag = "Level Timer - ";
+    // Routines outlive a disabled component: switched on again, it restarts this clock, not a second one.
+    RoutineHandle currentTimerTime;
 };
 
 }  // namespace gw

@@ -11,7 +11,7 @@ namespace gw {
 void RotarySpawner::Describe(TypeBuilder<RotarySpawner>& t) {
     t.Field("thing", &RotarySpawner::thing);
     t.Field("distance", &RotarySpawner::distance);
-    t.Field("incrementAngle", &RotarySpawner::incrementAngle).Range(0, 180);
+    t.Field("incrementAngle", &RotarySpawner::incrementAngle).Above(0).Max(180);
     t.Field("maxAngle", &RotarySpawner::maxAngle);
     t.Field("spawnBackThing", &RotarySpawner::spawnBackThing);
 }

@@ -15,7 +15,8 @@ void AINavigation::Describe(TypeBuilder<AINavigation>& t) {
     // The log tag and the two states are the navigator's own: a scene cannot start an NPC chasing.
     t.Field("showNavigationLogs", &AINavigation::showNavigationLogs);
     t.Field("navTarget", &AINavigation::navTarget);
-    t.Field("clearTargetIfInaccessible", &AINavigation::clearTargetIfInaccessible);
+    t.Field("clearTargetIfInaccessible", &AINavigation::clearTargetIfInaccessible)
+        .Description("Clears the navTarget field when the navTarget is outside the Nav Mesh");
     t.Field("rotateSpeed", &AINavigation::rotateSpeed);
 
     t.Op("SetTarget", &AINavigation::SetTarget, {Arg("newTarget")});

@@ -9,8 +9,10 @@ namespace gw {
 
 void AINavigation_PathFollower::Describe(TypeBuilder<AINavigation_PathFollower>& t) {
     t.Inherit<AINavigation>();
-    t.Field("currentPath", &AINavigation_PathFollower::currentPath);
-    t.Field("waypointEventTiming", &AINavigation_PathFollower::waypointEventTiming);
+    t.Field("currentPath", &AINavigation_PathFollower::currentPath)
+        .Description("The path of waypoints that the agent is currently set up to follow");
+    t.Field("waypointEventTiming", &AINavigation_PathFollower::waypointEventTiming)
+        .Description("When to run waypoint events in the AI navigation process");
     t.Op("FollowCurrentPath", &AINavigation_PathFollower::FollowCurrentPath,
          {Arg("startFromBeginning", false)});
     t.Op("SetPath", &AINavigation_PathFollower::SetPath, {Arg("newPath")});

@@ -11,8 +11,12 @@ namespace gw {
 
 void AINavigation_Wanderer::Describe(TypeBuilder<AINavigation_Wanderer>& t) {
     t.Inherit<AINavigation>();
-    t.Field("wanderRadiusMinMax", &AINavigation_Wanderer::wanderRadiusMinMax);
-    t.Field("wanderDelayMinMax", &AINavigation_Wanderer::wanderDelayMinMax);
+    t.Group("AI Wanderer");
+    t.Field("wanderRadiusMinMax", &AINavigation_Wanderer::wanderRadiusMinMax)
+        .Description("How far the AI will wander in one movement, randomized between the X and Y values");
+    t.Field("wanderDelayMinMax", &AINavigation_Wanderer::wanderDelayMinMax)
+        .Description(
+            "The AI will wait after each wander a random time in seconds between the X and Y values");
 }
 
 void AINavigation_Wanderer::OnCreate() {

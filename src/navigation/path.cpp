@@ -10,8 +10,14 @@ namespace gw {
 
 void Path::Describe(TypeBuilder<Path>& t) {
     t.Field("Waypoints", &Path::Waypoints);
-    t.Field("autoRegen", &Path::autoRegen);
-    t.Field("autoRename", &Path::autoRename);
+    t.Field("autoRegen", &Path::autoRegen)
+        .Description(
+            "WARNING: Not recommended to leave this on! Regenerates path constantly on GUI draw update. "
+            "Recommended use only while actively editing path.");
+    t.Field("autoRename", &Path::autoRename)
+        .Description(
+            "Renames all Path Waypoints each time the list is regenerated with the following "
+            "convention: PathName_Waypoint_#");
     t.Op("AddWaypoint", &Path::AddWaypoint, {Arg("newWaypoint"), Arg("index", -1)});
     t.Op("RemoveWaypoint", static_cast<void (Path::*)(int)>(&Path::RemoveWaypoint), {Arg("indexToRemove")});
     t.Op("RemoveWaypoint", static_cast<void (Path::*)(Ref<PathWaypoint>)>(&Path::RemoveWaypoint),

@@ -18,14 +18,24 @@ constexpr size_t kReservedTargets = 16;
 
 void LineOfSight::Describe(TypeBuilder<LineOfSight>& t) {
     t.Traced();  // watchers without a navigator show in run traces too
+    t.Group("Debug");
     t.Field("showDebugLogs", &LineOfSight::showDebugLogs);
+    t.Group("Line of Sight");
     t.Field("viewRadius", &LineOfSight::viewRadius);
     t.Field("viewAngle", &LineOfSight::viewAngle).Range(0, 360);
     t.Field("targetMask", &LineOfSight::targetMask);
     t.Field("obstacleMask", &LineOfSight::obstacleMask);
-    t.Field("useHearing", &LineOfSight::useHearing);
-    t.Field("hearingMask", &LineOfSight::hearingMask);
-    t.Field("hearingObstacleMask", &LineOfSight::hearingObstacleMask);
+    t.Group("Hearing");
+    t.Field("useHearing", &LineOfSight::useHearing)
+        .Description(
+            "If enabled, the script will detect any targets that enter a connected trigger collider "
+            "regardless of whether or not they are in Line of Sight. (Requires a trigger collider. "
+            "Sphere recommended.)");
+    t.Field("hearingMask", &LineOfSight::hearingMask)
+        .Description("If hearing is enabled, the agent only be able to hear things on these layers.");
+    t.Field("hearingObstacleMask", &LineOfSight::hearingObstacleMask)
+        .Description(
+            "If hearing is enabled, the agent will not be able to hear through objects on these layers.");
     t.Op("MatchHearingMaskToTargetMask", &LineOfSight::MatchHearingMaskToTargetMask);
 }
 

@@ -33,6 +33,7 @@ struct FieldType;
 struct Limits {
     std::optional<float> minimum;
     std::optional<float> maximum;
+    bool aboveMinimum = false;  // the minimum itself is refused too
 
     bool Bounded() const { return minimum || maximum; }
     // What is expected when the value is a number outside the bounds ("a number from 0 to 360"),
@@ -41,7 +42,7 @@ struct Limits {
 };
 
 // What a field or record member may declare after it is named:
-// t.Field("viewAngle", &LineOfSight::viewAngle).Range(0, 360).
+// t.Field("viewAngle", &LineOfSight::viewAngle).Range(0, 360), .Above(0).Max(180).
 template <class M>
 concept NumberKind = std::is_arithmetic_v<M> && !std::is_same_v<M, bool>;
 
@@ -50,12 +51,22 @@ class NumberLimits {
   public:
     explicit NumberLimits(Limits& limits) : limits_(limits) {}
     NumberLimits& Range(float minimum, float maximum) requires NumberKind<M> {
-        limits_.minimum = minimum;
+        Min(minimum);
         limits_.maximum = maximum;
         return *this;
     }
     NumberLimits& Min(float minimum) requires NumberKind<M> {
         limits_.minimum = minimum;
+        limits_.aboveMinimum = false;
+        return *this;
+    }
+    NumberLimits& Above(float minimum) requires NumberKind<M> {
+        limits_.minimum = minimum;
+        limits_.aboveMinimum = true;
+        return *this;
+    }
+    NumberLimits& Max(float maximum) requires NumberKind<M> {
+        limits_.maximum = maximum;
         return *this;
     }
 

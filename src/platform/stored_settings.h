@@ -17,11 +17,15 @@ namespace gw {
 class StoredSettings : public WorldService {
   public:
     StoredSettings(std::filesystem::path file, Log& log);
+    // Kept in memory only, as a file that does not exist yet would be: a headless run changes no
+    // player's file. Save keeps the set for the next Load.
+    explicit StoredSettings(Log& log);
 
     // $XDG_CONFIG_HOME/grimwalk/settings.yaml, else $HOME/.config/grimwalk/settings.yaml,
     // else ./grimwalk-settings.yaml.
     static std::filesystem::path DefaultPath();
 
+    // Empty for settings kept in memory.
     const std::filesystem::path& File() const { return file_; }
 
     int GetInt(std::string_view key, int defaultValue) const;
@@ -41,6 +45,7 @@ class StoredSettings : public WorldService {
     std::filesystem::path file_;
     Log& log_;
     std::map<std::string, int, std::less<>> values_;
+    std::map<std::string, int, std::less<>> saved_;  // what Save kept, without a file
     bool unreadable_ = false;
 };
 

@@ -12,10 +12,11 @@ inline constexpr float kFloatSumTolerance = 1e-5f;
 
 // The world's clocks, sampled once at the start of each frame.
 struct Time {
-    float now = 0;        // scaled game time since start, seconds
-    float delta = 0;      // scaled seconds of this frame; the physics step length inside physics steps
-    float realNow = 0;    // real seconds since start
-    float realDelta = 0;  // real seconds of this frame
+    float now = 0;         // scaled game time since start, seconds
+    float delta = 0;       // scaled seconds of this frame; the physics step length inside physics steps
+    float frameDelta = 0;  // scaled seconds of this frame, inside physics steps too: what routines step by
+    float realNow = 0;     // real seconds since start
+    float realDelta = 0;   // real seconds of this frame
     float timeScale = 1;
     float physicsStep = 0.02f;
     uint64_t frameCount = 0;  // frames begun so far; 1 during the first frame

@@ -26,6 +26,9 @@ inline constexpr size_t kKeyCount = size_t(Key::RightArrow) + 1;
 std::optional<Key> KeyFromName(std::string_view name);  // "E", "Space", "Alpha1": case-sensitive
 std::string_view KeyName(Key key);
 
+// The engine's buttons, by the names game code asks for them.
+inline constexpr std::array<std::string_view, 2> kEngineButtons = {"Fire1", "Inventory"};
+
 // The game's input for the current frame. Input tracks (and, in a window, the keyboard)
 // feed it after the world has cleared it at the start of each frame; game code only reads.
 class TouchInput {

@@ -29,6 +29,40 @@ struct FieldInfo {
     std::function<bool(Object&, const Value&)> set;  // false when the value is not of the field's kind
     std::optional<Value> defaultValue;               // empty for types that cannot be made alone
     Limits limits;                                   // scene data outside them is refused
+    // For editors and readers: what the field is for, and the heading it is shown under.
+    std::string description;
+    std::string group;
+};
+
+// What a field may declare after it is named: its bounds, and what editors tell of it.
+//   t.Field("codeNumberMin", &CodeGenerator::codeNumberMin).Range(0, 9).Description("...");
+template <class M>
+class FieldOptions {
+  public:
+    explicit FieldOptions(FieldInfo& field) : field_(field) {}
+    FieldOptions& Range(float minimum, float maximum) requires NumberKind<M> {
+        NumberLimits<M>(field_.limits).Range(minimum, maximum);
+        return *this;
+    }
+    FieldOptions& Min(float minimum) requires NumberKind<M> {
+        NumberLimits<M>(field_.limits).Min(minimum);
+        return *this;
+    }
+    FieldOptions& Above(float minimum) requires NumberKind<M> {
+        NumberLimits<M>(field_.limits).Above(minimum);
+        return *this;
+    }
+    FieldOptions& Max(float maximum) requires NumberKind<M> {
+        NumberLimits<M>(field_.limits).Max(maximum);
+        return *this;
+    }
+    FieldOptions& Description(std::string description) {
+        field_.description = std::move(description);
+        return *this;
+    }
+
+  private:
+    FieldInfo& field_;
 };
 
 // A named argument of an operation, optionally with the default callers rely on.
@@ -97,6 +131,9 @@ class TypeBuilder {
     // Objects carrying this component have their pose written to run traces each frame.
     void Traced() { info_.traced = true; }
 
+    // Editors show the fields described after this, up to the next group, under the heading.
+    void Group(std::string heading) { group_ = std::move(heading); }
+
     // Describe a base class's fields and operations (if it has any) into this type first.
     template <class Base>
     requires std::is_base_of_v<Base, T>
@@ -120,8 +157,9 @@ class TypeBuilder {
     }
 
     template <class M>
-    requires FieldKind<M> NumberLimits<M> Field(std::string name, M T::*member) {
+    requires FieldKind<M> FieldOptions<M> Field(std::string name, M T::*member) {
         FieldInfo field{std::move(name), &FieldTraits<M>::Type()};
+        field.group = group_;
         field.get = [member](const Object& o) { return FieldTraits<M>::ToValue(Self(o).*member); };
         field.set = [member, name = field.name](Object& o, const Value& v) {
             M& value = Self(o).*member;
@@ -130,16 +168,17 @@ class TypeBuilder {
             return true;
         };
         if (defaults_ != nullptr) field.defaultValue = FieldTraits<M>::ToValue(defaults_->*member);
-        return NumberLimits<M>(info_.fields.emplace_back(std::move(field)).limits);
+        return FieldOptions<M>(info_.fields.emplace_back(std::move(field)));
     }
 
     // A field reached through a getter and a setter.
     template <class M>
-    requires FieldKind<std::decay_t<M>> NumberLimits<std::decay_t<M>> Property(std::string name,
+    requires FieldKind<std::decay_t<M>> FieldOptions<std::decay_t<M>> Property(std::string name,
                                                                                M (T::*getter)() const,
                                                                                void (T::*setter)(M)) {
         using V = std::decay_t<M>;
         FieldInfo field{std::move(name), &FieldTraits<V>::Type()};
+        field.group = group_;
         field.get = [getter](const Object& o) { return FieldTraits<V>::ToValue((Self(o).*getter)()); };
         field.set = [setter](Object& o, const Value& v) {
             V value{};
@@ -148,7 +187,7 @@ class TypeBuilder {
             return true;
         };
         if (defaults_ != nullptr) field.defaultValue = FieldTraits<V>::ToValue((defaults_->*getter)());
-        return NumberLimits<V>(info_.fields.emplace_back(std::move(field)).limits);
+        return FieldOptions<V>(info_.fields.emplace_back(std::move(field)));
     }
 
     template <class R, class... A>
@@ -226,6 +265,7 @@ class TypeBuilder {
 
     TypeInfo& info_;
     const T* defaults_;
+    std::string group_;  // of the fields described next
 };
 
 template <class T>

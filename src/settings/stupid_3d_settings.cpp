@@ -21,7 +21,8 @@ void Stupid3DSettings::ChangeMouseSensitivity() {
                         player == nullptr ? "player" : "flowchart", player == nullptr ? "of" : "from"));
         return;
     }
-    player->mouseSensitivity = brain->GetFloatVariable("mouseSlider");
+    if (const std::optional<float> sensitivity = variables_.Float(*this, *brain, "mouseSlider"))
+        player->mouseSensitivity = *sensitivity;
 }
 
 }  // namespace gw

@@ -5,6 +5,7 @@
 #include "platform/narrative_flowchart.h"
 #include "platform/ref.h"
 #include "platform/type_info.h"
+#include "settings/settings_variables.h"
 
 namespace gw {
 
@@ -20,6 +21,7 @@ class Stupid3DSettings : public Component {
 
   private:
     Ref<NarrativeFlowchart> settingsBrain;
+    SettingsVariables variables_;
 };
 
 }  // namespace gw

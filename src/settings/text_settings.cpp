@@ -18,38 +18,36 @@ void TextSettings::Describe(TypeBuilder<TextSettings>& t) {
     t.Op("ChangeCutsceneTextSize", &TextSettings::ChangeCutsceneTextSize);
 }
 
-bool TextSettings::Read(const char* variable, int& value) const {
+std::optional<int> TextSettings::Read(const char* variable) {
     const NarrativeFlowchart* flow = settingsFlow.Get();
     if (flow == nullptr) {
         GetWorld().GetLog().Warning(fmt::format("TextSettings on '{}' has no flowchart to read \"{}\" from",
                                                 GetObject().Path(), variable));
-        return false;
+        return std::nullopt;
     }
-    value = flow->GetIntegerVariable(variable);
-    return true;
+    return variables_.Integer(*this, *flow, variable);
 }
 
 void TextSettings::ChangeWriterSpeed() {
     for (const Ref<DialogWriter>& writer : writerTexts) {
-        int speed = 0;
-        if (!Read("textSpeed", speed)) return;
-        if (DialogWriter* w = writer.Get()) w->writingSpeed = float(speed);
+        const std::optional<int> speed = Read("textSpeed");
+        if (!speed) return;
+        if (DialogWriter* w = writer.Get()) w->writingSpeed = float(*speed);
     }
 }
 
 void TextSettings::ChangeTextSize() {
     for (const Ref<TextLabel>& label : texts) {
-        int size = 0;
-        if (!Read("textSize", size)) return;
-        if (TextLabel* l = label.Get()) l->SetFontSize(float(size));
+        const std::optional<int> size = Read("textSize");
+        if (!size) return;
+        if (TextLabel* l = label.Get()) l->SetFontSize(float(*size));
     }
 }
 
-void TextSettings::ApplySize(const Ref<TextLabel>& label, const char* variable) const {
+void TextSettings::ApplySize(const Ref<TextLabel>& label, const char* variable) {
     TextLabel* l = label.Get();
     if (l == nullptr) return;
-    int size = 0;
-    if (Read(variable, size)) l->SetFontSize(float(size));
+    if (const std::optional<int> size = Read(variable)) l->SetFontSize(float(*size));
 }
 
 void TextSettings::ChangeSpookyTextSize() {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <vector>
 
 #include "platform/component.h"
@@ -8,6 +9,7 @@
 #include "platform/ref.h"
 #include "platform/text_label.h"
 #include "platform/type_info.h"
+#include "settings/settings_variables.h"
 
 namespace gw {
 
@@ -23,15 +25,17 @@ class TextSettings : public Component {
     void ChangeCutsceneTextSize();
 
   private:
-    // The flowchart's integer variable; nothing (one warning) when there is no flowchart.
-    bool Read(const char* variable, int& value) const;
-    void ApplySize(const Ref<TextLabel>& label, const char* variable) const;
+    // The flowchart's integer variable; nothing when there is no flowchart (a warning each time) or
+    // it holds no such variable.
+    std::optional<int> Read(const char* variable);
+    void ApplySize(const Ref<TextLabel>& label, const char* variable);
 
     std::vector<Ref<DialogWriter>> writerTexts;
     std::vector<Ref<TextLabel>> texts;
     Ref<NarrativeFlowchart> settingsFlow;
     Ref<TextLabel> spookyText;
     Ref<TextLabel> cutsceneText;
+    SettingsVariables variables_;
 };
 
 }  // namespace gw

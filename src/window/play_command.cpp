@@ -63,6 +63,8 @@ int RunPlay(PlayOptions options, std::ostream& out, std::ostream& err) {
                                                              : std::filesystem::path(options.run.settings));
     PlayDriver driver(std::move(settings), err);
     out << std::unitbuf;  // the game's log shows as it happens, also where the console is a pipe
+    // A chase's line, said every few frames, is told once with its count, as sim's story tells it.
+    options.run.foldRepeats = true;
     options.run.driver = &driver;
     return RunSim(options.run, out, err);
 }

@@ -117,6 +117,8 @@ TEST_F(CheckCommandTest, EachFileIsCheckedAsWhatItsNameSays) {
     const Case cases[] = {
         {"walk.input.yaml", "events:\n  - {at: 1, key: E}\n", ""},
         {"bad.input.yaml", "events:\n  - {at: 1, key: Nope}\n", ":2:18: key: unknown key name 'Nope'"},
+        {"crouch.input.yaml", "events:\n  - {at: 1, hold: Ctrl, for: 1}\n",
+         ":2:19: hold: 'Ctrl' is neither a key nor an engine button (Fire1 or Inventory)"},
         {"twice.input.yaml", "events:\n  - {at: 1, at: 2, key: E}\n",
          ":2:13: duplicate key 'at' (first at 2:6)"},
         {"game.yaml", "name: G\nlayers: {Default: 0}\nscenes: [a]\n", ""},
@@ -169,6 +171,8 @@ TEST_F(CheckCommandTest, TheGamesTypesRefuseTheirStateAndValuesOutOfRange) {
          "59: NPC: AIBehaviour_Flee.wallCheckAngle: expected a number from 0.01 to 180"},
         {"{type: AIBehaviour_Flee, maxWallCheckAngle: 1e9}",
          "62: NPC: AIBehaviour_Flee.maxWallCheckAngle: expected a number from 0 to 180"},
+        {"{type: RotarySpawner, incrementAngle: 0}",
+         "56: NPC: RotarySpawner.incrementAngle: expected a number above 0 and at most 180"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.component);
@@ -182,7 +186,8 @@ TEST_F(CheckCommandTest, TheGamesTypesRefuseTheirStateAndValuesOutOfRange) {
     const std::string bounds =
         folder.Write("bounds.scene.yaml",
                      "objects:\n  - name: NPC\n    components:\n      - {type: LineOfSight, viewAngle: 360}\n"
-                     "      - {type: AIBehaviour_Flee, wallCheckAngle: 0.01, maxWallCheckAngle: 180}\n");
+                     "      - {type: AIBehaviour_Flee, wallCheckAngle: 0.01, maxWallCheckAngle: 180}\n"
+                     "      - {type: RotarySpawner, incrementAngle: 180}\n");
     options.files = {bounds};
     EXPECT_EQ(RunCheck(options, out, err), 0) << err.str();
 }

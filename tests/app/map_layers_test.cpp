@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -7,6 +8,8 @@
 #include "app/map_drawing.h"
 #include "app/map_legend.h"
 #include "app/map_props.h"
+#include "app/map_scenery.h"
+#include "app/map_walls.h"
 #include "support/temp_folder.h"
 
 namespace gw {
@@ -89,6 +92,114 @@ TEST(MapLayersTest, TheKeyListsOnlyWhatTheMapUses) {
                                             "What each NPC was doing: hiding",
                                             "What each NPC was doing: start, end (names at the start)",
                                         }));
+}
+
+// A wall check ends at the first wall it meets at its height, and nothing runs past the level's edge.
+TEST(MapLayersTest, WallChecksStopAtTheWallsTheyMeet) {
+    RunTrace trace;
+    trace.scene.geometry = {{"Ground", "Ground", true, {20, 1, 20}, {0, -0.5f, 0}},
+                            {"Wall", "Walls", true, {1, 3, 10}, {5, 1.5f, 0}},
+                            {"Low", "Walls", true, {10, 0.5f, 1}, {0, 0.25f, -5}},
+                            {"Turned", "Walls", true, {1, 3, 4}, {-5, 1.5f, 5}, {0, 45, 0}}};
+    const MapWalls walls(trace);
+    struct Case {
+        Vec3 from, to, end;
+    };
+    const Case cases[] = {
+        {{0, 1, 0}, {9, 1, 0}, {4.5f, 1, 0}},             // cut at the wall's near side
+        {{0, 1, 0}, {3, 1, 0}, {3, 1, 0}},                // short of it
+        {{5, 1, 0}, {5, 1, 3}, {5, 1, 3}},                // from inside a wall: not stopped by it
+        {{0, 1, 0}, {0, 1, -9}, {0, 1, -9}},              // over the low wall
+        {{0, 0.2f, 0}, {0, 0.2f, -9}, {0, 0.2f, -4.5f}},  // but not under its top
+        {{0, 1, 0}, {0, 1, 30}, {0, 1, 10}},              // the level's edge
+    };
+    for (const Case& c : cases) {
+        const Vec3 end = walls.Clip(c.from, c.to);
+        EXPECT_NEAR(end.x, c.end.x, 1e-4) << c.to.x << " " << c.to.z;
+        EXPECT_NEAR(end.z, c.end.z, 1e-4) << c.to.x << " " << c.to.z;
+    }
+    // A turned wall is met where its turned side is.
+    const Vec3 end = walls.Clip({-5, 1, 0}, {-5, 1, 9});
+    EXPECT_GT(end.z, 2.5f);
+    EXPECT_LT(end.z, 5);
+}
+
+// Each drawing is named once, by the object it draws: props, volumes and customers are named by their
+// own layers, a character's drawing by the character, a spawner's copies by what they copy, once.
+TEST(MapLayersTest, ADrawingIsNamedOnceByItsObject) {
+    RunTrace trace;
+    trace.scene.props = {{"BearTrap", "BearTrap", "trap", {}}};
+    RunTrace::Trigger skip{"Skip", "Skip"};
+    skip.size = {3, 3, 3};
+    trace.scene.triggers = {skip};
+    const auto sprite = [] {
+        RunTrace::Scenery s;
+        s.sprite = TraceSprite{"s"};
+        return s;
+    };
+    for (const char* path : {"BearTrap", "Skip", "Grumlo/Drawing", "Lamps/HallLamp", "Lamps/StudyLamp",
+                             "Stools/front thing/Seat", "Stools/left thing 1/Seat", "Customers/Ada"})
+        trace.scenery[path] = sprite();
+    trace.events = {{0, "spawned", "front thing", "Stool"},
+                    {0, "spawned", "left thing 1", "Stool"},
+                    {1, "customer", "Ada", "arrives, patience 12 s"}};
+    const MapView view({0, 0}, {1, 1}, 0, 0, 100, 100);
+    MapLabels labels(nullptr, {0, 0, 100, 100});
+    const MapScenery scenery(nullptr, trace, view, labels);
+    struct Case {
+        const char* path;
+        std::string name;
+    };
+    const Case cases[] = {{"BearTrap", ""},
+                          {"Skip", ""},
+                          {"Grumlo/Drawing", "Grumlo"},
+                          {"Lamps/HallLamp", "HallLamp"},
+                          {"Stools/front thing/Seat", "Stool \u00d72"},
+                          {"Stools/left thing 1/Seat", ""},
+                          {"Customers/Ada", ""}};
+    for (const Case& c : cases)
+        EXPECT_EQ(scenery.Name(c.path), c.name) << c.path;
+}
+
+// The key tells the contract's and the shift's story: how far the contract got, and who was served.
+TEST(MapLayersTest, TheKeySumsUpTheContractAndTheShift) {
+    RunTrace contract;
+    contract.scene.given = true;
+    contract.events = {{0, "contract", "Contract", "Ada, Bert"},
+                       {1, "bonked", "Ada", "carried", {-4, 0, 0}},
+                       {2, "eliminated", "Ada", "in the trash at Skip", {0, 1, -14}},
+                       {3, "eliminated", "Dot", "on the spot", {-6, 0, 8}}};
+    std::vector<std::string> rows = MapLegend::KeyRows(contract);
+    const std::vector<std::string> told = {
+        "The contract: 1 of 2 targets in the trash", "The contract: a target bonked and taken up",
+        "The contract: carried to the trash", "The contract: into the trash, who and when",
+        "The contract: bonked on the spot (no target)"};
+    for (const std::string& row : told)
+        EXPECT_NE(std::find(rows.begin(), rows.end(), row), rows.end()) << row;
+    contract.events.push_back({4, "eliminated", "Bert", "in the trash at Skip", {0, 1, -14}});
+    contract.events.push_back({4, "completed", "Contract", "Ada, Bert"});
+    rows = MapLegend::KeyRows(contract);
+    EXPECT_NE(std::find(rows.begin(), rows.end(), "The contract: 2 targets, complete 4.0 s"), rows.end());
+
+    RunTrace diner;
+    diner.scene.given = true;
+    diner.events = {{0, "clock", "Clock", "starts: 60 s"},
+                    {1, "customer", "Ada", "arrives, patience 12 s"},
+                    {3, "customer", "Ada", "served: dishScore 83"},
+                    {4, "customer", "Cyd", "arrives, patience 12 s"},
+                    {16, "customer", "Cyd", "walks out"},
+                    {16, "clock", "Clock", "loses 30 s"},
+                    {18, "customer", "Bo", "arrives, patience 12 s"},
+                    {30, "clock", "Clock", "runs out"}};
+    rows = MapLegend::KeyRows(diner);
+    for (const char* row :
+         {"The shift: served: 1, dishScore 83 in all", "The shift: walked out: 1",
+          "The shift: still waiting: 1", "The shift: Clock: 60 s, 30 s lost, ran out at 30.0 s"})
+        EXPECT_NE(std::find(rows.begin(), rows.end(), row), rows.end()) << row;
+    TempFolder folder;
+    std::string error;
+    for (const RunTrace* trace : {&contract, &diner})
+        EXPECT_TRUE(DrawMap(*trace, folder.Path() / "minigame.png", error)) << error;
 }
 
 // Every shape and marker, and one of each moment, also where they all fall on one spot.

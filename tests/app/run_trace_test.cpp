@@ -251,6 +251,48 @@ TEST(RunTraceTest, AnAddedScenesDrawingsStayOffThePartBefore) {
     EXPECT_TRUE(trace.scenery.contains("Sign"));
 }
 
+// Behind a loading screen both scenes run for a few frames: what the added one brings and does then is
+// its own, not the part of the scene it replaces.
+TEST(RunTraceTest, WhatAnAddedSceneBringsGoesWithItsPart) {
+    std::istringstream in(
+        R"({"type":"scene","name":"title","player":"P"})"
+        "\n"
+        R"({"type":"frame","frame":1,"t":0.5,"objects":[{"path":"P","position":[1,0,0]}]})"
+        "\n"
+        R"({"type":"frame","frame":2,"t":0.6,"objects":[{"path":"P","position":[1,0,0]},{"path":"Gus","position":[9,0,9]}]})"
+        "\n"
+        R"({"type":"event","t":0.6,"kind":"added","target":"yard"})"
+        "\n"
+        R"({"type":"scene","name":"yard","npcs":[{"name":"Gus"}]})"
+        "\n"
+        R"({"type":"activity","t":0.6,"npc":"Gus","activity":"calm"})"
+        "\n"
+        R"({"type":"event","t":0.6,"kind":"spawned","npc":"front thing","target":"Stool"})"
+        "\n"
+        R"({"type":"frame","frame":3,"t":0.7,"objects":[{"path":"P","position":[1,0,0]},{"path":"Gus","position":[9,0,8]}]})"
+        "\n"
+        R"({"type":"event","t":0.7,"kind":"unloaded","target":"title"})"
+        "\n"
+        R"({"type":"frame","frame":4,"t":0.8,"objects":[{"path":"P","position":[2,0,0]},{"path":"Gus","position":[9,0,7]}]})"
+        "\n");
+    std::vector<RunTrace> parts;
+    std::string error;
+    ASSERT_TRUE(ParseRunTraceParts(in, "t.jsonl", parts, error)) << error;
+    ASSERT_EQ(parts.size(), 2u);
+    const RunTrace &title = parts[0], &yard = parts[1];
+    EXPECT_FALSE(title.trails.contains("Gus"));
+    EXPECT_EQ(title.trails.at("P").size(), 2u);
+    EXPECT_TRUE(title.activities.empty());
+    ASSERT_EQ(title.events.size(), 2u);
+    EXPECT_EQ(title.events[0].kind, "added");
+    EXPECT_EQ(title.events[1].kind, "unloaded");
+    ASSERT_EQ(yard.activities.size(), 1u);
+    EXPECT_EQ(yard.activities[0].npc, "Gus");
+    ASSERT_EQ(yard.events.size(), 1u);
+    EXPECT_EQ(yard.events[0].kind, "spawned");
+    EXPECT_EQ(yard.trails.at("Gus").size(), 2u);
+}
+
 TEST(RunTraceTest, ABadLineIsReportedWithItsNumber) {
     const std::string good = R"({"type":"log","t":0,"level":"information","text":"x"})"
                              "\n";

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cctype>
 #include <map>
@@ -69,10 +70,12 @@ struct Flicker {
     }
 };
 
-// What the registry adds beyond plain fields: limits, records, references by type, overloads, events.
+// What the registry adds beyond plain fields: limits, records, references by type, overloads, events,
+// descriptions and the headings editors group fields under.
 class Beacon : public Component, public IGlowing {
   public:
     float angle = 90;
+    float spread = 15;
     std::vector<Flicker> flickers;
     Ref<Component> anything;
     Ref<IGlowing> other;
@@ -85,8 +88,10 @@ class Beacon : public Component, public IGlowing {
         t.Implements<IGlowing>();
         t.Field("angle", &Beacon::angle).Range(0, 360);
         t.Field("flickers", &Beacon::flickers);
+        t.Group("Beam");
+        t.Field("spread", &Beacon::spread).Above(0).Max(180).Description("How wide the beam opens");
         t.Field("anything", &Beacon::anything);
-        t.Field("other", &Beacon::other);
+        t.Field("other", &Beacon::other).Description("What it glows with");
         t.Field("OnDimmed", &Beacon::OnDimmed);
         t.Op("Aim", static_cast<void (Beacon::*)(Vec3)>(&Beacon::Aim), {Arg("point")});
         t.Op("Aim", static_cast<void (Beacon::*)(Ref<Transform>)>(&Beacon::Aim), {Arg("target")});
@@ -293,6 +298,19 @@ TEST_F(SchemaTest, ShowsLimitsRecordsReferencesOverloadsAndEvents) {
     const Json& fields = beacon["properties"];
     EXPECT_EQ(fields["angle"]["minimum"].scalar, "0");
     EXPECT_EQ(fields["angle"]["maximum"].scalar, "360");
+    EXPECT_EQ(fields["spread"]["exclusiveMinimum"].scalar, "0");
+    EXPECT_EQ(fields["spread"]["maximum"].scalar, "180");
+    EXPECT_EQ(fields["spread"]["description"].scalar, "How wide the beam opens");
+    std::vector<std::string> groups;
+    for (const std::string& field : fields.Keys()) {
+        const Json& property = fields[field];
+        const auto group = std::find(property.keys.begin(), property.keys.end(), "x-group");
+        groups.push_back(group == property.keys.end()
+                             ? ""
+                             : property.values[size_t(group - property.keys.begin())].scalar);
+    }
+    EXPECT_EQ(groups, (std::vector<std::string>{"", "", "", "", "Beam", "Beam", "Beam", "Beam"}))
+        << "from its heading to the next, or to the last field";
 
     const Json& flicker = fields["flickers"]["items"];
     EXPECT_EQ(flicker["description"].scalar, "Flicker");
@@ -305,8 +323,9 @@ TEST_F(SchemaTest, ShowsLimitsRecordsReferencesOverloadsAndEvents) {
     EXPECT_EQ(fields["anything"]["type"].Flat(), "object,null");
     EXPECT_EQ(fields["anything"]["properties"]["type"]["enum"].Flat(), "Beacon,Lantern,Transform");
     EXPECT_EQ(fields["other"]["properties"]["type"]["enum"].Flat(), "Beacon");
-    EXPECT_EQ(fields["other"]["description"].scalar,
-              "path of an object with a IGlowing, or {object, type} naming one (Beacon)");
+    EXPECT_EQ(
+        fields["other"]["description"].scalar,
+        "What it glows with — path of an object with a IGlowing, or {object, type} naming one (Beacon)");
     EXPECT_EQ(fields["OnDimmed"]["description"].scalar, "callbacks; dynamic entries get the event's float");
 
     EXPECT_EQ(beacon["x-implements"].Flat(), "IGlowing");
@@ -336,7 +355,8 @@ TEST_F(SchemaTest, DescribesTheLevelSectionsWithTheirLimitsAndDefaults) {
                                         "material"}));
     EXPECT_EQ(piece["properties"]["area"]["maximum"].scalar, "31");
     const Json& material = piece["properties"]["material"];
-    EXPECT_EQ(material["properties"].Keys(), (std::vector<std::string>{"color", "texture", "scale", "unlit"}));
+    EXPECT_EQ(material["properties"].Keys(),
+              (std::vector<std::string>{"color", "texture", "scale", "unlit"}));
     EXPECT_EQ(material["minProperties"].scalar, "1");
     EXPECT_EQ(material["properties"]["scale"]["default"].scalar, "1");
 

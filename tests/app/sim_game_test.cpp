@@ -32,6 +32,26 @@ std::vector<std::string> ScenesReached(const std::string& story) {
     return scenes;
 }
 
+// What a reader of the story should not meet: markup, names as the engine spells them, separator lines,
+// and a count under a line of another speaker than the one it names.
+std::vector<std::string> StoryFaults(const std::string& story) {
+    std::vector<std::string> faults;
+    std::istringstream in(story);
+    std::string before;
+    for (std::string line; std::getline(in, line); before = line) {
+        for (const char* raw : {"<b>", "</b>", "(Transform)", " 's "})
+            if (line.find(raw) != std::string::npos) faults.push_back(line);
+        if (line.ends_with("---")) faults.push_back(line);
+        const size_t count = line.find("... "), open = line.find(" (", count), close = line.find("),", open);
+        if (count != std::string::npos && open != std::string::npos && close != std::string::npos &&
+            line.find(" more time") < open) {
+            const std::string speaker = line.substr(open + 2, close - open - 2);
+            if (before.find(speaker) == std::string::npos) faults.push_back(before + " / " + line);
+        }
+    }
+    return faults;
+}
+
 struct SimGameTest : ::testing::Test {
     TempFolder folder;
     SimOptions options;
@@ -72,6 +92,8 @@ TEST_F(SimGameTest, TheWholeGamePlaysThroughAndOneSeedWritesOneTrace) {
             ASSERT_NE(found, std::string::npos) << outcome << "\n" << log;
             at = found;
         }
+        EXPECT_EQ(StoryFaults(story), std::vector<std::string>{}) << story;
+        EXPECT_NE(story.find("more times (Gus)"), std::string::npos) << story;
         EXPECT_NE(story.find("\nending "), std::string::npos) << story;  // its row of the table
         EXPECT_NE(story.find("the game quit"), std::string::npos) << story;
         traces[run] = ReadFileBytes(options.trace);

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
+#include <fstream>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -44,6 +46,20 @@ std::vector<std::string> Moments(const RunTrace& trace) {
     return moments;
 }
 
+// The times of the trace's frames that do not show the object: an inactive one is left out.
+std::vector<double> FramesWithout(const std::string& traceFile, const std::string& path) {
+    std::vector<double> times;
+    std::ifstream in(traceFile);
+    const std::string frame = R"({"type":"frame",)";
+    const std::string object = "\"path\":\"" + path + "\"";
+    for (std::string line; std::getline(in, line);) {
+        const size_t t = line.find("\"t\":");
+        if (line.starts_with(frame) && t != std::string::npos && line.find(object) == std::string::npos)
+            times.push_back(std::stod(line.substr(t + 4)));
+    }
+    return times;
+}
+
 TEST_F(SimHouseTest, TheDemoReadsTalksTypesAndLoadsTheContract) {
     const RunTrace trace = Run("house", "house-demo", 40);
     EXPECT_NE(
@@ -54,7 +70,8 @@ TEST_F(SimHouseTest, TheDemoReadsTalksTypesAndLoadsTheContract) {
     EXPECT_EQ(Moments(trace),
               (std::vector<std::string>{"note Note1", "note Note2", "talk Grumlo Talk", "talked Grumlo Talk",
                                         "note Note3", "note Diary", "rejected Keypad 1",
-                                        "accepted Keypad 497", "loaded contract"}));
+                                        "accepted Keypad 497", "loaded contract",
+                                        "contract Contract Ada, Bert, Cleo"}));  // the next scene's start
     // The entries are typed, and the contract loaded, where the player stands at the keypad.
     const RunTrace::Event& accepted = trace.events[7];
     EXPECT_NEAR(accepted.position.x, 7, 0.5);
@@ -80,6 +97,17 @@ TEST_F(SimHouseTest, TheDemoReadsTalksTypesAndLoadsTheContract) {
     ASSERT_EQ(trace.laterScenes.size(), 1u);
     EXPECT_EQ(trace.laterScenes[0].name, "contract");
     EXPECT_EQ(trace.laterScenes[0].t, trace.events[8].t);
+
+    // The track holds the crouch key under the study's cobweb from 14.5 s for a second: the cobweb is
+    // gone while the player crouches, and only then (until the accepted code takes the player on).
+    std::vector<double> hidden = FramesWithout((folder.Path() / "house-demo.jsonl").string(), "Study/Cobweb");
+    std::erase_if(hidden, [&](double t) { return t >= accepted.t; });
+    ASSERT_FALSE(hidden.empty()) << "the player never crouched under the cobweb";
+    EXPECT_GT(hidden.front(), 14.5);
+    EXPECT_LT(hidden.front(), 14.6);
+    EXPECT_GT(hidden.back(), 15.4);
+    EXPECT_LT(hidden.back(), 15.6);
+    EXPECT_EQ(hidden.size(), size_t(std::lround((hidden.back() - hidden.front()) * 60)) + 1) << "all along";
 }
 
 TEST_F(SimHouseTest, TheTrapKillsAndTheKillSceneReplacesTheHouse) {

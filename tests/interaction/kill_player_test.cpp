@@ -165,6 +165,24 @@ TEST_F(KillPlayerTest, TheCameraTurnsTowardTheKillerOnlyAtASpeedOfZeroOrMore) {
     }
 }
 
+// The trap finds the player in a physics step, which starts the sequence: the camera's turn steps by the
+// frame's time from its first step on, not by the physics step's.
+TEST_F(KillPlayerTest, ATrapsTurnStepsByTheFramesTimeFromItsFirstStep) {
+    Killer& killer = Make({10, 1, 10});
+    killer.killSceneName = "";
+    BoxCollider& trap = killer.GetObject().AddComponent<BoxCollider>();
+    trap.isTrigger = true;
+    trap.center = {-10, 0, -10};  // around the player
+    const Vec3 startLook = camera.Position() + camera.Forward();
+    const Vec3 endLook = killer.GetTransform().Position();
+    constexpr float kFrame = 1.0f / 60;  // shorter than a physics step
+    for (int i = 0; i < 4 && controller.Enabled(); ++i)
+        world.Frame(kFrame);
+    ASSERT_FALSE(controller.Enabled()) << "killed";
+    world.Frame(kFrame);
+    EXPECT_NEAR(Distance(camera.Forward(), Facing(Lerp(startLook, endLook, 2 * kFrame))), 0, 1e-4f);
+}
+
 TEST_F(KillPlayerTest, TheTurnsEndPointStaysWhereTheKillerWas) {
     Killer& killer = Make({10, 1, 10});
     killer.rotateCameraSpeed = 1;

@@ -1,3 +1,4 @@
+#include <fmt/format.h>
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -9,6 +10,7 @@
 #include "minigames/level_timer.h"
 #include "platform/narrative_flowchart.h"
 #include "platform/world.h"
+#include "support/case_name.h"
 
 namespace gw {
 namespace {
@@ -118,7 +120,11 @@ INSTANTIATE_TEST_SUITE_P(Servings, CustomerScoreTest,
                                            // Late: truncated toward zero, not below it.
                                            ScoreCase{10, 11, -10, -10}, ScoreCase{10, 10.05f, -0.5f, 0},
                                            // No patience at all scores nothing.
-                                           ScoreCase{0, 0, 0, 0, 1}, ScoreCase{-2, 1, 0, 0, 1}));
+                                           ScoreCase{0, 0, 0, 0, 1}, ScoreCase{-2, 1, 0, 0, 1}),
+                         [](const auto& info) {
+                             return CaseName(fmt::format("patience {:g} served after {:g}",
+                                                         info.param.patience, info.param.served));
+                         });
 
 TEST_F(TimersTest, AServedCustomerScoresWhatItsClockShows) {
     sceneFlow.SetFloatVariable("patience", 10);
@@ -150,6 +156,42 @@ TEST_F(TimersTest, ACustomerSwitchedOffAndOnAgainStartsAFreshVisit) {
     EXPECT_EQ(customer.customerTime, 4);
     RunTo(11.5f);
     EXPECT_EQ(failures.count, 1) << "the first visit's clock stopped with its object";
+}
+
+// Disabling the component alone leaves its clock running: switched on again, it must restart that clock
+// rather than run a second one beside it, which would drain twice as fast and fail twice.
+TEST_F(TimersTest, ACustomerSwitchedOffAndOnByItsComponentKeepsOneClock) {
+    CustomerTimer& customer = Customer();
+    customer.GetObject().SetActive(true);
+    RunTo(2);
+    customer.SetEnabled(false);
+    sceneFlow.SetFloatVariable("patience", 6);
+    RunTo(3);
+    customer.SetEnabled(true);
+    RunTo(5);
+    EXPECT_EQ(customer.timeGone, 2.25f) << "a pass at once, then one a frame";
+    RunTo(8.75f);
+    EXPECT_EQ(failures.count, 0);
+    RunTo(9);
+    EXPECT_EQ(failures.count, 1) << "the new patience runs out";
+    RunTo(20);
+    EXPECT_EQ(failures.count, 1) << "once";
+}
+
+TEST_F(TimersTest, ALevelClockSwitchedOffAndOnByItsComponentKeepsOneClock) {
+    LevelTimer& clock = Level(10);
+    RunTo(4);
+    clock.SetEnabled(false);
+    RunTo(5);
+    clock.SetEnabled(true);
+    RunTo(7);
+    EXPECT_EQ(clock.timeGone, 2.25f) << "a pass at once, then one a frame";
+    RunTo(14.75f);
+    EXPECT_EQ(failures.count, 0);
+    EXPECT_TRUE(clock.GetObject().ActiveSelf());
+    RunTo(20);
+    EXPECT_EQ(failures.count, 1);
+    EXPECT_FALSE(clock.GetObject().ActiveSelf());
 }
 
 TEST_F(TimersTest, AFailedCustomerCostsTheLevelThirtySecondsNoticedOnTheNextPass) {

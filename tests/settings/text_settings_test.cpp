@@ -73,6 +73,29 @@ TEST_F(TextSettingsTest, EachOperationAppliesItsVariable) {
     EXPECT_TRUE(log.Lines().empty());
 }
 
+// Applied as 0, a missing or mistyped variable would make the text vanish.
+TEST_F(TextSettingsTest, AMissingOrMistypedVariableKeepsTheValueAndIsWarnedOfOnce) {
+    Load("{type: TextSettings, settingsFlow: Flow, writerTexts: [Say, Whisper], texts: [Say, Whisper]}");
+    Settings().ChangeTextSize();
+    ASSERT_EQ(Size("Say"), 30);
+    std::vector<NarrativeVariable>& variables = world.Find("Flow")->Get<NarrativeFlowchart>()->variables;
+    variables = {{"textSpeed", 45.0f}};
+    for (int i = 0; i < 2; ++i) {
+        Settings().ChangeTextSize();
+        Settings().ChangeWriterSpeed();
+    }
+    EXPECT_EQ(Size("Say"), 30);
+    EXPECT_EQ(Size("Whisper"), 30);
+    EXPECT_EQ(Speed("Say"), 60);
+    EXPECT_EQ(
+        log.Lines(LogLevel::Warning),
+        (std::vector<std::string>{
+            "TextSettings on 'Settings' keeps the current value: 'Flow' has no variable \"textSize\"",
+            "TextSettings on 'Settings' keeps the current value: \"textSpeed\" on 'Flow' holds a float, "
+            "not an int"}));
+    EXPECT_EQ(log.Lines().size(), 2u) << "the flowchart itself is not asked";
+}
+
 TEST_F(TextSettingsTest, NothingToApplyToDoesNothingAndNoFlowchartSaysSo) {
     Load("{type: TextSettings, writerTexts: [Say], spookyText: Spooky}");
     Settings().ChangeTextSize();

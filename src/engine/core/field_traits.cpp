@@ -34,7 +34,12 @@ std::string Limits::Violation(const Value& value) const {
     } else {
         return {};
     }
-    if ((!minimum || number >= *minimum) && (!maximum || number <= *maximum)) return {};
+    const bool highEnough = !minimum || (aboveMinimum ? number > *minimum : number >= *minimum);
+    if (highEnough && (!maximum || number <= *maximum)) return {};
+    if (minimum && aboveMinimum) {
+        return maximum ? fmt::format("a number above {} and at most {}", *minimum, *maximum)
+                       : fmt::format("a number above {}", *minimum);
+    }
     if (minimum && maximum) return fmt::format("a number from {} to {}", *minimum, *maximum);
     if (minimum) return fmt::format("a number of at least {}", *minimum);
     return fmt::format("a number of at most {}", *maximum);

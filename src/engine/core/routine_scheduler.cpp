@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <utility>
 
 #include "platform/component.h"
 #include "platform/world.h"
@@ -32,7 +33,7 @@ void Routine::WaitAwaiter::await_suspend(Handle handle) const noexcept {
     promise.scheduler->Suspend(promise.slot, request);
 }
 
-RoutineScheduler::RoutineScheduler(const Time& time) : time_(time) {}
+RoutineScheduler::RoutineScheduler(Time& time) : time_(time) {}
 
 RoutineScheduler::~RoutineScheduler() {
     slots_.ForEachLive([](RoutineHandle, Slot& slot) { slot.handle.destroy(); });
@@ -48,7 +49,9 @@ RoutineHandle RoutineScheduler::Start(Routine routine, Component& owner) {
     owner.firstRoutine_ = index;
     handle.promise().scheduler = this;
     handle.promise().slot = index;
+    const float stepDelta = std::exchange(time_.delta, time_.frameDelta);
     Resume(index);
+    time_.delta = stepDelta;
     return started;
 }
 

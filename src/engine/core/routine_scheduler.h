@@ -17,11 +17,13 @@ class Component;
 // frame destroyed only once it is suspended again.
 class RoutineScheduler {
   public:
-    explicit RoutineScheduler(const Time& time);
+    explicit RoutineScheduler(Time& time);
     ~RoutineScheduler();
     RoutineScheduler(const RoutineScheduler&) = delete;
     RoutineScheduler& operator=(const RoutineScheduler&) = delete;
 
+    // Runs the first step at once. It stands for this frame until its wait ends, so it sees the frame's
+    // delta also when a physics step (a trigger, a physics hook) starts it.
     RoutineHandle Start(Routine routine, Component& owner);
     void Stop(RoutineHandle handle, const Component& owner);
     // Ends every routine of the owner and forgets the owner (it may be going away).
@@ -59,7 +61,7 @@ class RoutineScheduler {
     void RequestStop(uint32_t slot);
     void ResumeTimed(std::vector<Timed>& heap, double clock);
 
-    const Time& time_;
+    Time& time_;  // the world's; a routine's first step sees the frame's delta through it
     SlotTable<Slot, RoutineTag> slots_;
     uint64_t sequence_ = 0;
     std::vector<Waiter> nextFrame_, endOfFrame_, work_;

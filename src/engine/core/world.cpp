@@ -476,7 +476,7 @@ void World::Frame(float dt) {
     time_.realDelta = dt;
     time_.realPrecise += dt;
     time_.realNow = float(time_.realPrecise);
-    time_.delta = dt * time_.timeScale;
+    time_.delta = time_.frameDelta = dt * time_.timeScale;
     time_.nowPrecise += time_.delta;
     time_.now = float(time_.nowPrecise);
     debug_.Expire();
@@ -515,8 +515,7 @@ void World::RunFirstFrames() {
 }
 
 void World::RunPhysics() {
-    const float frameDelta = time_.delta;
-    internals_->physicsClock += frameDelta;
+    internals_->physicsClock += time_.frameDelta;
     // A step is due once its whole length of scaled time has passed (with a hair of rounding).
     while (internals_->physicsClock >= double(time_.physicsStep) - kClockTolerance) {
         internals_->physicsClock -= time_.physicsStep;
@@ -524,7 +523,7 @@ void World::RunPhysics() {
         RunHooks<2>();
         ForEachService([this](WorldService& s) { s.PhysicsStep(time_.physicsStep); });
     }
-    time_.delta = frameDelta;
+    time_.delta = time_.frameDelta;
 }
 
 template <int Which>

@@ -29,7 +29,7 @@ constexpr std::array<ActionName, 8> kActions = {{
     {"key", InputTrack::Action::Key, Timing::Moment, "a key, down for one frame"},
     {"button", InputTrack::Action::Button, Timing::Moment,
      "an engine button such as Fire1, down for one frame"},
-    {"hold", InputTrack::Action::Hold, Timing::Hold, "an engine button held down for a while"},
+    {"hold", InputTrack::Action::Button, Timing::Hold, "a key or an engine button held down for a while"},
     {"move", InputTrack::Action::Move, Timing::Span,
      "movement axes [strafe, forward]; spans that overlap add up, clamped to -1..1"},
     {"look", InputTrack::Action::Look, Timing::Span, "look speed [yaw, pitch] in degrees per second"},
@@ -50,6 +50,20 @@ constexpr std::array<TimeName, 4> kTimes = {{
     {"for", "how long the button is held, in seconds"},
 }};
 enum TimeKey { kAt, kFrom, kTo, kFor };
+
+// "Fire1 or Inventory", for messages.
+std::string EngineButtonNames() {
+    std::string names;
+    for (size_t i = 0; i < kEngineButtons.size(); ++i) {
+        if (i > 0) names += i + 1 < kEngineButtons.size() ? ", " : " or ";
+        names += kEngineButtons[i];
+    }
+    return names;
+}
+
+bool IsEngineButton(std::string_view name) {
+    return std::find(kEngineButtons.begin(), kEngineButtons.end(), name) != kEngineButtons.end();
+}
 
 bool Needs(Timing timing, TimeKey t) {
     return timing == Timing::Span ? t == kFrom || t == kTo
@@ -193,24 +207,13 @@ class Parser {
 
         const YamlMark at = At(actionValue, actionKey);
         switch (action->action) {
-            case InputTrack::Action::Key: {
-                const auto key = actionValue.IsScalar() ? KeyFromName(actionValue.Scalar()) : std::nullopt;
-                if (!actionValue.IsScalar()) {
-                    Error(at, "key: expected a key name such as E, Space or Alpha1");
-                } else if (!key) {
-                    Error(at, fmt::format("key: unknown key name '{}'", actionValue.Scalar()));
-                } else {
-                    event.key = *key;
-                }
-                break;
-            }
+            case InputTrack::Action::Key:
             case InputTrack::Action::Button:
-            case InputTrack::Action::Hold:
+                ReadPress(actionValue, at, *action, event);
+                break;
             case InputTrack::Action::Click:
                 if (!actionValue.IsScalar() || actionValue.Scalar().empty()) {
-                    Error(at, action->action == InputTrack::Action::Click
-                                  ? "click: expected an object path such as Canvas/Menu/Start"
-                                  : fmt::format("{}: expected a button name such as Fire1", actionName));
+                    Error(at, "click: expected an object path such as Canvas/Menu/Start");
                 } else {
                     event.name = actionValue.Scalar();
                 }
@@ -241,6 +244,36 @@ class Parser {
         }
         if (errors_.size() != errorsBefore) return std::nullopt;
         return event;
+    }
+
+    // What a key, button or hold event presses. A hold holds a key or an engine button, whichever its
+    // name is; the event then reads as a press of that key or button with a length.
+    void ReadPress(const YamlNode& value, const YamlMark& at, const ActionName& action,
+                   InputTrack::Event& event) {
+        const bool hold = action.timing == Timing::Hold;
+        const bool keys = action.action == InputTrack::Action::Key || hold;
+        const bool buttons = action.action == InputTrack::Action::Button;
+        if (!value.IsScalar() || (buttons && value.Scalar().empty())) {
+            Error(at, hold   ? "hold: expected a key or an engine button such as LeftControl or Fire1"
+                      : keys ? "key: expected a key name such as E, Space or Alpha1"
+                             : "button: expected a button name such as Fire1");
+            return;
+        }
+        const std::string_view name = value.Scalar();
+        if (const std::optional<Key> key = keys ? KeyFromName(name) : std::nullopt) {
+            event.action = InputTrack::Action::Key;
+            event.key = *key;
+        } else if (buttons && IsEngineButton(name)) {
+            event.action = InputTrack::Action::Button;
+            event.name = name;
+        } else if (hold) {
+            Error(at, fmt::format("hold: '{}' is neither a key nor an engine button ({})", name,
+                                  EngineButtonNames()));
+        } else if (keys) {
+            Error(at, fmt::format("key: unknown key name '{}'", name));
+        } else {
+            Error(at, fmt::format("button: unknown engine button '{}' ({})", name, EngineButtonNames()));
+        }
     }
 
     std::optional<double> ReadSeconds(const YamlNode& value, const YamlNode& key) {
@@ -298,16 +331,18 @@ InputTrack InputTrack::Parse(std::string_view text, std::string fileName) {
 
 namespace {
 
-SchemaJson ActionValueSchema(InputTrack::Action action) {
-    switch (action) {
-        case InputTrack::Action::Key: {
-            std::vector<std::string> names;
-            for (size_t k = 0; k < kKeyCount; ++k)
-                names.emplace_back(KeyName(Key(k)));
+SchemaJson ActionValueSchema(const ActionName& action) {
+    std::vector<std::string> names;
+    if (action.action == InputTrack::Action::Key || action.timing == Timing::Hold) {
+        for (size_t k = 0; k < kKeyCount; ++k)
+            names.emplace_back(KeyName(Key(k)));
+    }
+    switch (action.action) {
+        case InputTrack::Action::Key:
             return SchemaJson::Object().Set("enum", SchemaJson::Strings(names));
-        }
         case InputTrack::Action::Button:
-        case InputTrack::Action::Hold:
+            names.insert(names.end(), kEngineButtons.begin(), kEngineButtons.end());
+            return SchemaJson::Object().Set("enum", SchemaJson::Strings(names));
         case InputTrack::Action::Click:
         case InputTrack::Action::Slide:
             return SchemaJson::Typed("string").Set("minLength", SchemaJson::Int(1));
@@ -334,7 +369,7 @@ SchemaJson InputTrack::Schema() {
             required.emplace_back(kTimes[t].name);
         }
         keys.Set(std::string(action.name),
-                 ActionValueSchema(action.action).Set("description", SchemaJson::String(action.description)));
+                 ActionValueSchema(action).Set("description", SchemaJson::String(action.description)));
         required.emplace_back(action.name);
         if (action.action == InputTrack::Action::Slide) {
             keys.Set("value", SchemaJson::Typed("number", "the slider's new value"));
@@ -363,9 +398,7 @@ InputTrackPlayer::InputTrackPlayer(World& world, InputTrack track, double origin
             spansEnd_ = std::max(spansEnd_, e.to);
         } else {
             moments_.push_back(i);
-            if (e.action == InputTrack::Action::Key || e.action == InputTrack::Action::Button ||
-                e.action == InputTrack::Action::Hold)
-                ++presses;
+            if (e.action == InputTrack::Action::Key || e.action == InputTrack::Action::Button) ++presses;
             if (e.action == InputTrack::Action::Click || e.action == InputTrack::Action::Slide) ++clicks;
         }
     }
@@ -420,7 +453,6 @@ void InputTrackPlayer::BeginFrame() {
                 held_.push_back(moments_[next_]);
                 break;
             case InputTrack::Action::Button:
-            case InputTrack::Action::Hold:
                 input.PressButton(e.name);
                 held_.push_back(moments_[next_]);
                 break;

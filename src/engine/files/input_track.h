@@ -7,7 +7,7 @@
 //   events:
 //     - {at: 1.5, key: E}                    # down in the frame that reaches 1.5 s, released the next
 //     - {at: 2.0, button: Fire1}             # an engine button, likewise
-//     - {at: 2.0, hold: Fire1, for: 0.5}     # a button held for a span, down at its start
+//     - {at: 2.0, hold: Fire1, for: 0.5}     # a key or an engine button held for a span, down at its start
 //     - {from: 0.0, to: 3.0, move: [0, 1]}   # movement axes (strafe, forward) over a span; 0 outside
 //     - {from: 3.0, to: 4.0, look: [30, 0]}  # look speed in degrees per second (yaw, pitch)
 //     - {at: 5.0, walkTo: [3, 0, 4]}         # walk the player to a point
@@ -37,13 +37,14 @@ namespace gw {
 class World;
 
 struct InputTrack {
-    enum class Action { Key, Button, Hold, Move, Look, WalkTo, Click, Slide };
+    // A hold is a key or button press with a length: it reads as the key or button it holds.
+    enum class Action { Key, Button, Move, Look, WalkTo, Click, Slide };
     struct Event {
         Action action = Action::Key;
         double from = 0;  // 'at' for events of one moment
         double to = 0;    // end of a hold or a span; equal to 'from' for events of one moment
         Key key = Key::A;
-        std::string name;  // button name, or the object path of a click or a drag
+        std::string name;  // engine button name, or the object path of a click or a drag
         Vec3 value{0};     // move or look in x and y; the walk target; a drag's value in x
     };
 

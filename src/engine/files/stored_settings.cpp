@@ -155,6 +155,8 @@ std::optional<std::string> ParseValues(const std::string& text, Values& values) 
 
 StoredSettings::StoredSettings(fs::path file, Log& log) : file_(std::move(file)), log_(log) {}
 
+StoredSettings::StoredSettings(Log& log) : log_(log) {}
+
 fs::path StoredSettings::DefaultPath() {
     const char* config = std::getenv("XDG_CONFIG_HOME");
     if (config && *config) return fs::path(config) / "grimwalk" / "settings.yaml";
@@ -192,6 +194,10 @@ bool StoredSettings::Save() {
         return false;
     };
 
+    if (file_.empty()) {
+        saved_ = values_;
+        return true;
+    }
     std::string text = values_.empty() ? "{}\n" : "";
     for (const auto& [key, value] : values_) {
         const std::optional<std::string> keyText = KeyText(key);
@@ -212,6 +218,10 @@ void StoredSettings::Load() {
             OneLine("settings file " + file_.string() + " is unreadable (" + reason + "); using defaults"));
     };
 
+    if (file_.empty()) {
+        values_ = saved_;
+        return;
+    }
     // A missing file is the first run: defaults, without a warning.
     std::error_code ec;
     if (fs::status(file_, ec).type() == fs::file_type::not_found) return;

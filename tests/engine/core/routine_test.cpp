@@ -127,6 +127,31 @@ TEST_F(RoutineTest, AWaitBegunInAFrameIsNotOverInThatFrame) {
     EXPECT_EQ(Step(), (Lines{"frame", "resumed@2", "end", "late"}));
 }
 
+// A first step stands for its frame until its wait ends. Started from a physics step (as a trigger starts
+// the death sequence), it steps by the frame's scaled time, while the physics hook keeps its own.
+TEST_F(RoutineTest, AFirstStepStartedInAPhysicsStepSeesTheFramesTime) {
+    struct Stepper : Component {
+        std::vector<float> deltas;  // what the routine's steps and the starting hook saw, in order
+        Routine Steps() {
+            for (int i = 0; i < 2; ++i) {
+                deltas.push_back(GetWorld().GetTime().delta);
+                co_await Wait::NextFrame();
+            }
+        }
+        void OnPhysicsStep() override {
+            if (deltas.empty()) {
+                StartRoutine(Steps());
+                deltas.push_back(GetWorld().GetTime().delta);
+            }
+        }
+    };
+    Stepper& stepper = object.AddComponent<Stepper>();
+    world.SetTimeScale(0.5f);
+    world.Frame(kDt);  // two physics steps of 0.02 s in 0.05 s of scaled time
+    world.Frame(0.08f);
+    EXPECT_EQ(stepper.deltas, (std::vector<float>{0.05f, 0.02f, 0.04f}));
+}
+
 TEST_F(RoutineTest, ScaledWaitNeverEndsWhileTimeIsStoppedButRealWaitDoes) {
     world.SetTimeScale(0);
     runner.StartRoutine(runner.Waits(Wait::Seconds(0.1f), 1));

@@ -1,5 +1,7 @@
+#include <fmt/format.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <optional>
@@ -8,6 +10,7 @@
 
 #include "engine/files/input_track.h"
 #include "platform/world.h"
+#include "support/case_name.h"
 
 namespace gw {
 namespace {
@@ -109,7 +112,13 @@ INSTANTIATE_TEST_SUITE_P(
                   std::nullopt, "Fire1", "DHH..."},
         PressCase{"PressDuringAHold",
                   "events: [{at: 0.25, hold: Fire1, for: 0.75}, {at: 0.5, button: Fire1}]", std::nullopt,
-                  "Fire1", "DHH..."}),
+                  "Fire1", "DHH..."},
+        // A hold names a key or a button: the crouch key is held, not a button of that name.
+        PressCase{"HoldAKey", "events: [{at: 0.5, hold: LeftControl, for: 0.5}]", Key::LeftControl, "",
+                  ".DH..."},
+        PressCase{"KeyPressDuringAKeyHold",
+                  "events: [{at: 0.25, hold: LeftControl, for: 0.75}, {at: 0.5, key: LeftControl}]",
+                  Key::LeftControl, "", "DHH..."}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(InputTrackPlayerTest, AtSixtyFramesASecondAPressLandsInExactlyOneFrame) {
@@ -184,7 +193,10 @@ TEST_P(InputTrackSpanTest, SpansAddUpToValueTimesDuration) {
     EXPECT_TRUE(player.Finished());
 }
 
-INSTANTIATE_TEST_SUITE_P(, InputTrackSpanTest, testing::Values(1.0f / 60, 1.0f / 30, 0.3f, 0.7f));
+INSTANTIATE_TEST_SUITE_P(, InputTrackSpanTest, testing::Values(1.0f / 60, 1.0f / 30, 0.3f, 0.7f),
+                         [](const auto& info) {
+                             return CaseName(fmt::format("frames of {:.3g}ms", info.param * 1000));
+                         });
 
 TEST(InputTrackPlayerTest, WalkTargetsAndClicksFireOnceInFileOrder) {
     World world;
@@ -227,53 +239,70 @@ TEST_P(InputTrackErrorTest, ReportsWhereAndWhat) {
     EXPECT_EQ(ErrorOf(GetParam().yaml), GetParam().error);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    , InputTrackErrorTest,
-    testing::Values(
-        ErrorCase{"", "t.yaml:1:1: an input track must be a mapping with an 'events' list"},
-        ErrorCase{"- {at: 1, key: E}", "t.yaml:1:1: an input track must be a mapping with an 'events' list"},
-        ErrorCase{"events: [\n  {at: 1, key: E\n",
-                  "t.yaml:3:1: did not find expected ',' or '}' (while parsing a flow mapping at 2:3)"},
-        ErrorCase{"{}", "t.yaml:1:1: missing 'events' list"},
-        ErrorCase{"events: {at: 1}", "t.yaml:1:9: events: expected a list of events"},
-        ErrorCase{"events:", "t.yaml:1:1: events: expected a list of events"},
-        ErrorCase{"events: [E]", "t.yaml:1:10: an event must be a mapping such as {at: 1.5, key: E}"},
-        ErrorCase{"events: [{at: 1, key: E, shift: true}]", "t.yaml:1:26: unknown key 'shift' in an event"},
-        ErrorCase{"events: [{at: 1, key: Enter}]", "t.yaml:1:23: key: unknown key name 'Enter'"},
-        ErrorCase{"events: [{at: 1, key: [E]}]",
-                  "t.yaml:1:23: key: expected a key name such as E, Space or Alpha1"},
-        ErrorCase{"events: [{key: E}]", "t.yaml:1:10: missing 'at' for a 'key' event"},
-        ErrorCase{"events: [{at: 1, hold: Fire1}]", "t.yaml:1:10: missing 'for' for a 'hold' event"},
-        ErrorCase{"events: [{to: 1, look: [1, 0]}]", "t.yaml:1:10: missing 'from' for a 'look' event"},
-        ErrorCase{"events: [{at: -1, key: E}]", "t.yaml:1:15: at: expected 0 or more seconds, got -1"},
-        ErrorCase{"events: [{at: soon, key: E}]", "t.yaml:1:15: at: expected seconds, got 'soon'"},
-        ErrorCase{"events: [{at: 1, hold: Fire1, for: -0.5}]",
-                  "t.yaml:1:36: for: expected 0 or more seconds, got -0.5"},
-        ErrorCase{"events: [{from: 3, to: 2, move: [0, 1]}]",
-                  "t.yaml:1:24: to: the span ends before it starts (from 3, to 2)"},
-        ErrorCase{"events: [{at: 5, walkTo: [3, 4]}]",
-                  "t.yaml:1:26: walkTo: expected a list of 3 numbers [x, y, z]"},
-        ErrorCase{"events: [{from: 0, to: 1, look: [1, x]}]",
-                  "t.yaml:1:37: look: expected a list of 2 numbers [x, y]"},
-        ErrorCase{
-            "events: [{at: 1}]",
-            "t.yaml:1:10: an event needs one action: key, button, hold, move, look, walkTo, click or slide"},
-        ErrorCase{"events: [{at: 1, key: E, click: A/B}]",
-                  "t.yaml:1:26: an event has one action, not both 'key' and 'click'"},
-        ErrorCase{"events: [{at: 1, key: E, for: 2}]", "t.yaml:1:26: 'for' does not apply to a 'key' event"},
-        ErrorCase{"events: [{at: 1, at: 2, key: E}]", "t.yaml:1:18: duplicate key 'at' (first at 1:11)"},
-        ErrorCase{"events: [{at: 1, key: E, key: F}]", "t.yaml:1:26: duplicate key 'key' (first at 1:18)"},
-        ErrorCase{"events: [{at: 1, key: E}]\nevents: []",
-                  "t.yaml:2:1: duplicate key 'events' (first at 1:1)"},
-        ErrorCase{"events: [{at: 1, click: ''}]",
-                  "t.yaml:1:25: click: expected an object path such as Canvas/Menu/Start"},
-        ErrorCase{"events: [{at: 1, slide: A/B}]", "t.yaml:1:10: missing 'value' for a 'slide' event"},
-        ErrorCase{"events: [{at: 1, slide: A/B, value: high}]", "t.yaml:1:37: value: expected a number"},
-        ErrorCase{"events: [{at: 1, slide: A/B, value: .nan}]", "t.yaml:1:37: value: expected a number"},
-        ErrorCase{"events: [{at: 1, slide: [A], value: 1}]",
-                  "t.yaml:1:25: slide: expected an object path such as Canvas/Settings/Brightness"},
-        ErrorCase{"events: [{at: 1, click: A/B, value: 1}]",
-                  "t.yaml:1:30: 'value' does not apply to a 'click' event"}));
+const ErrorCase kErrorCases[] = {
+    ErrorCase{"", "t.yaml:1:1: an input track must be a mapping with an 'events' list"},
+    ErrorCase{"- {at: 1, key: E}", "t.yaml:1:1: an input track must be a mapping with an 'events' list"},
+    ErrorCase{"events: [\n  {at: 1, key: E\n",
+              "t.yaml:3:1: did not find expected ',' or '}' (while parsing a flow mapping at 2:3)"},
+    ErrorCase{"{}", "t.yaml:1:1: missing 'events' list"},
+    ErrorCase{"events: {at: 1}", "t.yaml:1:9: events: expected a list of events"},
+    ErrorCase{"events:", "t.yaml:1:1: events: expected a list of events"},
+    ErrorCase{"events: [E]", "t.yaml:1:10: an event must be a mapping such as {at: 1.5, key: E}"},
+    ErrorCase{"events: [{at: 1, key: E, shift: true}]", "t.yaml:1:26: unknown key 'shift' in an event"},
+    ErrorCase{"events: [{at: 1, key: Enter}]", "t.yaml:1:23: key: unknown key name 'Enter'"},
+    ErrorCase{"events: [{at: 1, key: [E]}]",
+              "t.yaml:1:23: key: expected a key name such as E, Space or Alpha1"},
+    ErrorCase{"events: [{key: E}]", "t.yaml:1:10: missing 'at' for a 'key' event"},
+    ErrorCase{"events: [{at: 1, hold: Fire1}]", "t.yaml:1:10: missing 'for' for a 'hold' event"},
+    ErrorCase{"events: [{to: 1, look: [1, 0]}]", "t.yaml:1:10: missing 'from' for a 'look' event"},
+    ErrorCase{"events: [{at: -1, key: E}]", "t.yaml:1:15: at: expected 0 or more seconds, got -1"},
+    ErrorCase{"events: [{at: soon, key: E}]", "t.yaml:1:15: at: expected seconds, got 'soon'"},
+    ErrorCase{"events: [{at: 1, hold: Fire1, for: -0.5}]",
+              "t.yaml:1:36: for: expected 0 or more seconds, got -0.5"},
+    ErrorCase{"events: [{from: 3, to: 2, move: [0, 1]}]",
+              "t.yaml:1:24: to: the span ends before it starts (from 3, to 2)"},
+    ErrorCase{"events: [{at: 5, walkTo: [3, 4]}]",
+              "t.yaml:1:26: walkTo: expected a list of 3 numbers [x, y, z]"},
+    ErrorCase{"events: [{from: 0, to: 1, look: [1, x]}]",
+              "t.yaml:1:37: look: expected a list of 2 numbers [x, y]"},
+    ErrorCase{
+        "events: [{at: 1}]",
+        "t.yaml:1:10: an event needs one action: key, button, hold, move, look, walkTo, click or slide"},
+    ErrorCase{"events: [{at: 1, key: E, click: A/B}]",
+              "t.yaml:1:26: an event has one action, not both 'key' and 'click'"},
+    ErrorCase{"events: [{at: 1, key: E, for: 2}]", "t.yaml:1:26: 'for' does not apply to a 'key' event"},
+    ErrorCase{"events: [{at: 1, at: 2, key: E}]", "t.yaml:1:18: duplicate key 'at' (first at 1:11)"},
+    ErrorCase{"events: [{at: 1, key: E, key: F}]", "t.yaml:1:26: duplicate key 'key' (first at 1:18)"},
+    ErrorCase{"events: [{at: 1, key: E}]\nevents: []", "t.yaml:2:1: duplicate key 'events' (first at 1:1)"},
+    ErrorCase{"events: [{at: 1, hold: LeftCtrl, for: 1}]",
+              "t.yaml:1:24: hold: 'LeftCtrl' is neither a key nor an engine button (Fire1 or Inventory)"},
+    ErrorCase{"events: [{at: 1, hold: [Fire1], for: 1}]",
+              "t.yaml:1:24: hold: expected a key or an engine button such as LeftControl or Fire1"},
+    ErrorCase{"events: [{at: 1, button: E}]",
+              "t.yaml:1:26: button: unknown engine button 'E' (Fire1 or Inventory)"},
+    ErrorCase{"events: [{at: 1, click: ''}]",
+              "t.yaml:1:25: click: expected an object path such as Canvas/Menu/Start"},
+    ErrorCase{"events: [{at: 1, slide: A/B}]", "t.yaml:1:10: missing 'value' for a 'slide' event"},
+    ErrorCase{"events: [{at: 1, slide: A/B, value: high}]", "t.yaml:1:37: value: expected a number"},
+    ErrorCase{"events: [{at: 1, slide: A/B, value: .nan}]", "t.yaml:1:37: value: expected a number"},
+    ErrorCase{"events: [{at: 1, slide: [A], value: 1}]",
+              "t.yaml:1:25: slide: expected an object path such as Canvas/Settings/Brightness"},
+    ErrorCase{"events: [{at: 1, click: A/B, value: 1}]",
+              "t.yaml:1:30: 'value' does not apply to a 'click' event"}};
+
+// Named after its message; a message that two cases share is told apart by its count.
+std::string ErrorCaseName(const testing::TestParamInfo<ErrorCase>& info) {
+    const auto named = [](const ErrorCase& c) {
+        const std::string_view error = c.error;
+        return CaseName(error.substr(error.find(": ") + 2));  // after FILE:LINE:COL
+    };
+    const std::string name = named(info.param);
+    const auto same = std::count_if(std::begin(kErrorCases), std::begin(kErrorCases) + info.index,
+                                    [&](const ErrorCase& c) { return named(c) == name; });
+    return same == 0 ? name : name + "_" + std::to_string(same + 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(, InputTrackErrorTest, testing::ValuesIn(kErrorCases), ErrorCaseName);
 
 TEST(InputTrackTest, ReportsEveryErrorOfAFileTogether) {
     const char* yaml = R"(events:

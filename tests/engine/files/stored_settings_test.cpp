@@ -13,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include "support/scoped_env.h"
 #include "support/temp_folder.h"
 
 namespace gw {
@@ -97,6 +98,24 @@ TEST_F(StoredSettingsTest, AwkwardKeysSurviveARestart) {
     restarted.Load();
     for (size_t i = 0; i < std::size(keys); ++i)
         EXPECT_EQ(restarted.GetInt(keys[i], -1), int(i)) << "key [" << keys[i] << "]";
+    EXPECT_TRUE(capture_.Lines().empty());
+}
+
+// A headless run's settings: saved and loaded again as a file would be, with nothing written anywhere.
+TEST_F(StoredSettingsTest, SettingsInMemoryKeepWhatWasSavedAndTouchNoFile) {
+    const ScopedEnv xdg("XDG_CONFIG_HOME", folder_.c_str());
+    const ScopedEnv home("HOME", folder_.c_str());
+    StoredSettings settings(log_);
+    settings.Load();
+    EXPECT_FALSE(settings.HasKey("fullscreen"));
+    settings.SetInt("fullscreen", 0);
+    EXPECT_TRUE(settings.Save());
+    settings.SetInt("screen res index", 4);  // never saved
+    settings.Load();
+    EXPECT_EQ(settings.GetInt("fullscreen", 1), 0);
+    EXPECT_FALSE(settings.HasKey("screen res index"));
+    EXPECT_TRUE(settings.File().empty());
+    EXPECT_TRUE(FolderEntries(folder_).empty());
     EXPECT_TRUE(capture_.Lines().empty());
 }
 
@@ -240,30 +259,6 @@ TEST_F(StoredSettingsTest, FailedSaveWarnsOnceAndKeepsWhatWasThere) {
     EXPECT_EQ(ReadFileBytes(folder_ / "plain"), "keep me");
     EXPECT_EQ(FolderEntries(folder_), (std::vector<std::string>{"plain", "settings.yaml"}));
 }
-
-// Sets or unsets a variable for one scope and puts the old value back.
-class ScopedEnv {
-  public:
-    ScopedEnv(const char* name, const char* value) : name_(name) {
-        if (const char* old = std::getenv(name)) old_ = old;
-        if (value)
-            setenv(name, value, 1);
-        else
-            unsetenv(name);
-    }
-    ~ScopedEnv() {
-        if (old_)
-            setenv(name_, old_->c_str(), 1);
-        else
-            unsetenv(name_);
-    }
-    ScopedEnv(const ScopedEnv&) = delete;
-    ScopedEnv& operator=(const ScopedEnv&) = delete;
-
-  private:
-    const char* name_;
-    std::optional<std::string> old_;
-};
 
 TEST(StoredSettingsDefaultPath, PrefersXdgConfigHomeThenHome) {
     struct Case {
