@@ -12,6 +12,7 @@
 
 #include "app/check_command.h"
 #include "app/map_command.h"
+#include "app/out_of_memory.h"
 #include "app/schema.h"
 #include "app/sim_command.h"
 #include "app/type_catalog.h"
@@ -163,6 +164,7 @@ int Run(int argc, char** argv) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    gw::EndProgramWhenOutOfMemory();
     try {
         return Finished(Run(argc, argv));
     } catch (const std::bad_alloc&) {

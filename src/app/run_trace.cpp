@@ -1,13 +1,17 @@
 #include "app/run_trace.h"
 
+#include <unistd.h>
+
 #include <fmt/format.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
-#include <fstream>
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <set>
+#include <streambuf>
+#include <system_error>
 #include <utility>
 
 #include "engine/files/regular_file.h"
@@ -214,11 +218,39 @@ class PartReader {
     bool awaitingScene_ = false;
 };
 
+// Past this a line is no record the recorder writes (a frame of as many objects as a world may hold is
+// well under it), and holding it whole would cost memory without end on a file with no line breaks.
+constexpr size_t kMaxLineBytes = size_t(64) << 20;
+
+// The next line, without its break, into `line`; false at the end of the input. A line longer than the
+// bound stops there with `tooLong` set.
+bool NextLine(std::istream& in, std::string& line, bool& tooLong) {
+    line.clear();
+    tooLong = false;
+    std::streambuf& buffer = *in.rdbuf();
+    for (;;) {
+        const std::streambuf::int_type c = buffer.sbumpc();
+        if (std::streambuf::traits_type::eq_int_type(c, std::streambuf::traits_type::eof()))
+            return !line.empty();
+        if (c == '\n') return true;
+        if (line.size() == kMaxLineBytes) {
+            tooLong = true;
+            return true;
+        }
+        line.push_back(std::streambuf::traits_type::to_char_type(c));
+    }
+}
+
 template <typename Reader>
 bool ParseLines(std::istream& in, const std::string& name, Reader read, std::string& error) {
     int number = 0;
-    for (std::string line; std::getline(in, line);) {
+    bool tooLong = false;
+    for (std::string line; NextLine(in, line, tooLong);) {
         ++number;
+        if (tooLong) {
+            error = fmt::format("{}:{}: the line is longer than {} bytes", name, number, kMaxLineBytes);
+            return false;
+        }
         if (!line.empty() && line.back() == '\r') line.pop_back();
         if (line.find_first_not_of(" \t") == std::string::npos) continue;
         const Json record = Json::parse(line, nullptr, false);
@@ -242,15 +274,48 @@ bool ParseLines(std::istream& in, const std::string& name, Reader read, std::str
     return true;
 }
 
-// The file open for reading, or false with the reason in error.
-bool OpenTrace(const std::filesystem::path& file, std::ifstream& in, std::string& error) {
-    in.open(file);
-    std::error_code ignored;
-    if (in && !std::filesystem::is_directory(file, ignored)) return true;
-    // Asked again only to say why, as the other readers of files say it.
-    const std::optional<std::string> why = RegularFile().Open(file);
-    error = fmt::format("{}: cannot read the file: {}", file.string(), why.value_or("it cannot be opened"));
-    return false;
+// Reads an open file through a stream. A failed read ends the input and is kept to be told.
+class DescriptorBuffer : public std::streambuf {
+  public:
+    explicit DescriptorBuffer(int fd) : fd_(fd) {}
+    int Failure() const { return failure_; }
+
+  protected:
+    int_type underflow() override {
+        ssize_t n = 0;
+        do {
+            n = ::read(fd_, buffer_, sizeof buffer_);
+        } while (n < 0 && errno == EINTR);
+        if (n < 0) failure_ = errno;
+        if (n <= 0) return traits_type::eof();
+        setg(buffer_, buffer_, buffer_ + n);
+        return traits_type::to_int_type(buffer_[0]);
+    }
+
+  private:
+    int fd_;
+    int failure_ = 0;
+    char buffer_[65536];
+};
+
+// Parses a trace file with `parse`; only a regular file is opened, so a FIFO or a device is refused
+// rather than waited on or read without end.
+template <typename Parse>
+bool ReadTraceFile(const std::filesystem::path& file, Parse parse, std::string& error) {
+    RegularFile opened;
+    if (const std::optional<std::string> why = opened.Open(file)) {
+        error = fmt::format("{}: cannot read the file: {}", file.string(), *why);
+        return false;
+    }
+    DescriptorBuffer buffer(opened.Descriptor());
+    std::istream in(&buffer);
+    if (!parse(in)) return false;
+    if (buffer.Failure() != 0) {
+        error = fmt::format("{}: cannot read the file: {}", file.string(),
+                            std::error_code(buffer.Failure(), std::generic_category()).message());
+        return false;
+    }
+    return true;
 }
 
 }  // namespace
@@ -266,8 +331,8 @@ bool ParseRunTrace(std::istream& in, const std::string& name, RunTrace& trace, s
 }
 
 bool ReadRunTrace(const std::filesystem::path& file, RunTrace& trace, std::string& error) {
-    std::ifstream in;
-    return OpenTrace(file, in, error) && ParseRunTrace(in, file.string(), trace, error);
+    return ReadTraceFile(
+        file, [&](std::istream& in) { return ParseRunTrace(in, file.string(), trace, error); }, error);
 }
 
 bool ParseRunTraceParts(std::istream& in, const std::string& name, std::vector<RunTrace>& parts,
@@ -282,8 +347,8 @@ bool ParseRunTraceParts(std::istream& in, const std::string& name, std::vector<R
 }
 
 bool ReadRunTraceParts(const std::filesystem::path& file, std::vector<RunTrace>& parts, std::string& error) {
-    std::ifstream in;
-    return OpenTrace(file, in, error) && ParseRunTraceParts(in, file.string(), parts, error);
+    return ReadTraceFile(
+        file, [&](std::istream& in) { return ParseRunTraceParts(in, file.string(), parts, error); }, error);
 }
 
 }  // namespace gw

@@ -35,6 +35,7 @@
 #include "engine/files/game_config.h"
 #include "engine/files/input_track.h"
 #include "engine/files/load_error.h"
+#include "engine/files/scene_loader.h"
 #include "engine/navigation/detour_navigation.h"
 #include "engine/physics/bullet_physics.h"
 #include "engine/trace/trace_writer.h"
@@ -191,6 +192,25 @@ void PrintErrors(const LoadError& e, std::ostream& err) {
         err << line << '\n';
 }
 
+// The first scene loaded into a world of its own, as check loads it: a driver that opens a window has
+// its file's errors told before it looks for one. False when it does not load, its lines said.
+bool FirstSceneLoads(const SimOptions& options, const GameConfig& game, std::ostream& err) {
+    try {
+        World world;
+        if (options.registerTypes) options.registerTypes(world.Types());
+        world.AddService(std::make_unique<BulletPhysics>(world));  // colliders get their shapes
+        SceneLoader(world, game).LoadFile(game.SceneFile(*game.BuildIndex(options.scene)), 0);
+        return true;
+    } catch (const LoadError& e) {
+        PrintErrors(e, err);
+    } catch (const std::bad_alloc&) {
+        throw;  // the program's own failure, not the scene's
+    } catch (const std::exception& e) {
+        err << fmt::format("grimwalk: {}: {}\n", options.scene, e.what());
+    }
+    return false;
+}
+
 // Plays the scene into the given trace and log (either may be null): 0 when the run ends, 1 when it
 // breaks off, 2 when the scene does not load. A run that ends without its level's navigation mesh or
 // its next scene played something else: that sets levelFailed. The world is gone when this returns,
@@ -329,6 +349,14 @@ int RunSim(const SimOptions& given, std::ostream& out, std::ostream& err) {
         err << *bad << '\n';
         return 2;
     }
+    // Threads past the cores only take turns on them, spinning while they wait; the run is the same on
+    // any count, so the pool stops at the cores.
+    if (const int cores = WorkerPool::MachineThreads(); options.threads > cores) {
+        err << fmt::format(
+            "grimwalk: --threads {} is more than the cores this run may use ({}): it works on {}\n",
+            options.threads, cores, cores);
+        options.threads = cores;
+    }
     std::optional<GameConfig> game;
     try {
         game = GameConfig::Load(options.game);
@@ -373,6 +401,7 @@ int RunSim(const SimOptions& given, std::ostream& out, std::ostream& err) {
         err << refused;
         return 2;
     }
+    if (options.driver != nullptr && !FirstSceneLoads(options, *game, err)) return 2;
 
     // The trace goes to its file, or to a scratch file when only the map is drawn from it.
     std::string reason;

@@ -2,6 +2,7 @@
 
 #include <fmt/format.h>
 
+#include "platform/copy_limit.h"
 #include "platform/log.h"
 #include "platform/scene_object.h"
 #include "platform/world.h"
@@ -25,18 +26,22 @@ void RotarySpawner::OnFirstFrame() {
             "{} RotarySpawner cannot copy {}, which holds the spawner itself.", Name(), original->Name()));
         return;
     }
-    Spawn(FrontPoint(), "front thing");
+    if (!Spawn(FrontPoint(), "front thing")) return;
     // A step of 0 or less would never reach the maximum angle.
     if (incrementAngle > 0) {
         const int perSide = CopiesPerSide();
-        for (int i = 1; i <= perSide; ++i)
-            Spawn(RotatePointAroundPivot(FrontPoint(), GetTransform().Position(),
-                                         {0, -incrementAngle * float(i), 0}),
-                  "left thing " + std::to_string(i));
-        for (int i = 1; i <= perSide; ++i)
-            Spawn(RotatePointAroundPivot(FrontPoint(), GetTransform().Position(),
-                                         {0, incrementAngle * float(i), 0}),
-                  "right thing " + std::to_string(i));
+        for (int i = 1; i <= perSide; ++i) {
+            if (!Spawn(RotatePointAroundPivot(FrontPoint(), GetTransform().Position(),
+                                              {0, -incrementAngle * float(i), 0}),
+                       "left thing " + std::to_string(i)))
+                return;
+        }
+        for (int i = 1; i <= perSide; ++i) {
+            if (!Spawn(RotatePointAroundPivot(FrontPoint(), GetTransform().Position(),
+                                              {0, incrementAngle * float(i), 0}),
+                       "right thing " + std::to_string(i)))
+                return;
+        }
     } else {
         GetWorld().GetLog().Warning(fmt::format(
             "{} RotarySpawner has an incrementAngle of {:g}, which must be above 0: no copies to the sides.",
@@ -65,12 +70,14 @@ Vec3 RotarySpawner::FrontPoint() const {
     return GetTransform().Position() + GetTransform().Forward() * distance;
 }
 
-void RotarySpawner::Spawn(Vec3 position, std::string name) {
+bool RotarySpawner::Spawn(Vec3 position, std::string name) {
     const Transform* original = thing.Get();
-    if (original == nullptr) return;
+    if (original == nullptr) return false;
+    if (!CopyLimit::Allows(GetWorld(), original->GetObject(), Name() + " RotarySpawner")) return false;
     SceneObject& copy = GetWorld().Instantiate(original->GetObject(), &GetTransform());
     copy.SetName(std::move(name));
     copy.GetTransform().SetPosition(position);
+    return true;
 }
 
 Vec3 RotarySpawner::RotatePointAroundPivot(Vec3 point, Vec3 pivot, Vec3 angles) {

@@ -30,8 +30,8 @@ class RotarySpawner : public Component {
     // A full circle at one degree a step: beyond that a typo in the angles would fill the memory.
     static constexpr int kMaxCopiesPerSide = 360;
 
-    int CopiesPerSide() const;  // one warning when capped
-    void Spawn(Vec3 position, std::string name);
+    int CopiesPerSide() const;                    // one warning when capped
+    bool Spawn(Vec3 position, std::string name);  // false when no copy could be made
     static Vec3 RotatePointAroundPivot(Vec3 point, Vec3 pivot, Vec3 angles);
     Vec3 FrontPoint() const;
 };

@@ -22,7 +22,7 @@ class Sprite {
     // A value that is not above 0 is taken as kDefaultPixelsPerUnit.
     float PixelsPerUnit() const { return pixelsPerUnit_; }
     // Rows from the top, four bytes a pixel: red, green, blue and straight (not premultiplied) alpha.
-    std::span<const uint8_t> Pixels() const { return pixels_; }
+    std::span<const uint8_t> Pixels() const { return *pixels_; }
     Color PixelAt(int x, int y) const;  // (0, 0) is the top left; outside the picture, transparent
 
     // A PNG file of at most kMaxSide pixels a side. nullptr and a one-line reason in `error` when the
@@ -32,18 +32,21 @@ class Sprite {
     // Every pixel the colour, clamped to 0..1; sides are clamped to 1..kMaxSide.
     static std::shared_ptr<const Sprite> Swatch(std::string name, Color color, int width, int height,
                                                 float pixelsPerUnit);
+    // The same pixels, not copied, under another name and scale.
+    std::shared_ptr<const Sprite> Sharing(std::string name, float pixelsPerUnit) const;
 
     static constexpr int kMaxSide = 4096;
     static constexpr float kDefaultPixelsPerUnit = 100;
 
   private:
-    Sprite(std::string name, int width, int height, float pixelsPerUnit, std::vector<uint8_t> pixels);
+    Sprite(std::string name, int width, int height, float pixelsPerUnit,
+           std::shared_ptr<const std::vector<uint8_t>> pixels);
 
     std::string name_;
     int width_;
     int height_;
     float pixelsPerUnit_;
-    std::vector<uint8_t> pixels_;
+    std::shared_ptr<const std::vector<uint8_t>> pixels_;
 };
 
 }  // namespace gw

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <utility>
 
 #include "platform/ad_bridge.h"
 #include "platform/math.h"
@@ -23,9 +24,12 @@ Ref<LoadSceneManager> LoadSceneManager::Instance(const World& world) {
 }
 
 void LoadSceneManager::OnCreate() {
-    // A duplicate removes the component only, since its object may hold other things, and still
-    // sets itself up until then.
-    if (!GetWorld().Instances().Claim<LoadSceneManager>(*this)) GetWorld().Destroy(*this);
+    // A duplicate comes with every return to the scene that holds the loader: it goes with its
+    // object and loading screen, or each return would keep one more of them across loads.
+    if (!GetWorld().Instances().Claim<LoadSceneManager>(*this)) {
+        GetWorld().Destroy(GetObject());
+        return;
+    }
     loadingScreenGroup = GetInChildren<UIGroup>(true);  // a screen kept switched off counts too
     if (!loadingScreenGroup) {
         GetWorld().GetLog().Error("There is no Canvas Group in the children of " + Name() + "! " + Name() +
@@ -66,6 +70,16 @@ Routine LoadSceneManager::FadeLoadingScreen(bool fadeIn) {
 void LoadSceneManager::LoadScene(std::string sceneName, LoadMode loadMode) {
     Scenes* scenes = GetWorld().GetService<Scenes>();
     if (scenes == nullptr) return;
+    // A load started now would record the scene still on its way in or out as the one to unload,
+    // and scenes that load each other would pile up: the request waits for the running load.
+    if (loadInProgress) {
+        if (waitingRequest) {
+            GetWorld().GetLog().Warning("LoadSceneManager: the waiting load of '" +
+                                        waitingRequest->sceneName + "' gives way to '" + sceneName + "'");
+        }
+        waitingRequest = Request{std::move(sceneName), loadMode};
+        return;
+    }
     // The active copy's handle, not its build index: a scene reloaded through the loader is briefly
     // there twice, and only the old copy goes.
     previousScene = scenes->ActiveSceneHandle();
@@ -82,6 +96,7 @@ void LoadSceneManager::LoadScene(std::string sceneName, LoadMode loadMode) {
             return;
     }
     loadingOperation = scenes->LoadSceneAsync(sceneName);
+    loadInProgress = true;
     StartRoutine(UnloadPreviousScene());
 }
 
@@ -92,8 +107,14 @@ Routine LoadSceneManager::UnloadPreviousScene() {
     // The previous scene stays when the new one did not come: the player keeps a scene to stand in.
     const bool arrived = loadingOperation && !loadingOperation->Failed();
     Scenes* scenes = GetWorld().GetService<Scenes>();
-    if (arrived && scenes != nullptr) scenes->UnloadSceneAsync(previousScene);
+    if (arrived && scenes != nullptr) unloadOperation = scenes->UnloadSceneAsync(previousScene);
     SetLoadingScreen(false, true, false);
+    while (unloadOperation && !unloadOperation->IsDone())
+        co_await Wait::NextFrame();
+    unloadOperation.reset();
+    loadInProgress = false;
+    if (std::optional<Request> request = std::exchange(waitingRequest, std::nullopt))
+        LoadScene(std::move(request->sceneName), request->loadMode);
 }
 
 void LoadSceneManager::ShowPause() {

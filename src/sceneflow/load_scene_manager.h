@@ -2,6 +2,7 @@
 
 #include <array>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -45,6 +46,13 @@ class LoadSceneManager : public Component {
 
     int previousScene = 0;  // handle of the scene copy that was active when the last load began
     std::shared_ptr<const SceneOperation> loadingOperation;
+    std::shared_ptr<const SceneOperation> unloadOperation;  // the previous scene's, until it is gone
+    bool loadInProgress = false;  // from an additive load's start until its previous scene is gone
+    struct Request {
+        std::string sceneName;
+        LoadMode loadMode;
+    };
+    std::optional<Request> waitingRequest;  // the latest request made during a load
     RoutineHandle currentLoadingScreenFade;
     Ref<UIGroup> loadingScreenGroup;
 };

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <sstream>
 #include <string>
@@ -310,16 +311,18 @@ TEST(RunTraceTest, ABadLineIsReportedWithItsNumber) {
         {R"({"type":"activity","t":1,"activity":"calm"})", "t.jsonl:2: activity record: 'npc' is missing"},
         {R"({"type":"line","from":[0,0,0],"to":[1,0,0],"color":[1,0]})",
          "t.jsonl:2: line record: 'color' must be 3 or 4 numbers"},
-        {R"({"type":"event","kind":"call","position":[1e30,0,0]})",
+        {R"({"type":"event","kind":"call","position":[1e39,0,0]})",
          "t.jsonl:2: event record: 'position' is out of range"},
         {R"({"type":"scene","geometry":{"name":"House"}})",
          "t.jsonl:2: scene record: 'geometry' must be a list"},
         {R"({"type":"end","frames":1e300})", "t.jsonl:2: end record: 'frames' is out of range"},
-        {R"({"type":"log","t":1e30,"text":"x"})", "t.jsonl:2: log record: 't' is out of range"},
+        {R"({"type":"log","t":1e39,"text":"x"})", "t.jsonl:2: log record: 't' is out of range"},
         {R"({"type":"log","text":["x"]})", "t.jsonl:2: log record: 'text' must be a string"},
+        // Held whole it would grow without end on a file with no line breaks.
+        {std::string((size_t(64) << 20) + 1, ' '), "t.jsonl:2: the line is longer than 67108864 bytes"},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.line);
+        SCOPED_TRACE(c.line.substr(0, 80));
         RunTrace trace;
         std::string error;
         EXPECT_FALSE(Parse(good + c.line + "\n" + good, trace, error));
@@ -327,14 +330,19 @@ TEST(RunTraceTest, ABadLineIsReportedWithItsNumber) {
     }
 }
 
+// A FIFO would wait for a writer for ever and a device may never end: only regular files are read.
 TEST(RunTraceTest, FilesThatAreNoTraces) {
     TempFolder folder;
     const std::string empty = folder.Write("empty.jsonl", "");
     const std::string absent = (folder.Path() / "absent.jsonl").string();
+    const std::string fifo = (folder.Path() / "fifo.jsonl").string();
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
     const std::pair<std::string, std::string> cases[] = {
         {empty, empty + ": the trace is empty"},
         {absent, absent + ": cannot read the file: it does not exist"},
         {folder.Path().string(), folder.Path().string() + ": cannot read the file: it is a folder"},
+        {fifo, fifo + ": cannot read the file: it is not a regular file"},
+        {"/dev/zero", "/dev/zero: cannot read the file: it is not a regular file"},
     };
     for (const auto& [file, expected] : cases) {
         RunTrace trace;

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/copy_limit.h"
 #include "platform/world.h"
 
 namespace gw {
@@ -96,6 +97,30 @@ TEST(RotarySpawnerCapTest, ATemplateHoldingTheSpawnerIsNotCopied) {
     EXPECT_EQ(
         log.Lines(LogLevel::Warning),
         std::vector<std::string>{"Ring RotarySpawner cannot copy Ring, which holds the spawner itself."});
+}
+
+// Spawners inside the copies of a spawner multiply: 721 copies, each laying out 721 of its own, pass any
+// bound one spawner keeps. The world stops them all at one limit, with one warning.
+TEST(RotarySpawnerCapTest, ChainedSpawnersStopAtTheWorldsCopyLimit) {
+    World world;
+    LogCapture log(world.GetLog());
+    SceneObject& leaf = world.CreateObject("Leaf");
+    SceneObject& branch = world.CreateObject("Branch");
+    SceneObject& tree = world.CreateObject("Tree");
+    for (auto [spawner, thing] : {std::pair{&branch, &leaf}, std::pair{&tree, &branch}}) {
+        RotarySpawner& s = spawner->AddComponent<RotarySpawner>();
+        s.thing = thing->GetTransform();
+        s.incrementAngle = 0.5f;  // 360 a side: the most one spawner makes
+        s.maxAngle = 180;
+    }
+    for (int frame = 0; frame < 4; ++frame)
+        world.Frame(1.0f / 60);
+    EXPECT_LE(world.Objects().LiveCount(), CopyLimit::kMaxParts);
+    EXPECT_GT(world.Objects().LiveCount(), CopyLimit::kMaxParts - 10);
+    const std::vector<std::string> warnings = log.Lines(LogLevel::Warning);
+    ASSERT_EQ(warnings.size(), 1u);
+    EXPECT_TRUE(warnings[0].starts_with("Tree RotarySpawner makes no more copies of Branch: "))
+        << warnings[0];
 }
 
 }  // namespace

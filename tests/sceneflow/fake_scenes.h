@@ -33,7 +33,9 @@ class FakeScenes final : public Scenes {
     }
     std::shared_ptr<const SceneOperation> UnloadSceneAsync(int sceneHandle) override {
         unloaded.push_back(sceneHandle);
-        return std::make_shared<Operation>();
+        auto unload = std::make_shared<Operation>();
+        unload->Finish();  // gone at once: only the loads are the tests' to move
+        return unload;
     }
     int ActiveSceneHandle() const override { return active; }
     int ActiveSceneBuildIndex() const override { return 0; }

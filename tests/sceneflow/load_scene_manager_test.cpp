@@ -75,23 +75,19 @@ TEST(LoadSceneManagerScreenTest, ALoadingScreenLeftSwitchedOffIsStillFound) {
     EXPECT_FLOAT_EQ(loader.loadingScreenFadeTime, 2);  // the default
 }
 
-TEST_F(LoadSceneManagerTest, ADuplicateRemovesOnlyItsOwnComponentAfterDoingTheRestOfItsCreation) {
-    Loader& second = MakeLoader("Loader2", false);
-    SceneObject& secondObject = second.GetObject();
-    EXPECT_EQ(
-        log.Lines(LogLevel::Error),
-        std::vector<std::string>{"There is no Canvas Group in the children of Loader2! Loader2 is unable to "
-                                 "perform loading screen operations!"});
-    ASSERT_EQ(scenes.kept.size(), 2u);
-    EXPECT_EQ(scenes.kept[1].Get(), &secondObject);
-    Loader& third = MakeLoader("Loader3");
-    UIGroup& thirdScreen = *third.loadingScreenGroup;
-    EXPECT_EQ(thirdScreen.Alpha(), 0);  // snapped, like the first one's
+// Every return to the scene that holds the loader brings a duplicate: kept across loads, each one
+// would stay for good.
+TEST_F(LoadSceneManagerTest, ADuplicateGoesWithItsObjectAndLoadingScreenAndIsNotKept) {
+    MakeLoader("Loader2");
+    MakeLoader("Loader3", false);
     Frames(1);
-    EXPECT_EQ(secondObject.Get<Loader>(), nullptr);
-    EXPECT_EQ(thirdScreen.GetObject().GetTransform().Parent()->GetObject().Get<Loader>(), nullptr);
-    EXPECT_EQ(world.Find("Loader2"), &secondObject);
+    int objects = 0;
+    world.VisitObjects([&](SceneObject&) { ++objects; });
+    EXPECT_EQ(objects, 2);  // the first loader and its screen
+    EXPECT_EQ(scenes.kept.size(), 1u);
+    EXPECT_TRUE(log.Lines().empty());  // not the loader: no complaint about its screen either
     EXPECT_EQ(LoadSceneManager::Instance(world).Get(), &loader);
+    EXPECT_EQ(screen.Alpha(), 0);
 }
 
 TEST_F(LoadSceneManagerTest, AFadeTimeOfZeroShowsTheStartAlphaThenTheEndAlphaOnTheNextFrame) {
@@ -183,36 +179,31 @@ TEST_F(LoadSceneManagerTest, TheFadeRunsOnRealTimeWhileTheTimeScaleIsZero) {
     EXPECT_NEAR(screen.Alpha(), 0.5f, 0.06f);
 }
 
-TEST_F(LoadSceneManagerTest, ASecondLoadDuringALoadTakesOverAndBothRoutinesUnloadTheLastPreviousScene) {
-    for (const LoadMode second : {LoadMode::AdditiveWithLoadScreen, LoadMode::AdditiveWithoutLoadScreen}) {
-        Rig rig;
-        Loader& l = rig.MakeLoader();
-        UIGroup& s = *l.loadingScreenGroup;
-        rig.Frames(1);
-        l.LoadScene("yard");
-        rig.Frames(5);
-        const RoutineHandle firstFade = l.currentLoadingScreenFade;
-        const float alpha = s.Alpha();
-        rig.scenes.active = 2;
-        l.LoadScene("cellar", second);
-        EXPECT_EQ(l.previousScene, 2);
-        EXPECT_EQ(l.loadingOperation, rig.scenes.loads[1]);
-        EXPECT_EQ(s.Alpha(), alpha);  // a new fade-in starts from where the first one was
-        if (second == LoadMode::AdditiveWithLoadScreen) {
-            EXPECT_NE(l.currentLoadingScreenFade, firstFade);
-            EXPECT_FALSE(l.IsRunning(firstFade));  // one loading-screen fade at a time
-        } else {
-            EXPECT_EQ(l.currentLoadingScreenFade, firstFade);
-            EXPECT_TRUE(l.IsRunning(firstFade));
-        }
-        EXPECT_TRUE(l.IsRunning(l.currentLoadingScreenFade));
-        rig.scenes.loads[0]->Finish();
-        rig.Frames(3);
-        EXPECT_TRUE(rig.scenes.unloaded.empty());  // both routines watch the most recent load
-        rig.scenes.loads[1]->Finish();
-        rig.Frames(1);
-        EXPECT_EQ(rig.scenes.unloaded, (std::vector<int>{2, 2}));
-    }
+// Started at once, a second load would record the scene still coming in as nothing to unload.
+TEST_F(LoadSceneManagerTest, ARequestDuringALoadWaitsForItAndOnlyTheLatestOneIsKept) {
+    loader.LoadScene("yard");
+    Frames(5);
+    const float alpha = screen.Alpha();
+    loader.LoadScene("cellar", LoadMode::AdditiveWithoutLoadScreen);
+    loader.LoadScene("attic");
+    EXPECT_EQ(
+        log.Lines(LogLevel::Warning),
+        std::vector<std::string>{"LoadSceneManager: the waiting load of 'cellar' gives way to 'attic'"});
+    EXPECT_EQ(scenes.added, std::vector<std::string>{"yard"});
+    EXPECT_EQ(loader.previousScene, 1);
+    Frames(1);
+    EXPECT_GT(screen.Alpha(), alpha);  // the first fade-in goes on
+    scenes.active = 2;                 // the yard
+    scenes.loads[0]->Finish();
+    Frames(1);
+    EXPECT_EQ(scenes.unloaded, std::vector<int>{1});
+    EXPECT_EQ(scenes.added, (std::vector<std::string>{"yard", "attic"}));
+    EXPECT_EQ(loader.previousScene, 2);
+    scenes.active = 3;
+    scenes.loads[1]->Finish();
+    Frames(1);
+    EXPECT_EQ(scenes.unloaded, (std::vector<int>{1, 2}));
+    EXPECT_EQ(scenes.added.size(), 2u);
 }
 
 TEST(LoadSceneManagerSafetyTest, WithoutAUIGroupItStillLoadsAndKeepsItself) {
@@ -300,10 +291,54 @@ TEST(LoadSceneManagerReloadTest, ReloadingTheActiveSceneGivesAFreshCopyInPlaceOf
     EXPECT_EQ(screen.Alpha(), 0);
 }
 
+// A scene that sends the game on through the loader as soon as it is there.
+class LoadOnFirstFrame : public Component {
+  public:
+    static void Describe(TypeBuilder<LoadOnFirstFrame>& t) { t.Field("next", &LoadOnFirstFrame::next); }
+    std::string next;
+    void OnFirstFrame() override { LoadSceneManager::Instance(GetWorld())->LoadScene(next); }
+};
+
+TEST(LoadSceneManagerPingPongTest, ScenesThatLoadEachOtherAtOnceTakeTurnsAndNeverPileUp) {
+    TempFolder temp;
+    temp.Write("game.yaml", "name: T\nscenes: [title, ping, pong]\n");
+    temp.Write(
+        "scenes/title.scene.yaml",
+        "objects:\n  - name: Loader\n    components: [{type: LoadSceneManager, loadingScreenFadeTime: 0.5}]\n"
+        "    children: [{name: Screen, components: [{type: UIGroup}]}]\n");
+    temp.Write("scenes/ping.scene.yaml",
+               "objects:\n  - {name: Ping, components: [{type: LoadOnFirstFrame, next: pong}]}\n");
+    temp.Write("scenes/pong.scene.yaml",
+               "objects:\n  - {name: Pong, components: [{type: LoadOnFirstFrame, next: ping}]}\n");
+    World world;
+    world.Types().Add<LoadSceneManager>();
+    world.Types().Add<UIGroup>();
+    world.Types().Add<LoadOnFirstFrame>();
+    auto& scenes =
+        world.AddService(std::make_unique<SceneSystem>(world, GameConfig::Load(temp.Path() / "game.yaml")));
+    scenes.LoadFirstScene("title");
+    LoadSceneManager::Instance(world)->LoadScene("ping");
+    std::vector<std::string> visited;
+    for (int frame = 0; frame < 300; ++frame) {
+        world.Frame(kDt);
+        ASSERT_LE(scenes.LoadedScenes().size(), 2u) << "frame " << frame;
+        if (visited.empty() || visited.back() != scenes.ActiveSceneName())
+            visited.push_back(scenes.ActiveSceneName());
+    }
+    ASSERT_GE(visited.size(), 6u) << ::testing::PrintToString(visited);  // the game goes on between the two
+    for (std::size_t i = 3; i < visited.size(); ++i)  // after the title: ping, pong, ping, ...
+        EXPECT_EQ(visited[i], visited[i - 2]);
+    int objects = 0;
+    world.VisitObjects([&](SceneObject&) { ++objects; });
+    EXPECT_LE(objects, 4);  // the loader, its screen, and at most both scenes' one object
+}
+
 TEST_F(LoadSceneManagerTest, VantrellePassesTheNameOnWithTheLoadingScreen) {
     SceneObject& button = world.CreateObject("Start");
     LoadSceneSpaghetti& spaghetti = button.AddComponent<LoadSceneSpaghetti>();
     spaghetti.Vantrelle("yard");
+    scenes.loads[0]->Finish();
+    Frames(1);
     spaghetti.Vantrelle("");
     EXPECT_EQ(scenes.added, (std::vector<std::string>{"yard", ""}));
     EXPECT_TRUE(loader.IsRunning(loader.currentLoadingScreenFade));

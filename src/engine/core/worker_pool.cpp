@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <system_error>
 #if defined(__x86_64__) || defined(__i386__)
 #include <immintrin.h>
 #endif
@@ -41,9 +42,14 @@ void SpinThenWait(Busy&& busy, Word& word, Value seen) {
 
 }  // namespace
 
+// A thread the system cannot start (no room for its stack) leaves the work to those there are: what a
+// job computes is the same on any count.
 WorkerPool::WorkerPool(int threads) {
-    for (int worker = 1; worker < std::max(threads, 1); ++worker)
-        workers_.emplace_back([this, worker] { Work(worker); });
+    try {
+        for (int worker = 1; worker < std::max(threads, 1); ++worker)
+            workers_.emplace_back([this, worker] { Work(worker); });
+    } catch (const std::system_error&) {
+    }
 }
 
 WorkerPool::~WorkerPool() {

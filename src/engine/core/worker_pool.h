@@ -13,7 +13,8 @@ namespace gw {
 
 class WorkerPool {
   public:
-    // At least one thread; the thread that calls ForEach is one of them, so one thread starts none.
+    // At least one thread; the thread that calls ForEach is one of them, so one thread starts none. Fewer
+    // when the system cannot start them all.
     explicit WorkerPool(int threads);
     ~WorkerPool();
     WorkerPool(const WorkerPool&) = delete;

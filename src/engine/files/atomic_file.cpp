@@ -35,6 +35,20 @@ std::string TemporaryPrefix(const fs::path& target) {
     return "." + target.filename().string() + std::string(kTemporaryMark);
 }
 
+// The sweep's own kind of file: a regular file of this user. Anything else under a temporary's name (a
+// FIFO, a device, another user's file in a shared folder) is left unopened, as an open could block.
+bool OwnRegularFile(const struct stat& status) {
+    return S_ISREG(status.st_mode) && status.st_uid == ::geteuid();
+}
+
+// Since the file was last written, by the wall clock its times are kept in.
+std::chrono::system_clock::duration Age(const struct stat& status) {
+    const auto written = std::chrono::system_clock::from_time_t(status.st_mtim.tv_sec) +
+                         std::chrono::nanoseconds(status.st_mtim.tv_nsec);
+    return std::chrono::system_clock::now() -
+           std::chrono::time_point_cast<std::chrono::system_clock::duration>(written);
+}
+
 // A writer holds a lock on its temporary until it is renamed, so a temporary that can be locked belongs
 // to a writer that died first, unless it is so new that its writer has yet to take the lock.
 void RemoveAbandonedTemporaries(const fs::path& target) {
@@ -46,11 +60,14 @@ void RemoveAbandonedTemporaries(const fs::path& target) {
         if (entry.path().filename().string().rfind(prefix, 0) == 0) candidates.push_back(entry.path());
     }
     for (const fs::path& candidate : candidates) {
-        const int fd = ::open(candidate.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+        struct stat named {};
+        if (::lstat(candidate.c_str(), &named) != 0 || !OwnRegularFile(named)) continue;
+        // Non-blocking and checked again once open: the name may have been given to a FIFO meanwhile.
+        const int fd = ::open(candidate.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
         if (fd < 0) continue;
-        const auto written = fs::last_write_time(candidate, ec);
-        if (::flock(fd, LOCK_EX | LOCK_NB) == 0 && !ec &&
-            fs::file_time_type::clock::now() - written >= kYoungest)
+        struct stat opened {};
+        if (::fstat(fd, &opened) == 0 && OwnRegularFile(opened) && opened.st_ino == named.st_ino &&
+            opened.st_dev == named.st_dev && Age(opened) >= kYoungest && ::flock(fd, LOCK_EX | LOCK_NB) == 0)
             ::unlink(candidate.c_str());
         ::close(fd);
     }

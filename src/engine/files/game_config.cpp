@@ -4,6 +4,7 @@
 
 #include <fstream>
 #include <sstream>
+#include <unordered_set>
 
 #include "engine/files/load_error.h"
 #include "engine/files/yaml_text.h"
@@ -71,11 +72,12 @@ GameConfig GameConfig::Parse(std::string_view text, const std::string& fileName)
                 error(value, "scenes: expected a list of scene names");
                 continue;
             }
+            std::unordered_set<std::string> listed;  // a long list must not cost a search per name
             for (const auto& scene : value) {
                 const std::string name(scene.Scalar());
                 if (!PlainName(name)) {
                     error(scene, "scenes: expected a plain name (letters, digits, '_' and '-')");
-                } else if (config.BuildIndex(name)) {
+                } else if (!listed.insert(name).second) {
                     error(scene, fmt::format("scenes: '{}' is listed twice", name));
                 } else {
                     config.scenes.push_back(name);

@@ -456,9 +456,10 @@ void ReadSprites(const YamlNode& node, SceneFileContext& context, SceneContents&
         context.Error(node, "assets: sprites: expected a mapping of name to sprite");
         return;
     }
+    SceneSprites sprites;
     for (const auto& entry : node) {
         const std::string name(entry.first.Scalar());
-        if (std::shared_ptr<const Sprite> sprite = ReadSprite(name, entry.second, context))
+        if (std::shared_ptr<const Sprite> sprite = ReadSprite(name, entry.second, sprites, context))
             contents.sprites[name] = std::move(sprite);
     }
 }

@@ -4,6 +4,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <fmt/format.h>
+
 #include <cerrno>
 #include <system_error>
 
@@ -54,7 +56,7 @@ std::optional<std::string> RegularFile::Open(const std::filesystem::path& file) 
     return refused;
 }
 
-std::optional<std::string> RegularFile::ReadAll(std::string& text) {
+std::optional<std::string> RegularFile::ReadAll(std::string& text, size_t limit) {
     text.clear();
     char buffer[65536];
     for (;;) {
@@ -62,14 +64,20 @@ std::optional<std::string> RegularFile::ReadAll(std::string& text) {
         if (n < 0 && errno == EINTR) continue;
         if (n < 0) return SystemError(errno);
         if (n == 0) return std::nullopt;
+        // Counted as it is read: the size the file had when opened may have grown since.
+        if (size_t(n) > limit - text.size()) {
+            text.clear();
+            return fmt::format("it is larger than {} bytes", limit);
+        }
         text.append(buffer, size_t(n));
     }
 }
 
-std::optional<std::string> ReadRegularFile(const std::filesystem::path& file, std::string& text) {
+std::optional<std::string> ReadRegularFile(const std::filesystem::path& file, std::string& text,
+                                           size_t limit) {
     RegularFile opened;
     if (std::optional<std::string> refused = opened.Open(file)) return refused;
-    return opened.ReadAll(text);
+    return opened.ReadAll(text, limit);
 }
 
 }  // namespace gw

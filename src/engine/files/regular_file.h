@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -19,14 +20,16 @@ class RegularFile {
     // "it is a folder", "no permission to read it", "it is not a regular file", ...).
     std::optional<std::string> Open(const std::filesystem::path& file);
     int Descriptor() const { return fd_; }
-    // The rest of the open file's bytes; why not on a failed read.
-    std::optional<std::string> ReadAll(std::string& text);
+    // The rest of the open file's bytes; why not on a failed read or past `limit` bytes.
+    std::optional<std::string> ReadAll(std::string& text, size_t limit = SIZE_MAX);
 
   private:
     int fd_ = -1;
 };
 
-// The whole text of a regular file into `text`; none, or why it cannot be read.
-std::optional<std::string> ReadRegularFile(const std::filesystem::path& file, std::string& text);
+// The whole text of a regular file into `text`; none, or why it cannot be read (as well when it holds
+// more than `limit` bytes).
+std::optional<std::string> ReadRegularFile(const std::filesystem::path& file, std::string& text,
+                                           size_t limit = SIZE_MAX);
 
 }  // namespace gw

@@ -24,7 +24,8 @@ std::optional<float> PixelsPerUnit(const YamlNode& node, const std::string& what
 }
 
 std::shared_ptr<const Sprite> ReadSwatch(const std::string& name, const YamlNode& node, float ppu,
-                                         const std::string& what, SceneFileContext& context) {
+                                         const std::string& what, SceneSprites& sprites,
+                                         SceneFileContext& context) {
     std::optional<Color> color;
     int width = kDefaultSwatchSide, height = kDefaultSwatchSide;
     if (!node.IsMap()) {
@@ -59,12 +60,61 @@ std::shared_ptr<const Sprite> ReadSwatch(const std::string& name, const YamlNode
         context.Error(node, what + ": swatch: needs a color");
         ok = false;
     }
-    return ok ? Sprite::Swatch(name, *color, width, height, ppu) : nullptr;
+    return ok ? sprites.Swatch(name, *color, width, height, ppu, node, what, context) : nullptr;
 }
 
 }  // namespace
 
-std::shared_ptr<const Sprite> ReadSprite(const std::string& name, const YamlNode& node,
+std::shared_ptr<const Sprite> SceneSprites::FromFile(const std::filesystem::path& file,
+                                                     const std::string& name, float pixelsPerUnit,
+                                                     const YamlNode& node, const std::string& what,
+                                                     SceneFileContext& context) {
+    auto known = files_.find(file);
+    if (known == files_.end()) {
+        Decoded decoded;
+        // Counted once decoded: the size is in the file, and the largest picture is bounded by its sides.
+        decoded.sprite = Sprite::FromFile(file, name, pixelsPerUnit, decoded.error);
+        if (decoded.sprite &&
+            !Take(int64_t(decoded.sprite->Width()) * decoded.sprite->Height(), node, what, context)) {
+            decoded.sprite = nullptr;
+            decoded.error.clear();  // reported once; later entries naming the file fail quietly
+        }
+        known = files_.emplace(file, std::move(decoded)).first;
+        if (!known->second.error.empty())
+            context.Error(node, fmt::format("{}: {}", what, known->second.error));
+        return known->second.sprite;
+    }
+    const Decoded& decoded = known->second;
+    if (!decoded.sprite) {
+        if (!decoded.error.empty()) context.Error(node, fmt::format("{}: {}", what, decoded.error));
+        return nullptr;
+    }
+    return decoded.sprite->Sharing(name, pixelsPerUnit);
+}
+
+std::shared_ptr<const Sprite> SceneSprites::Swatch(const std::string& name, Color color, int width,
+                                                   int height, float pixelsPerUnit, const YamlNode& node,
+                                                   const std::string& what, SceneFileContext& context) {
+    if (!Take(int64_t(width) * height, node, what, context)) return nullptr;
+    return Sprite::Swatch(name, color, width, height, pixelsPerUnit);
+}
+
+bool SceneSprites::Take(int64_t pixels, const YamlNode& node, const std::string& what,
+                        SceneFileContext& context) {
+    if (pixels_ + pixels > kMaxPixels) {
+        context.Error(
+            node, fmt::format("{}: the scene's sprites would hold {} pixels; a scene may hold at most "
+                              "{} ({} pictures of {} by {})",
+                              what, pixels_ + pixels, kMaxPixels,
+                              kMaxPixels / (int64_t(Sprite::kMaxSide) * Sprite::kMaxSide), Sprite::kMaxSide,
+                              Sprite::kMaxSide));
+        return false;
+    }
+    pixels_ += pixels;
+    return true;
+}
+
+std::shared_ptr<const Sprite> ReadSprite(const std::string& name, const YamlNode& node, SceneSprites& sprites,
                                          SceneFileContext& context) {
     const std::string what = "assets: sprites: " + name;
     const char* expected =
@@ -97,14 +147,11 @@ std::shared_ptr<const Sprite> ReadSprite(const std::string& name, const YamlNode
     }
     const std::optional<float> ppu = PixelsPerUnit(ppuNode, what, context);
     if (!ok || !ppu) return nullptr;
-    if (swatch) return ReadSwatch(name, swatch, *ppu, what, context);
+    if (swatch) return ReadSwatch(name, swatch, *ppu, what, sprites, context);
 
     const std::optional<std::filesystem::path> path = context.GameFile(file, what);
     if (!path) return nullptr;
-    std::string error;
-    std::shared_ptr<const Sprite> sprite = Sprite::FromFile(*path, name, *ppu, error);
-    if (!sprite) context.Error(file, fmt::format("{}: {}", what, error));
-    return sprite;
+    return sprites.FromFile(*path, name, *ppu, file, what, context);
 }
 
 SchemaJson SpriteSchema() {

@@ -22,6 +22,10 @@ namespace {
 
 using Values = std::map<std::string, int, std::less<>>;
 
+// Far above what Save writes for every setting the game has; a larger file is no settings file of ours,
+// and reading it whole would cost its size in memory at every start.
+constexpr size_t kMaxFileBytes = 64 * 1024;
+
 std::string LinePrefix(const YamlMark& mark) {
     if (mark.IsNull()) return "";
     return "line " + std::to_string(mark.line + 1) + ": ";
@@ -227,7 +231,7 @@ void StoredSettings::Load() {
     if (fs::status(file_, ec).type() == fs::file_type::not_found) return;
 
     std::string text;
-    if (auto reason = ReadRegularFile(file_, text)) return unreadable(*reason);
+    if (auto reason = ReadRegularFile(file_, text, kMaxFileBytes)) return unreadable(*reason);
     Values loaded;
     if (auto error = ParseValues(text, loaded)) return unreadable(*error);
     values_ = std::move(loaded);

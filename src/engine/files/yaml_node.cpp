@@ -152,6 +152,7 @@ class YamlBuilder {
                     return YamlError{MarkOf(e.start_mark),
                                      fmt::format("alias '*{}' is inside the node it names", name)};
                 }
+                aliased_ = true;
                 return AddChild(it->second, weights_[it->second], MarkOf(e.start_mark));
             }
             default:
@@ -196,8 +197,8 @@ class YamlBuilder {
         Open& parent = open_.back();
         parent.weight += weight;  // each term is within the budget, so this cannot overflow
         if (parent.weight > YamlDocument::kMaxExpandedNodes) {
-            return YamlError{mark, fmt::format("more than {} nodes once aliases are expanded",
-                                               YamlDocument::kMaxExpandedNodes)};
+            return YamlError{mark, fmt::format("more than {} nodes{}", YamlDocument::kMaxExpandedNodes,
+                                               aliased_ ? " once aliases are expanded" : "")};
         }
         return std::nullopt;
     }
@@ -225,6 +226,7 @@ class YamlBuilder {
     std::vector<uint64_t> weights_;  // per node
     std::unordered_map<std::string, uint32_t> anchors_;
     int documents_ = 0;
+    bool aliased_ = false;               // an alias was expanded: the limit's message says so only then
     std::vector<YamlError> duplicates_;  // in the order their mappings end
 
   public:

@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "platform/copy_limit.h"
 #include "platform/log.h"
 #include "platform/nav_mesh.h"
 #include "platform/scene_object.h"
@@ -40,6 +41,7 @@ void NavScatter::OnFirstFrame() {
     World::CreationBatch batch(GetWorld());
     int placed = 0;
     for (int tries = 0; placed < count && tries < count * kTriesPerCopy; ++tries) {
+        if (!CopyLimit::Allows(GetWorld(), source->GetObject(), Name() + " NavScatter")) return;
         // One draw a statement, in a fixed order.
         const float x = random.Range(middle.x - half.x, middle.x + half.x);
         const float z = random.Range(middle.z - half.y, middle.z + half.y);

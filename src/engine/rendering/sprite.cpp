@@ -29,7 +29,8 @@ struct PngImage {
 
 }  // namespace
 
-Sprite::Sprite(std::string name, int width, int height, float pixelsPerUnit, std::vector<uint8_t> pixels)
+Sprite::Sprite(std::string name, int width, int height, float pixelsPerUnit,
+               std::shared_ptr<const std::vector<uint8_t>> pixels)
     : name_(std::move(name)),
       width_(width),
       height_(height),
@@ -39,7 +40,7 @@ Sprite::Sprite(std::string name, int width, int height, float pixelsPerUnit, std
 
 Color Sprite::PixelAt(int x, int y) const {
     if (x < 0 || y < 0 || x >= width_ || y >= height_) return {0, 0, 0, 0};
-    const uint8_t* p = &pixels_[(size_t(y) * size_t(width_) + size_t(x)) * 4];
+    const uint8_t* p = &(*pixels_)[(size_t(y) * size_t(width_) + size_t(x)) * 4];
     return {p[0] / 255.0f, p[1] / 255.0f, p[2] / 255.0f, p[3] / 255.0f};
 }
 
@@ -68,8 +69,9 @@ std::shared_ptr<const Sprite> Sprite::FromFile(const std::filesystem::path& file
         error = FileFailure("decode", file, png.image.message);
         return nullptr;
     }
-    return std::shared_ptr<const Sprite>(new Sprite(std::move(name), int(png.image.width),
-                                                    int(png.image.height), pixelsPerUnit, std::move(pixels)));
+    return std::shared_ptr<const Sprite>(
+        new Sprite(std::move(name), int(png.image.width), int(png.image.height), pixelsPerUnit,
+                   std::make_shared<const std::vector<uint8_t>>(std::move(pixels))));
 }
 
 std::shared_ptr<const Sprite> Sprite::Swatch(std::string name, Color color, int width, int height,
@@ -81,7 +83,13 @@ std::shared_ptr<const Sprite> Sprite::Swatch(std::string name, Color color, int 
     for (size_t i = 0; i < pixels.size(); ++i)
         pixels[i] = rgba[i % 4];
     return std::shared_ptr<const Sprite>(
-        new Sprite(std::move(name), width, height, pixelsPerUnit, std::move(pixels)));
+        new Sprite(std::move(name), width, height, pixelsPerUnit,
+                   std::make_shared<const std::vector<uint8_t>>(std::move(pixels))));
+}
+
+std::shared_ptr<const Sprite> Sprite::Sharing(std::string name, float pixelsPerUnit) const {
+    return std::shared_ptr<const Sprite>(
+        new Sprite(std::move(name), width_, height_, pixelsPerUnit, pixels_));
 }
 
 }  // namespace gw

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <iterator>
+#include <limits>
 #include <nlohmann/json.hpp>
 
 #include "engine/files/json_text.h"
@@ -83,9 +84,12 @@ const Json* Find(const Json& record, const char* key) {
     return it == record.end() ? nullptr : &*it;
 }
 
+// Every finite float reads back, as the writer wrote it (a body that fell for an hour is 6e7 m down).
+// The largest float is written as 3.4028235e+38, a little above it as a double.
 float Narrow(double value, const char* what) {
-    if (!(std::abs(value) <= 1e7)) throw TraceRecordError(fmt::format("'{}' is out of range", what));
-    return static_cast<float>(value);
+    constexpr double kLargest = std::numeric_limits<float>::max();
+    if (!(std::abs(value) <= 3.4028235e38)) throw TraceRecordError(fmt::format("'{}' is out of range", what));
+    return static_cast<float>(std::clamp(value, -kLargest, kLargest));
 }
 
 // False when the key is missing, leaving value as it was.

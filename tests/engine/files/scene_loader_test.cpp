@@ -1,3 +1,4 @@
+#include <fmt/format.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
@@ -284,6 +285,20 @@ TEST_F(SceneLoaderTest, GameFileListsScenesAndRefusesNamesThatAreNotPlain) {
     }
 }
 
+// A long list is checked for repeats in one pass: 100,000 names, the last one repeating the first.
+TEST_F(SceneLoaderTest, GameFileFindsARepeatInALongList) {
+    std::string text = "scenes:\n";
+    for (int i = 0; i < 100'000; ++i)
+        text += "  - s" + std::to_string(i) + "\n";
+    text += "  - s0\n";
+    try {
+        GameConfig::Parse(text, "game.yaml");
+        FAIL() << "expected errors";
+    } catch (const LoadError& e) {
+        EXPECT_EQ(e.Errors(), std::vector<std::string>{"game.yaml:100002:5: scenes: 's0' is listed twice"});
+    }
+}
+
 // A one-second mono 16-bit WAV of silence, written byte by byte.
 void WriteWav(const std::filesystem::path& file, int rate) {
     std::ofstream out(file, std::ios::binary);
@@ -468,6 +483,31 @@ objects:
     EXPECT_FLOAT_EQ(contents.sprites.at("dot")->PixelsPerUnit(), Sprite::kDefaultPixelsPerUnit);
     EXPECT_EQ(world.Find("Sign")->Get<Probe>()->picture, contents.sprites.at("hand"));
     EXPECT_EQ(contents.ambient, (Color{0.1f, 0.2f, 0.3f, 1}));
+}
+
+// A picture of the largest size named by eight entries is decoded once: with three more of that size
+// the scene holds exactly what a scene may, and one pixel more is refused at the entry that passes it.
+TEST_F(LevelSectionsTest, EntriesShareAFileAndTheScenesPixelsAreBounded) {
+    WritePng(folder / "sprites" / "wall.png", Sprite::kMaxSide, Sprite::kMaxSide, {0, 0, 255, 255});
+    std::string text = "assets:\n  sprites:\n";
+    for (int i = 0; i < 8; ++i)
+        text += fmt::format("    wall{}: {{file: sprites/wall.png, pixelsPerUnit: {}}}\n", i, 10 + i);
+    for (int i = 0; i < 3; ++i)
+        text += fmt::format("    plain{}: {{swatch: {{color: [1, 1, 1], size: [4096, 4096]}}}}\n", i);
+    {
+        const SceneContents contents = SceneLoader(world, game).Load(text, "s.yaml", 0);
+        ASSERT_EQ(contents.sprites.size(), 11u);
+        const Sprite& first = *contents.sprites.at("wall0");
+        const Sprite& last = *contents.sprites.at("wall7");
+        EXPECT_EQ(last.Name(), "wall7");
+        EXPECT_FLOAT_EQ(last.PixelsPerUnit(), 17);
+        EXPECT_EQ(last.PixelAt(4095, 4095), Color::Blue());
+        EXPECT_EQ(last.Pixels().data(), first.Pixels().data());
+    }
+    text += "    dot: {swatch: {color: [1, 1, 1], size: [1, 1]}}\n";
+    EXPECT_EQ(Errors(text), std::vector<std::string>{
+                                "s.yaml:14:19: assets: sprites: dot: the scene's sprites would hold 67108865 "
+                                "pixels; a scene may hold at most 67108864 (4 pictures of 4096 by 4096)"});
 }
 
 TEST_F(LevelSectionsTest, BadSpritesAndLightingAreErrorsWithTheirPlace) {

@@ -156,5 +156,19 @@ TEST(SettingsDurability, OnlyAbandonedTemporariesOfTheSameFileAreRemoved) {
         (std::vector<std::string>{".other.yaml.tmp-dead02", ".settings.yaml.tmp-live01", "settings.yaml"}));
 }
 
+// Anyone who may write to the folder can name a FIFO like a temporary: opening it to try its lock would
+// wait for a writer for ever. The save goes on and leaves it be.
+TEST(SettingsDurability, AFifoNamedLikeATemporaryIsLeftUnopened) {
+    TempFolder folder;
+    const fs::path file = folder.Path() / "settings.yaml";
+    const fs::path fifo = folder.Path() / ".settings.yaml.tmp-fifo01";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    Age(fifo);
+    ASSERT_TRUE(SaveGeneration(file, 2));
+    EXPECT_EQ(ReadGeneration(file), 2);
+    EXPECT_EQ(Entries(folder.Path()),
+              (std::vector<std::string>{".settings.yaml.tmp-fifo01", "settings.yaml"}));
+}
+
 }  // namespace
 }  // namespace gw

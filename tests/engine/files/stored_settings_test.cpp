@@ -152,6 +152,9 @@ TEST_F(StoredSettingsTest, CorruptFileWarnsOnceGivesDefaultsAndIsLeftAlone) {
         {"a key with a line break", "\"full\\nscreen\": on\n",
          "line 1: expected an integer for \"full\\nscreen\""},
         {"a syntax error", "fullscreen: 1\n  screen res index: [3\n", std::nullopt},
+        // Good settings behind a long comment: past the bound nothing of it is taken.
+        {"a file over 64 KB", "fullscreen: 1\n#" + std::string(65536, 'x') + "\n",
+         "it is larger than 65536 bytes"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

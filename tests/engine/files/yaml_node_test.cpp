@@ -41,6 +41,14 @@ std::string Laughs(int levels) {
     return text;
 }
 
+// A block list of n items, one node each: no alias in it.
+std::string LongList(int n) {
+    std::string text;
+    for (int i = 0; i < n; ++i)
+        text += "- 0\n";
+    return text;
+}
+
 TEST(YamlNodeTest, EachValueHasOneKindAndScalarsKeepTheirText) {
     struct Case {
         const char* yaml;
@@ -222,6 +230,7 @@ TEST(YamlNodeTest, BadInputIsOnePositionedError) {
         {"a: \x01\n", "1:4: control characters are not allowed (#1)"},
         {deep, "1:257: nested deeper than 256 levels"},
         {Laughs(7), "7:15: more than 2000000 nodes once aliases are expanded"},
+        {LongList(2'000'000), "2000000:3: more than 2000000 nodes"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.yaml.substr(0, 40));

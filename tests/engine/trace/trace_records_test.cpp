@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <nlohmann/json.hpp>
 #include <string>
 
@@ -73,6 +74,14 @@ TEST(TraceRecordsTest, EveryOtherKindReadsBackAsItWasWritten) {
     frame.screen = TraceScreen{1366, 768, false};
     EXPECT_EQ(RoundTrip(frame), frame);
     EXPECT_EQ(RoundTrip(FrameRecord{1, 0}), (FrameRecord{1, 0}));
+    // Whatever the world does, its trace reads back: a body that fell for an hour, the float extremes.
+    FrameRecord far{216000, 3600};
+    far.objects.push_back({"Player", {0.5f, -6.35e7f, -21}, {0, 0, 0}});
+    far.objects.push_back({"Thrown",
+                           {std::numeric_limits<float>::max(), -std::numeric_limits<float>::max(),
+                            std::numeric_limits<float>::denorm_min()},
+                           {0, 0, 0}});
+    EXPECT_EQ(RoundTrip(far), far);
 
     const LogRecord log{0.1f, "warning", kAwkward};
     EXPECT_EQ(RoundTrip(log), log);
@@ -226,7 +235,7 @@ TEST(TraceRecordsTest, SceneTriggersOfUnknownShapesAreSkippedAndBadOnesNamed) {
          "'radius' must not be negative"},
         {R"({"triggers":[{"shape":"capsule","from":[0,0,0],"radius":1}]})", "'to' is missing"},
         {R"({"triggers":[{"shape":"box","position":[0,0,0]}]})", "'size' is missing"},
-        {R"({"triggers":[{"shape":"sphere","position":[0,0,0],"radius":1e9}]})", "'radius' is out of range"},
+        {R"({"triggers":[{"shape":"sphere","position":[0,0,0],"radius":1e39}]})", "'radius' is out of range"},
         {R"({"triggers":{}})", "'triggers' must be a list"},
         {R"({"props":[{"name":"A","position":[0,0,0]}]})", "'kind' is missing"},
         {R"({"props":[3]})", "'props' must be an object"},
@@ -266,7 +275,7 @@ TEST(TraceRecordsTest, AMissingOptionalKeyLeavesItsFieldAndAWrongKindNamesTheKey
         {R"({"objects":[{"path":"A","position":[0,0,0],"light":3}]})", "'light' must be an object"},
         {R"({"screen":{"width":-4}})", "'width' is out of range"},
         {R"({"ambient":[1,1,1,"x"]})", "'ambient' must be 4 numbers"},
-        {R"({"t":1e8})", "'t' is out of range"},
+        {R"({"t":1e39})", "'t' is out of range"},
         {R"({"frame":1e300})", "'frame' is out of range"},
         {R"({"objects":[7]})", "'objects' must be an object"},
         {R"([])", "expected a JSON object"},
