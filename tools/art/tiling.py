@@ -6,7 +6,7 @@ import math
 
 import cairo
 
-from pen import INK, canvas, ellipse_path, fill_and_outline, set_color, shade, smooth_path
+from pen import INK, canvas, ellipse_path, fill_and_outline, line, set_color, shade, smooth_path
 
 SIZE = 256
 SOFT_INK = INK[:3] + (0.5,)
@@ -37,12 +37,7 @@ def soft_fill(ctx, fill, width=SOFT_LINE):
 
 
 def soft_line(ctx, points, color=SOFT_INK, width=SOFT_LINE):
-    ctx.move_to(*points[0])
-    for p in points[1:]:
-        ctx.line_to(*p)
-    ctx.set_line_width(width)
-    set_color(ctx, color)
-    ctx.stroke()
+    line(ctx, points, color, width)
 
 
 def wave(start, amplitude, waves, phase, vertical, steps=96):

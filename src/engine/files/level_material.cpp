@@ -59,7 +59,7 @@ std::optional<LevelMaterial> ReadLevelMaterial(const YamlNode& node, const std::
                 ok = false;
             }
         } else {
-            context.Error(keyNode, fmt::format("{}: unknown key '{}' (expected {})", at, key, kMaterialKeys));
+            context.UnknownKey(keyNode, at, kMaterialKeys);
             ok = false;
         }
     }

@@ -75,14 +75,6 @@ constexpr SoundKind kSoundKinds[] = {
     {"silence", "seconds of silence"},
 };
 
-template <class T>
-std::string Names(const T& table) {
-    std::string names;
-    for (const auto& entry : table)
-        names += (names.empty() ? "" : ", ") + std::string(entry.name);
-    return names;
-}
-
 // A number under the key, within [min, max]; errors name the section and key.
 std::optional<float> Number(const YamlNode& node, const std::string& what, float min, float max,
                             SceneFileContext& context) {
@@ -92,11 +84,6 @@ std::optional<float> Number(const YamlNode& node, const std::string& what, float
         return std::nullopt;
     }
     return value;
-}
-
-void UnknownKey(const YamlNode& key, const std::string& section, const char* expected,
-                SceneFileContext& context) {
-    context.Error(key, fmt::format("{}: unknown key '{}' (expected {})", section, key.Scalar(), expected));
 }
 
 void ReadMesh(const YamlNode& node, const std::string& what, LevelShape& shape, SceneFileContext& context) {
@@ -161,7 +148,7 @@ class GeneratedSounds {
     double seconds_ = 0;
 };
 
-std::string ParameterNames(std::string_view kind) {
+std::string ParameterKeyNames(std::string_view kind) {
     std::string names;
     for (const SoundParameter& p : kSoundParameters) {
         if (p.kind == kind) names += (names.empty() ? "" : ", ") + std::string(p.key);
@@ -191,7 +178,7 @@ std::optional<Generator> ReadGenerator(const std::string& what, const std::strin
             std::find_if(std::begin(kSoundParameters), std::end(kSoundParameters),
                          [&](const SoundParameter& p) { return p.kind == kind && p.key == key; });
         if (parameter == std::end(kSoundParameters)) {
-            UnknownKey(entry.first, fmt::format("{}: {}", what, kind), ParameterNames(kind).c_str(), context);
+            context.UnknownKey(entry.first, fmt::format("{}: {}", what, kind), ParameterKeyNames(kind));
             ok = false;
         } else if (parameter->number != nullptr) {
             const std::optional<float> n =
@@ -236,7 +223,7 @@ std::shared_ptr<const SoundClip> ReadSound(const std::string& name, const YamlNo
     if (std::none_of(std::begin(kSoundKinds), std::end(kSoundKinds),
                      [&](const SoundKind& k) { return k.name == kind; })) {
         context.Error(node.begin()->first,
-                      fmt::format("{}: unknown kind '{}' (expected {})", what, kind, Names(kSoundKinds)));
+                      fmt::format("{}: unknown kind '{}' (expected {})", what, kind, KeyNames(kSoundKinds)));
         return nullptr;
     }
     const std::optional<Generator> generator = ReadGenerator(what, kind, details, context);
@@ -254,7 +241,7 @@ void ReadNavMesh(const YamlNode& node, SceneFileContext& context, SceneContents&
         const auto known = std::find_if(std::begin(kNavMeshKeys), std::end(kNavMeshKeys),
                                         [&](const NavMeshKey& k) { return key == k.name; });
         if (known == std::end(kNavMeshKeys)) {
-            UnknownKey(entry.first, "navMesh", Names(kNavMeshKeys).c_str(), context);
+            context.UnknownKey(entry.first, "navMesh", KeyNames(kNavMeshKeys));
             continue;
         }
         if (std::optional<float> n =
@@ -317,7 +304,7 @@ void ReadGeometry(const YamlNode& node, SceneFileContext& context, SceneContents
             } else if (key == "material") {
                 shape.material = ReadLevelMaterial(value, what, context);
             } else {
-                UnknownKey(entry.first, what, kGeometryKeys, context);
+                context.UnknownKey(entry.first, what, kGeometryKeys);
             }
         }
         if (!hasShape) context.Error(item, what + ": needs a box or a mesh");
@@ -475,14 +462,14 @@ constexpr AssetKind kAssetKinds[] = {
 
 void ReadAssets(const YamlNode& node, SceneFileContext& context, SceneContents& contents) {
     if (!node.IsMap()) {
-        context.Error(node, "assets: expected a mapping with " + Names(kAssetKinds));
+        context.Error(node, "assets: expected a mapping with " + KeyNames(kAssetKinds));
         return;
     }
     for (const auto& entry : node) {
         const auto kind = std::find_if(std::begin(kAssetKinds), std::end(kAssetKinds),
                                        [&](const AssetKind& k) { return entry.first.Scalar() == k.name; });
         if (kind == std::end(kAssetKinds)) {
-            UnknownKey(entry.first, "assets", Names(kAssetKinds).c_str(), context);
+            context.UnknownKey(entry.first, "assets", KeyNames(kAssetKinds));
         } else {
             kind->read(entry.second, context, contents);
         }

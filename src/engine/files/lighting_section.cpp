@@ -61,8 +61,7 @@ void ReadSun(const YamlNode& node, SceneFileContext& context, SceneContents& con
                               "lighting: sun: direction: expected a list of 3 numbers, not all 0");
             ok &= direction.has_value();
         } else {
-            context.Error(entry.first,
-                          fmt::format("lighting: sun: unknown key '{}' (expected color, direction)", key));
+            context.UnknownKey(entry.first, "lighting: sun", "color, direction");
             ok = false;
         }
     }
@@ -125,26 +124,18 @@ constexpr LightingKey kLightingKeys[] = {
     {"sun", ReadSun, SunSchema},
 };
 
-std::string KeyNames() {
-    std::string names;
-    for (const LightingKey& key : kLightingKeys)
-        names += (names.empty() ? "" : ", ") + std::string(key.name);
-    return names;
-}
-
 }  // namespace
 
 void ReadLighting(const YamlNode& node, SceneFileContext& context, SceneContents& contents) {
     if (!node.IsMap()) {
-        context.Error(node, "lighting: expected a mapping with " + KeyNames());
+        context.Error(node, "lighting: expected a mapping with " + KeyNames(kLightingKeys));
         return;
     }
     for (const auto& entry : node) {
         const auto key = std::find_if(std::begin(kLightingKeys), std::end(kLightingKeys),
                                       [&](const LightingKey& k) { return entry.first.Scalar() == k.name; });
         if (key == std::end(kLightingKeys)) {
-            context.Error(entry.first, fmt::format("lighting: unknown key '{}' (expected {})",
-                                                   entry.first.Scalar(), KeyNames()));
+            context.UnknownKey(entry.first, "lighting", KeyNames(kLightingKeys));
         } else {
             key->read(entry.second, context, contents);
         }

@@ -12,6 +12,10 @@ void SceneFileContext::Error(const YamlNode& at, const std::string& message) {
     errors_.push_back(fmt::format("{}: {}", Where(file_, at), message));
 }
 
+void SceneFileContext::UnknownKey(const YamlNode& key, const std::string& what, std::string_view expected) {
+    Error(key, fmt::format("{}: unknown key '{}' (expected {})", what, key.Scalar(), expected));
+}
+
 std::optional<Vec3> SceneFileContext::Vector3(const YamlNode& node) const {
     Vec3 v;
     if (!node.IsSequence() || node.size() != 3) return std::nullopt;

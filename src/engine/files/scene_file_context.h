@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/files/game_config.h"
@@ -20,6 +21,8 @@ class SceneFileContext {
         : file_(std::move(fileName)), game_(game) {}
 
     void Error(const YamlNode& at, const std::string& message);
+    // "WHAT: unknown key 'KEY' (expected EXPECTED)", at the key.
+    void UnknownKey(const YamlNode& key, const std::string& what, std::string_view expected);
     std::optional<Vec3> Vector3(const YamlNode& node) const;
     std::optional<Color> ColorOf(const YamlNode& node) const;  // [r, g, b] or [r, g, b, a]
     // A file named relative to the game folder that stays inside it, also through symlinks; errors
@@ -37,5 +40,14 @@ class SceneFileContext {
     const GameConfig& game_;
     std::vector<std::string> errors_;
 };
+
+// The names of a table of keys, "a, b, c", for messages.
+template <class Table>
+std::string KeyNames(const Table& table) {
+    std::string names;
+    for (const auto& entry : table)
+        names += (names.empty() ? "" : ", ") + std::string(entry.name);
+    return names;
+}
 
 }  // namespace gw

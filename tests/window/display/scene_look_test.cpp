@@ -1,10 +1,10 @@
 #include <gtest/gtest.h>
 
 #include <memory>
-#include <sstream>
 #include <string>
 
 #include "platform/sprite.h"
+#include "shot_reading.h"
 #include "support/temp_folder.h"
 #include "window/play_command.h"
 #include "window/view_camera.h"
@@ -77,12 +77,8 @@ TEST(SceneLookTest, TheLampLightsItsFloorAndFogSinksTheFarWallIntoTheSky) {
     options.run.screenshot = (folder.Path() / "street.png").string();
     options.at = 0.3;
     options.mute = true;
-    std::ostringstream out, err;
-    ASSERT_EQ(RunPlay(options, out, err), 0) << err.str();
-    std::string error;
-    const auto shot = Sprite::FromFile(options.run.screenshot, "shot", 100, error);
-    ASSERT_NE(shot, nullptr) << error;
-    ASSERT_EQ(shot->Width(), kWidth);
+    const auto shot = TakeShot(options);
+    ASSERT_NE(shot, nullptr);
 
     // Floor under the lamp and floor as far off to the right: the same fog, the same sun.
     const Color lit = MeanAround(*shot, {-4, 0, 6}, 12), unlit = MeanAround(*shot, {4, 0, 6}, 12);
