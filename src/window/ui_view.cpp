@@ -76,6 +76,17 @@ bool TakesPointer(const Component& element, std::string_view kind, bool interact
         .empty();
 }
 
+// A caption fades with its control: an entry the player cannot click yet reads as such.
+float CaptionAlpha(const TextLabel& label) {
+    const Transform* parent = label.GetTransform().Parent();
+    if (parent == nullptr) return 1;
+    const SceneObject& control = parent->GetObject();
+    if (const auto* button = control.Get<UIButton>()) return button->interactable ? 1 : kDisabledAlpha;
+    if (const auto* toggle = control.Get<UIToggle>())
+        return TakesPointer(*toggle, "toggle", toggle->interactable, toggle->rect) ? 1 : kDisabledAlpha;
+    return 1;
+}
+
 }  // namespace
 
 void UiView::Draw(const World& world, ImDrawList& draw, UiCanvas canvas, Pointer pointer,
@@ -184,7 +195,7 @@ void UiView::DrawLabel(const TextLabel& label, const Context& c) {
               .align = place.kind == LabelPlace::Kind::ToggleCaption ? TextBox::Align::Left
                                                                      : TextBox::Align::Centre,
               .color = label.color,
-              .alpha = c.alpha});
+              .alpha = c.alpha * (caption ? CaptionAlpha(label) : 1)});
 }
 
 // A box with the speaker's name over the line, and "Space: go on" in its corner while the line waits for
