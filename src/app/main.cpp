@@ -13,12 +13,12 @@
 #include "app/check_command.h"
 #include "app/map_command.h"
 #include "app/out_of_memory.h"
+#include "app/play_command.h"
 #include "app/schema.h"
 #include "app/sim_command.h"
 #include "app/type_catalog.h"
 #include "platform/stored_settings.h"
 #include "platform/world.h"
-#include "window/play_command.h"
 
 namespace {
 

@@ -2,10 +2,10 @@
 
 #include <fmt/format.h>
 
-#include "app/map_drawing.h"
-#include "app/output_target.h"
-#include "app/run_trace.h"
-#include "app/scene_maps.h"
+#include "report/map_drawing.h"
+#include "report/output_target.h"
+#include "report/run_trace.h"
+#include "report/scene_maps.h"
 
 namespace gw {
 

@@ -3,19 +3,19 @@
 #include <algorithm>
 #include <utility>
 
-#include "app/npc_activity.h"
 #include "app/scene_survey.h"
 #include "behaviours/ai_behaviour.h"
 #include "behaviours/ai_behaviour_hide.h"
 #include "behaviours/police_manager.h"
-#include "engine/core/scene_system.h"
 #include "engine/navigation/detour_navigation.h"
+#include "engine/scenes/scene_system.h"
 #include "navigation/ai_navigation.h"
 #include "navigation/path.h"
 #include "navigation/path_waypoint.h"
 #include "perception/line_of_sight.h"
 #include "platform/first_person_controller.h"
 #include "platform/world.h"
+#include "report/npc_activity.h"
 
 namespace gw {
 

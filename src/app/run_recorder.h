@@ -4,13 +4,12 @@
 #include <map>
 #include <ostream>
 #include <string>
-#include <unordered_set>
 #include <string_view>
+#include <unordered_set>
 #include <utility>
 #include <vector>
 
 #include "app/moment_watch.h"
-#include "app/npc_activity.h"
 #include "app/run_story.h"
 #include "app/trace_out.h"
 #include "engine/files/game_config.h"
@@ -18,6 +17,7 @@
 #include "platform/ref.h"
 #include "platform/scene_object.h"
 #include "platform/world_service.h"
+#include "report/npc_activity.h"
 
 namespace gw {
 

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "engine/core/scene_system.h"
 #include "engine/files/load_error.h"
+#include "engine/scenes/scene_system.h"
 #include "platform/world.h"
 
 namespace gw {

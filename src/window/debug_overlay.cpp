@@ -6,8 +6,6 @@
 #include <algorithm>
 #include <string>
 
-#include "app/map_palette.h"
-#include "app/npc_activity.h"
 #include "engine/navigation/detour_navigation.h"
 #include "navigation/ai_navigation.h"
 #include "perception/line_of_sight.h"
@@ -15,6 +13,8 @@
 #include "platform/capsule_collider.h"
 #include "platform/sphere_collider.h"
 #include "platform/world.h"
+#include "report/map_palette.h"
+#include "report/npc_activity.h"
 #include "window/shape_meshes.h"
 
 namespace gw {

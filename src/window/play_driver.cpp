@@ -8,8 +8,8 @@
 #include <thread>
 
 #include "engine/audio/sound_mixer.h"
-#include "engine/core/scene_system.h"
 #include "engine/navigation/detour_navigation.h"
+#include "engine/scenes/scene_system.h"
 #include "platform/key_binding.h"
 #include "platform/world.h"
 #include "window/sound_output.h"

@@ -6,7 +6,6 @@
 #include <ostream>
 #include <string>
 
-#include "app/sim_command.h"
 #include "window/game_window.h"
 #include "window/imgui_events.h"
 #include "window/menu_focus.h"
@@ -21,6 +20,7 @@ struct SDL_WindowEvent;
 namespace gw {
 
 class SoundOutput;
+class World;
 class WindowInput;
 class WindowView;
 
@@ -28,7 +28,7 @@ class WindowView;
 // world records it), then the picture shown. Frames keep to the wall clock when `paced`, so that a
 // player meets the game at its own speed; unpaced they go as fast as they are drawn. While the pause
 // menu is open no frame runs: game time stands still and the world is only drawn.
-class PlayDriver final : public FrameDriver {
+class PlayDriver final {
   public:
     struct Settings {
         GameWindow::Mode start;  // the window's size and mode when it opens
@@ -42,11 +42,15 @@ class PlayDriver final : public FrameDriver {
     };
 
     PlayDriver(Settings settings, std::ostream& err);
-    ~PlayDriver() override;
+    ~PlayDriver();
 
-    bool Open(std::ostream& err) override;
-    void Prepare(World& world) override;
-    void Run(World& world, long long frames, float dt) override;
+    // Once every file of the run has been checked: the window opens. False, with the one line that says
+    // why written to `err`, when it cannot.
+    bool Open(std::ostream& err);
+    // Before the first scene loads: the window's services join the world.
+    void Prepare(World& world);
+    // Runs `frames` frames of `dt` seconds, or fewer when the window is closed.
+    void Run(World& world, long long frames, float dt);
 
   private:
     bool HandleEvents(World& world);                               // false once the window is closed

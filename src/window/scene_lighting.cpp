@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "engine/core/scene_system.h"
+#include "engine/scenes/scene_system.h"
 #include "platform/light.h"
 #include "platform/world.h"
 

@@ -2,9 +2,7 @@
 
 #include <algorithm>
 
-#include "app/map_palette.h"
-#include "app/npc_activity.h"
-#include "engine/core/scene_system.h"
+#include "engine/scenes/scene_system.h"
 #include "navigation/ai_navigation.h"
 #include "platform/box_collider.h"
 #include "platform/capsule_collider.h"
@@ -13,6 +11,8 @@
 #include "platform/sphere_collider.h"
 #include "platform/sprite_renderer.h"
 #include "platform/world.h"
+#include "report/map_palette.h"
+#include "report/npc_activity.h"
 #include "window/planar_mapping.h"
 #include "window/scene_lighting.h"
 #include "window/shape_meshes.h"

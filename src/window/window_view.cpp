@@ -7,9 +7,9 @@
 
 #include <stdexcept>
 
-#include "app/output_file.h"
 #include "platform/time.h"
 #include "platform/world.h"
+#include "report/output_file.h"
 #include "window/game_window.h"
 #include "window/screenshot.h"
 

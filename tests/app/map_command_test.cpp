@@ -10,8 +10,8 @@
 #include <string>
 
 #include "app/map_command.h"
-#include "app/map_drawing.h"
-#include "file_size_limit.h"
+#include "report/map_drawing.h"
+#include "support/file_size_limit.h"
 #include "support/temp_folder.h"
 
 namespace gw {

@@ -5,8 +5,8 @@
 #include <sstream>
 
 #include "behaviours/ai_behaviour_flee.h"
-#include "engine/core/scene_system.h"
 #include "engine/navigation/detour_navigation.h"
+#include "engine/scenes/scene_system.h"
 #include "navigation/ai_navigation.h"
 #include "perception/line_of_sight.h"
 #include "platform/world.h"

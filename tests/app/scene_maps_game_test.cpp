@@ -6,11 +6,11 @@
 #include <string>
 #include <vector>
 
-#include "app/map_minigames.h"
-#include "app/map_painter.h"
-#include "app/run_trace.h"
-#include "app/scene_maps.h"
 #include "app/sim_command.h"
+#include "report/map_minigames.h"
+#include "report/map_painter.h"
+#include "report/run_trace.h"
+#include "report/scene_maps.h"
 #include "support/temp_folder.h"
 
 namespace gw {

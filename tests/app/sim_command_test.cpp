@@ -11,10 +11,11 @@
 #include <sstream>
 #include <string>
 
+#include "app/run_summary.h"
 #include "app/sim_command.h"
-#include "file_size_limit.h"
 #include "platform/scenes.h"
 #include "platform/world.h"
+#include "support/file_size_limit.h"
 #include "support/temp_folder.h"
 
 namespace gw {

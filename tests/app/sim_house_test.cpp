@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "app/map_legend.h"
-#include "app/run_trace.h"
 #include "app/sim_command.h"
+#include "report/map_legend.h"
+#include "report/run_trace.h"
 #include "support/temp_folder.h"
 
 namespace gw {

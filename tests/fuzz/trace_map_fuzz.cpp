@@ -4,9 +4,9 @@
 #include <string>
 #include <vector>
 
-#include "app/map_drawing.h"
-#include "app/run_trace.h"
 #include "fuzz_support.h"
+#include "report/map_drawing.h"
+#include "report/run_trace.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::istringstream in{std::string(gw::FuzzText(data, size))};

@@ -9,8 +9,8 @@
 
 #include <fmt/format.h>
 
-#include "engine/core/scene_system.h"
 #include "engine/navigation/detour_navigation.h"
+#include "engine/scenes/scene_system.h"
 #include "navigation/floor_world.h"
 #include "platform/nav_agent.h"
 #include "platform/rigid_body.h"

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/scene_system.h"
 #include "engine/files/game_config.h"
+#include "engine/scenes/scene_system.h"
 #include "platform/world.h"
 #include "sceneflow/fake_scenes.h"
 #include "sceneflow/load_scene_spaghetti.h"

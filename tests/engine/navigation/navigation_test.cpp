@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/scene_system.h"
 #include "engine/navigation/detour_navigation.h"
+#include "engine/scenes/scene_system.h"
 #include "platform/nav_agent.h"
 #include "platform/world.h"
 #include "support/temp_folder.h"

@@ -3,9 +3,9 @@
 #include <sstream>
 #include <string>
 
+#include "app/play_command.h"
 #include "app/sim_command.h"
 #include "support/temp_folder.h"
-#include "window/play_command.h"
 
 namespace gw {
 namespace {

@@ -4,11 +4,11 @@
 #include <sstream>
 #include <string>
 
+#include "app/play_command.h"
 #include "app/sim_command.h"
 #include "platform/sprite.h"
 #include "shot_reading.h"
 #include "support/temp_folder.h"
-#include "window/play_command.h"
 
 namespace gw {
 namespace {

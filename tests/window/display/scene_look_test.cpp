@@ -3,10 +3,10 @@
 #include <memory>
 #include <string>
 
+#include "app/play_command.h"
 #include "platform/sprite.h"
 #include "shot_reading.h"
 #include "support/temp_folder.h"
-#include "window/play_command.h"
 #include "window/view_camera.h"
 
 namespace gw {

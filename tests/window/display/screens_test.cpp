@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "app/type_catalog.h"
-#include "engine/core/scene_system.h"
 #include "engine/files/game_config.h"
+#include "engine/scenes/scene_system.h"
 #include "engine/ui/ui_placement.h"
 #include "platform/scene_object.h"
 #include "platform/text_label.h"

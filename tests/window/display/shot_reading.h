@@ -3,9 +3,9 @@
 #include <memory>
 #include <string>
 
+#include "app/play_command.h"
 #include "platform/math.h"
 #include "platform/sprite.h"
-#include "window/play_command.h"
 
 namespace gw {
 

@@ -10,9 +10,9 @@
 #include <thread>
 #include <vector>
 
-#include "app/run_trace.h"
 #include "app/sim_command.h"
 #include "play_process.h"
+#include "report/run_trace.h"
 #include "support/temp_folder.h"
 #include "x_server.h"
 
