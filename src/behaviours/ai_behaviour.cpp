@@ -1,7 +1,6 @@
 #include "behaviours/ai_behaviour.h"
 
 #include "behaviours/police_manager.h"
-#include "platform/log.h"
 #include "platform/scene_object.h"
 #include "platform/world.h"
 
@@ -58,8 +57,7 @@ void AIBehaviour::ShowDebugLog(std::string_view message, LogType logType) {
 }
 
 void AIBehaviour::ShowDebugLog(std::initializer_list<std::string_view> parts, LogType logType) {
-    if (logType == LogType::Message && !showBehaviourLogs) return;
-    GetWorld().GetLog().Write(LogLevel(int(logType)), debugLogTag, parts);
+    WriteSwitchableLog(GetWorld().GetLog(), showBehaviourLogs, debugLogTag, parts, logType);
 }
 
 void AIBehaviour::RestartPreviousBehaviour() {

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <array>
 #include <initializer_list>
 #include <memory>
 #include <string>
@@ -13,6 +12,7 @@
 #include "platform/ref.h"
 #include "platform/sound_clip.h"
 #include "platform/sound_source.h"
+#include "platform/switchable_log.h"
 #include "platform/type_info.h"
 
 namespace gw {
@@ -22,9 +22,7 @@ namespace gw {
 class AIBehaviour : public Component {
   public:
     enum class LogType { Message = 0, Warning = 1, Error = 2 };
-    friend constexpr auto EnumNames(LogType) {
-        return std::array<std::string_view, 3>{"Message", "Warning", "Error"};
-    }
+    friend constexpr auto EnumNames(LogType) { return kLogTypeNames; }
 
     static void Describe(TypeBuilder<AIBehaviour>& t);
 

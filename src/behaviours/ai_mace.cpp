@@ -1,7 +1,6 @@
 #include "behaviours/ai_mace.h"
 
 #include "behaviours/mace_manager.h"
-#include "platform/log.h"
 #include "platform/scene_object.h"
 #include "platform/world.h"
 
@@ -57,8 +56,7 @@ void AIMace::ShowDebugLog(std::string_view message, LogType logType) {
 }
 
 void AIMace::ShowDebugLog(std::initializer_list<std::string_view> parts, LogType logType) {
-    if (logType == LogType::Message && !showMaceLogs) return;
-    GetWorld().GetLog().Write(LogLevel(int(logType)), debugLogTag, parts);
+    WriteSwitchableLog(GetWorld().GetLog(), showMaceLogs, debugLogTag, parts, logType);
 }
 
 }  // namespace gw

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <array>
 #include <initializer_list>
 #include <string>
 #include <string_view>
@@ -12,6 +11,7 @@
 #include "platform/feedback_player.h"
 #include "platform/ref.h"
 #include "platform/routine.h"
+#include "platform/switchable_log.h"
 #include "platform/type_info.h"
 
 namespace gw {
@@ -21,9 +21,7 @@ namespace gw {
 class AIMace : public Component {
   public:
     enum class LogType { Message = 0, Warning = 1, Error = 2 };
-    friend constexpr auto EnumNames(LogType) {
-        return std::array<std::string_view, 3>{"Message", "Warning", "Error"};
-    }
+    friend constexpr auto EnumNames(LogType) { return kLogTypeNames; }
 
     static void Describe(TypeBuilder<AIMace>& t);
 

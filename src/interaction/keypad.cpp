@@ -129,8 +129,7 @@ void Keypad::PerformSecretFunctions() {
 }
 
 void Keypad::ShowDebugLog(std::string_view message, LogType logType) {
-    if (logType == LogType::Message && !showKeypadLogs) return;
-    GetWorld().GetLog().Write(LogLevel(int(logType)), debugLogTag, {message});
+    WriteSwitchableLog(GetWorld().GetLog(), showKeypadLogs, debugLogTag, {message}, logType);
 }
 
 void Keypad::LoadScene(const std::string& name) {

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <array>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -16,6 +15,7 @@
 #include "platform/scene_object.h"
 #include "platform/sound_clip.h"
 #include "platform/sound_source.h"
+#include "platform/switchable_log.h"
 #include "platform/text_label.h"
 #include "platform/transform.h"
 #include "platform/type_info.h"
@@ -31,9 +31,7 @@ class CodeGenerator;
 class Keypad : public Component {
   public:
     enum class LogType { Message = 0, Warning = 1, Error = 2 };
-    friend constexpr auto EnumNames(LogType) {
-        return std::array<std::string_view, 3>{"Message", "Warning", "Error"};
-    }
+    friend constexpr auto EnumNames(LogType) { return kLogTypeNames; }
 
     static void Describe(TypeBuilder<Keypad>& t);
 

@@ -37,8 +37,7 @@ void KillPlayer::OnTriggerEntered(Collider& other) {
 }
 
 void KillPlayer::ShowDebugLog(std::string_view message, LogType logType) {
-    if (logType == LogType::Message && !showKillLogs) return;
-    GetWorld().GetLog().Write(LogLevel(int(logType)), debugLogTag, {message});
+    WriteSwitchableLog(GetWorld().GetLog(), showKillLogs, debugLogTag, {message}, logType);
 }
 
 Routine KillPlayer::PerformDeathFunctions(Ref<Transform> playerTransform) {

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <array>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -14,6 +13,7 @@
 #include "platform/ref.h"
 #include "platform/routine.h"
 #include "platform/scene_object.h"
+#include "platform/switchable_log.h"
 #include "platform/transform.h"
 #include "platform/type_info.h"
 #include "sceneflow/ui_fader.h"
@@ -26,9 +26,7 @@ namespace gw {
 class KillPlayer : public Component {
   public:
     enum class LogType { Message = 0, Warning = 1, Error = 2 };
-    friend constexpr auto EnumNames(LogType) {
-        return std::array<std::string_view, 3>{"Message", "Warning", "Error"};
-    }
+    friend constexpr auto EnumNames(LogType) { return kLogTypeNames; }
 
     static void Describe(TypeBuilder<KillPlayer>& t);
 

@@ -1,7 +1,6 @@
 #include "minigames/bonkie_controller.h"
 
 #include "minigames/bonkable_npc.h"
-#include "platform/log.h"
 #include "platform/scene_object.h"
 #include "platform/world.h"
 
@@ -180,8 +179,7 @@ void BonkieController::PlayFeedback(const Ref<FeedbackPlayer>& feedback) {
 }
 
 void BonkieController::ShowDebugLog(std::initializer_list<std::string_view> parts, LogType logType) {
-    if (logType == LogType::Message && !showDebugLogs) return;
-    GetWorld().GetLog().Write(LogLevel(int(logType)), "BonkerLog - ", parts);
+    WriteSwitchableLog(GetWorld().GetLog(), showDebugLogs, "BonkerLog - ", parts, logType);
 }
 
 }  // namespace gw

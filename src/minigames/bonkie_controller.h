@@ -16,6 +16,7 @@
 #include "platform/sound_clip.h"
 #include "platform/sound_source.h"
 #include "platform/sprite.h"
+#include "platform/switchable_log.h"
 #include "platform/type_info.h"
 #include "platform/ui_image.h"
 
@@ -34,9 +35,7 @@ class BonkieController : public Component {
                                                "Null"};
     }
     enum class LogType { Message = 0, Warning = 1, Error = 2 };
-    friend constexpr auto EnumNames(LogType) {
-        return std::array<std::string_view, 3>{"Message", "Warning", "Error"};
-    }
+    friend constexpr auto EnumNames(LogType) { return kLogTypeNames; }
 
     // A sound started on a frame: one of its clips, picked at random each time.
     struct AnimationSound {

@@ -4,7 +4,6 @@
 
 #include <cmath>
 
-#include "platform/log.h"
 #include "platform/world.h"
 
 namespace gw {
@@ -73,8 +72,7 @@ void CustomerTimer::ShowMood(size_t entry) {
 }
 
 void CustomerTimer::ShowDebugLog(std::initializer_list<std::string_view> parts, LogType logType) {
-    if (logType == LogType::Message && !showDebugLogs) return;
-    GetWorld().GetLog().Write(LogLevel(int(logType)), debugLogTag, parts);
+    WriteSwitchableLog(GetWorld().GetLog(), showDebugLogs, debugLogTag, parts, logType);
 }
 
 }  // namespace gw

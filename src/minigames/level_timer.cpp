@@ -2,7 +2,6 @@
 
 #include <fmt/format.h>
 
-#include "platform/log.h"
 #include "platform/scene_object.h"
 #include "platform/world.h"
 
@@ -44,8 +43,7 @@ Routine LevelTimer::TimerTime() {
 }
 
 void LevelTimer::ShowDebugLog(std::initializer_list<std::string_view> parts, LogType logType) {
-    if (logType == LogType::Message && !showDebugLogs) return;
-    GetWorld().GetLog().Write(LogLevel(int(logType)), debugLogTag, parts);
+    WriteSwitchableLog(GetWorld().GetLog(), showDebugLogs, debugLogTag, parts, logType);
 }
 
 }  // namespace gw

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <array>
 #include <initializer_list>
 #include <string>
 #include <string_view>
@@ -9,6 +8,7 @@
 #include "platform/narrative_block_ref.h"
 #include "platform/ref.h"
 #include "platform/routine.h"
+#include "platform/switchable_log.h"
 #include "platform/type_info.h"
 #include "platform/ui_slider.h"
 
@@ -19,9 +19,7 @@ namespace gw {
 class LevelTimer : public Component {
   public:
     enum class LogType { Message = 0, Warning = 1, Error = 2 };
-    friend constexpr auto EnumNames(LogType) {
-        return std::array<std::string_view, 3>{"Message", "Warning", "Error"};
-    }
+    friend constexpr auto EnumNames(LogType) { return kLogTypeNames; }
 
     static void Describe(TypeBuilder<LevelTimer>& t);
 

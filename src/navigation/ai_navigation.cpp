@@ -160,8 +160,7 @@ void AINavigation::ShowDebugLog(std::string_view message, LogType logType) {
 }
 
 void AINavigation::ShowDebugLog(std::initializer_list<std::string_view> parts, LogType logType) {
-    if (logType == LogType::Message && !showNavigationLogs) return;
-    GetWorld().GetLog().Write(LogLevel(int(logType)), debugLogTag, parts);
+    WriteSwitchableLog(GetWorld().GetLog(), showNavigationLogs, debugLogTag, parts, logType);
 }
 
 Routine AINavigation::UpdatePath() {

@@ -13,6 +13,7 @@
 #include "platform/ref.h"
 #include "platform/rigid_body.h"
 #include "platform/routine.h"
+#include "platform/switchable_log.h"
 #include "platform/transform.h"
 #include "platform/type_info.h"
 
@@ -27,9 +28,7 @@ class AINavigation : public Component {
     enum class AIState { Idle = 0, Chasing = 1 };
     friend constexpr auto EnumNames(AIState) { return std::array<std::string_view, 2>{"Idle", "Chasing"}; }
     enum class LogType { Message = 0, Warning = 1, Error = 2 };
-    friend constexpr auto EnumNames(LogType) {
-        return std::array<std::string_view, 3>{"Message", "Warning", "Error"};
-    }
+    friend constexpr auto EnumNames(LogType) { return kLogTypeNames; }
 
     static void Describe(TypeBuilder<AINavigation>& t);
 

@@ -35,14 +35,16 @@ void SettingsController::OnCreate() {
     const int storedIndex =
         stored != nullptr ? stored->GetInt(kResolutionKey, kDefaultResolution) : kDefaultResolution;
     const int f = stored != nullptr ? stored->GetInt(kFullscreenKey, 1) : 1;
-    keepStoredFile_ = stored != nullptr && stored->Unreadable();  // the settings' own warning said so
+    // What was stored badly stays in the file as it was until the player chooses: an unreadable file
+    // (the settings' own warning said so) and an index that names no resolution.
+    const bool keepStoredFile = stored != nullptr && stored->Unreadable();
     activeScreenResIndex = storedIndex;
     if (resolutionToggles.empty()) return;
 
     const int count = ResolutionCount();
-    if (storedIndex < 0 || storedIndex >= count) {
+    const bool keepStoredIndex = storedIndex < 0 || storedIndex >= count;
+    if (keepStoredIndex) {
         activeScreenResIndex = std::clamp(kDefaultResolution, 0, std::max(count - 1, 0));
-        keepStoredIndex_ = true;
         GetWorld().GetLog().Warning(
             fmt::format("SettingsController on '{}': the stored \"{}\" {} names none of its {} resolutions; "
                         "resolution {} "
@@ -58,23 +60,39 @@ void SettingsController::OnCreate() {
     }
     if (UIToggle* toggle = fullscreenToggle.Get()) toggle->SetIsOnWithoutNotify(f == 1);
 
-    applyingStored_ = true;
     if (f == 1) {
-        SetFullscreen();
-    } else {
-        SetScreenResolution(activeScreenResIndex);
+        // Its toggle, when there is one, was just switched on.
+        if (FullscreenToggle() == nullptr) return;
+        ApplyFullscreen(true);
+        if (!keepStoredFile) Store(kFullscreenKey, 1);
+    } else if (ApplyScreenResolution(activeScreenResIndex) && !keepStoredFile && !keepStoredIndex) {
+        Store(kResolutionKey, activeScreenResIndex);
     }
-    applyingStored_ = false;
 }
 
 void SettingsController::SetFullscreen() {
+    const UIToggle* toggle = FullscreenToggle();
+    if (toggle == nullptr) return;
+    const bool on = toggle->IsOn();
+    ApplyFullscreen(on);
+    if (!on) SetScreenResolution(activeScreenResIndex);
+    Store(kFullscreenKey, on ? 1 : 0);
+}
+
+void SettingsController::SetScreenResolution(int i) {
+    if (ApplyScreenResolution(i)) Store(kResolutionKey, i);
+}
+
+const UIToggle* SettingsController::FullscreenToggle() const {
     const UIToggle* toggle = fullscreenToggle.Get();
     if (toggle == nullptr) {
         GetWorld().GetLog().Warning(
             fmt::format("SettingsController on '{}' has no full-screen toggle to read", GetObject().Path()));
-        return;
     }
-    const bool on = toggle->IsOn();
+    return toggle;
+}
+
+void SettingsController::ApplyFullscreen(bool on) {
     for (const Ref<UIToggle>& resolution : resolutionToggles) {
         UIToggle* r = resolution.Get();
         if (r == nullptr) continue;
@@ -87,27 +105,24 @@ void SettingsController::SetFullscreen() {
         screen.SetFullScreen(true);
     } else {
         screen.SetFullScreen(false);
-        SetScreenResolution(activeScreenResIndex);
     }
-    Store(kFullscreenKey, on ? 1 : 0);
 }
 
-void SettingsController::SetScreenResolution(int i) {
+bool SettingsController::ApplyScreenResolution(int i) {
     if (i < 0 || i >= ResolutionCount()) {
         GetWorld().GetLog().Warning(fmt::format("SettingsController on '{}' has no resolution {} (it has {})",
                                                 GetObject().Path(), i, ResolutionCount()));
-        return;
+        return false;
     }
     const UIToggle* toggle = resolutionToggles[size_t(i)].Get();
-    if (toggle == nullptr || !toggle->IsOn()) return;
+    if (toggle == nullptr || !toggle->IsOn()) return false;
     activeScreenResIndex = i;
     const int width = screenWidths[size_t(i)];
     GetWorld().GetScreen().SetResolution(width, HeightAt16By9(width), false);
-    Store(kResolutionKey, i);
+    return true;
 }
 
 void SettingsController::Store(std::string_view key, int value) {
-    if (applyingStored_ && (keepStoredFile_ || (keepStoredIndex_ && key == kResolutionKey))) return;
     StoredSettings* stored = GetWorld().GetService<StoredSettings>();
     if (stored == nullptr) return;
     stored->SetInt(key, value);

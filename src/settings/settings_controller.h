@@ -35,13 +35,16 @@ class SettingsController : public Component {
 
   private:
     int ResolutionCount() const;  // the indices that have both a toggle and a width
+    // The full-screen toggle, or null after a warning that there is none to read.
+    const UIToggle* FullscreenToggle() const;
+    // The screen and the resolution toggles for full screen or windowed; windowed leaves the resolution
+    // to the caller.
+    void ApplyFullscreen(bool on);
+    // False, changing nothing, when `i` names no resolution or its toggle is off.
+    bool ApplyScreenResolution(int i);
     void Store(std::string_view key, int value);
 
     int activeScreenResIndex = kDefaultResolution;
-    // While the creation step applies what is stored, what was stored badly stays as it was.
-    bool applyingStored_ = false;
-    bool keepStoredFile_ = false;   // the stored settings were unreadable
-    bool keepStoredIndex_ = false;  // the stored index names no resolution
 };
 
 }  // namespace gw

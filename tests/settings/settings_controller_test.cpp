@@ -176,6 +176,19 @@ TEST_F(SettingsControllerTest, TheChoiceIsKeptForTheNextRun) {
     EXPECT_EQ(second.log.Lines(), std::vector<std::string>{"Screen: 1280 x 720, windowed"});
 }
 
+// Creation stores what it applies from a good file: windowed without an index, the default one.
+TEST_F(SettingsControllerTest, AWindowedRunWithoutAStoredIndexStoresTheDefaultOne) {
+    std::filesystem::create_directories(file.parent_path());
+    std::ofstream(file) << "fullscreen: 0\n";
+    GameRun run(file);
+    EXPECT_FALSE(run.Display().FullScreen());
+    EXPECT_EQ(run.Display().Width(), 1600);
+    EXPECT_EQ(run.Display().Height(), 900);
+    EXPECT_EQ(run.On(), kFourth);
+    EXPECT_EQ(ReadFileBytes(file), "fullscreen: 0\nscreen res index: 3\n");
+    EXPECT_EQ(run.log.Lines(), std::vector<std::string>{"Screen: 1600 x 900, windowed"});
+}
+
 // A bad stored value gives the default resolution with one warning, and the file stays as it was until
 // the player chooses.
 TEST_F(SettingsControllerTest, ABadStoredIndexGivesTheDefaultResolutionAndStaysUntilThePlayerChooses) {
