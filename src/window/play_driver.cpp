@@ -6,6 +6,7 @@
 #include <chrono>
 #include <memory>
 #include <thread>
+#include <utility>
 
 #include "engine/audio/sound_mixer.h"
 #include "engine/navigation/detour_navigation.h"
@@ -57,6 +58,19 @@ bool SceneBinds(const World& world, Key key) {
     return std::any_of(bindings.begin(), bindings.end(), [&](const KeyBinding* binding) {
         return binding->IsActiveAndEnabled() && KeyFromName(binding->key) == key;
     });
+}
+
+// What the UI is shown of the mouse: where it is over the window and whether it presses, while it points.
+WindowView::Pointer UiPointerOf(const GameWindow& window, PointerMode mode) {
+    WindowView::Pointer pointer;
+    pointer.mode = mode;
+    if (mode == PointerMode::Look) return pointer;
+    int x = 0, y = 0;
+    const Uint32 buttons = SDL_GetMouseState(&x, &y);
+    if ((SDL_GetWindowFlags(window.Handle()) & SDL_WINDOW_MOUSE_FOCUS) != 0)
+        pointer.over = Vec2(float(x), float(y));
+    pointer.pressed = (buttons & SDL_BUTTON_LMASK) != 0;
+    return pointer;
 }
 
 }  // namespace
@@ -123,55 +137,56 @@ void PlayDriver::Run(World& world, long long frames, float dt) {
     Pause(false);  // what was set in the menu is kept
 }
 
-void PlayDriver::UpdateMode(const World& world) {
-    const PointerMode game = PointerModeOf(world);
-    if (menu_.IsOpen()) {
-        mode_ = PointerMode::Pointer;
-    } else if (!settings_.keyboard) {
-        // A track plays: the mouse is nobody's, and the view only shows whether the game looks.
-        mode_ = game == PointerMode::Look ? PointerMode::Look : PointerMode::Pointer;
-    } else {
-        mode_ = hasKeyboard_ ? game : PointerMode::Pointer;
-    }
-}
-
-bool PlayDriver::HandleEvents(World& world) {
-    UpdateMode(world);
-    const UiCanvas canvas = CanvasOf(*window_);
+struct PlayDriver::EventRound {
+    UiCanvas canvas;          // the window in points as the round began
     bool focusClick = false;  // the click that gives the window the desktop's focus is spent on that
+};
+
+// One round of events, between two frames, each to the first that takes it; then the pointer as the
+// round leaves it.
+bool PlayDriver::HandleEvents(World& world) {
+    DecideCapture(world);
+    EventRound round{CanvasOf(*window_)};
     SDL_Event event;
     while (SDL_PollEvent(&event) != 0) {
         imguiEvents_.Push(event);
         if (event.type == SDL_QUIT) return false;
-        if (event.type == SDL_WINDOWEVENT) {
-            focusClick = WindowEvent(world, event.window) || focusClick;
-            continue;
-        }
-        if (WindowKey(world, event)) continue;
-        if (menu_.IsOpen() || input_ == nullptr) continue;  // the menu's, or nobody's
-        if (event.type == SDL_KEYDOWN && HandleKey(world, event)) continue;
-        const bool press = event.type == SDL_MOUSEBUTTONDOWN && event.button.button == SDL_BUTTON_LEFT;
-        if (press && std::exchange(focusClick, false)) continue;
-        if (press && mode_ == PointerMode::Pointer) {
-            const Vec2 at = canvas.ToCanvas({float(event.button.x), float(event.button.y)});
-            if (Component* pressed = UiHit::At(world, at).Element()) focus_.FocusOn(*pressed);
-        }
-        input_->Handle(event, mode_, canvas);
+        Dispatch(world, event, round);
     }
     imguiEvents_.Deliver();
-    ShowPointer();
+    HoldPointer();
+    view_->SetPointer(UiPointerOf(*window_, capture_.Mode()));
     return true;
 }
 
+// The window's own events first, then its own keys; while the pause menu is open it has the rest (from
+// ImGui's copy). Otherwise keys that work the game's menus stop there, and all else is the game's.
+void PlayDriver::Dispatch(World& world, const SDL_Event& event, EventRound& round) {
+    if (event.type == SDL_WINDOWEVENT) {
+        if (WindowEvent(world, event.window)) round.focusClick = true;
+        return;
+    }
+    if (WindowKey(world, event)) return;
+    if (menu_.IsOpen() || input_ == nullptr) return;  // the menu's, or nobody's
+    if (event.type == SDL_KEYDOWN && MenuKey(world, event)) return;
+    if (event.type == SDL_MOUSEBUTTONDOWN && event.button.button == SDL_BUTTON_LEFT) {
+        if (std::exchange(round.focusClick, false)) return;
+        FocusOnPressed(world, event.button, round.canvas);
+    }
+    input_->Handle(event, capture_.Mode(), round.canvas);
+}
+
+// Losing the desktop's focus lets go of all that is held: the keys let go elsewhere never come.
 bool PlayDriver::WindowEvent(World& world, const SDL_WindowEvent& event) {
     bool gained = false;
     switch (event.event) {
         case SDL_WINDOWEVENT_FOCUS_LOST:
-            hasKeyboard_ = false;
+            capture_.KeyboardLost();
             if (input_ != nullptr) input_->ReleaseAll();
             break;
         case SDL_WINDOWEVENT_FOCUS_GAINED:
-            hasKeyboard_ = gained = true;
+            capture_.KeyboardGained();
+            gained = true;
             break;
         case SDL_WINDOWEVENT_SIZE_CHANGED:
             screen_->WindowChanged(world.GetScreen());
@@ -179,7 +194,7 @@ bool PlayDriver::WindowEvent(World& world, const SDL_WindowEvent& event) {
         default:
             break;
     }
-    UpdateMode(world);
+    DecideCapture(world);
     return gained;
 }
 
@@ -195,35 +210,18 @@ bool PlayDriver::WindowKey(World& world, const SDL_Event& event) {
             return true;
         case SDL_SCANCODE_ESCAPE:
             Pause(!menu_.IsOpen());
-            UpdateMode(world);
+            DecideCapture(world);
             return true;
         default:
             return false;
     }
 }
 
-// The pointer held and hidden while the player looks with the mouse, shown otherwise.
-void PlayDriver::ShowPointer() {
-    const bool captured = settings_.keyboard && mode_ == PointerMode::Look;
-    window_->CapturePointer(captured);
-    window_->ShowPointer(!captured);
-    WindowView::Pointer pointer;
-    pointer.mode = mode_;
-    if (mode_ != PointerMode::Look) {
-        int x = 0, y = 0;
-        const Uint32 buttons = SDL_GetMouseState(&x, &y);
-        if ((SDL_GetWindowFlags(window_->Handle()) & SDL_WINDOW_MOUSE_FOCUS) != 0)
-            pointer.over = Vec2(float(x), float(y));
-        pointer.pressed = (buttons & SDL_BUTTON_LMASK) != 0;
-    }
-    view_->SetPointer(pointer);
-}
-
 // Tab and the arrows move the menus' focus and Return presses what it is on, unless the scene binds
 // Return itself. Space presses it too once the player has put the focus somewhere, while the mouse
 // points: Space is also the dialogues' "go on" and, while the mouse looks, the game's. Keys that find no
 // menu go on to the game.
-bool PlayDriver::HandleKey(World& world, const SDL_Event& event) {
+bool PlayDriver::MenuKey(World& world, const SDL_Event& event) {
     const SDL_Keysym& key = event.key.keysym;
     if (const std::optional<MenuFocus::Step> step = FocusStep(key)) {
         if (FrontElements(world).empty()) return false;
@@ -233,11 +231,29 @@ bool PlayDriver::HandleKey(World& world, const SDL_Event& event) {
     const bool enter = key.scancode == SDL_SCANCODE_RETURN || key.scancode == SDL_SCANCODE_KP_ENTER;
     const bool presses =
         (enter && !SceneBinds(world, Key::Return)) ||
-        (key.scancode == SDL_SCANCODE_SPACE && mode_ == PointerMode::Pointer && focus_.Chosen());
+        (key.scancode == SDL_SCANCODE_SPACE && capture_.Mode() == PointerMode::Pointer && focus_.Chosen());
     Component* focused = focus_.Focused();
     if (!presses || focused == nullptr) return false;
     if (event.key.repeat == 0) input_->Click(*focused);
     return true;
+}
+
+// While the mouse points, a press puts the menus' focus on what it pressed, and goes on to the game.
+void PlayDriver::FocusOnPressed(World& world, const SDL_MouseButtonEvent& press, UiCanvas canvas) {
+    if (capture_.Mode() != PointerMode::Pointer) return;
+    const Vec2 at = canvas.ToCanvas({float(press.x), float(press.y)});
+    if (Component* pressed = UiHit::At(world, at).Element()) focus_.FocusOn(*pressed);
+}
+
+void PlayDriver::DecideCapture(const World& world) {
+    capture_.Decide(PointerModeOf(world), menu_.IsOpen());
+}
+
+// The pointer held and hidden while the player looks with the mouse, shown otherwise.
+void PlayDriver::HoldPointer() {
+    const bool held = capture_.Holds();
+    window_->CapturePointer(held);
+    window_->ShowPointer(!held);
 }
 
 bool PlayDriver::Menu(World& world) {

@@ -10,11 +10,13 @@
 #include "window/imgui_events.h"
 #include "window/menu_focus.h"
 #include "window/pause_menu.h"
-#include "window/pointer_mode.h"
+#include "window/pointer_capture.h"
 #include "window/screen_sync.h"
+#include "window/ui_canvas.h"
 #include "window/window_preferences.h"
 
 union SDL_Event;
+struct SDL_MouseButtonEvent;
 struct SDL_WindowEvent;
 
 namespace gw {
@@ -53,14 +55,18 @@ class PlayDriver final {
     void Run(World& world, long long frames, float dt);
 
   private:
-    bool HandleEvents(World& world);                               // false once the window is closed
+    struct EventRound;  // what the events gathered between two frames share
+
+    bool HandleEvents(World& world);  // false once the window is closed
+    void Dispatch(World& world, const SDL_Event& event, EventRound& round);
     bool WindowEvent(World& world, const SDL_WindowEvent& event);  // true when the window gained focus
     bool WindowKey(World& world, const SDL_Event& event);          // true for the window's own keys
-    bool HandleKey(World& world, const SDL_Event& event);          // true when a menu took the key
-    void ShowPointer();
+    bool MenuKey(World& world, const SDL_Event& event);            // true when a menu took the key
+    void FocusOnPressed(World& world, const SDL_MouseButtonEvent& press, UiCanvas canvas);
+    void DecideCapture(const World& world);
+    void HoldPointer();
     bool Menu(World& world);  // one frame of the pause menu; false when Quit was chosen
     void Pause(bool paused);
-    void UpdateMode(const World& world);
     void ApplyPreferences();
 
     Settings settings_;
@@ -74,9 +80,8 @@ class PlayDriver final {
     MenuFocus focus_;
     PauseMenu menu_;
     WindowPreferences preferences_;
-    WindowPreferences saved_;                  // as the file has them
-    PointerMode mode_ = PointerMode::Pointer;  // what the mouse does in the window now
-    bool hasKeyboard_ = true;                  // the window has the desktop's input focus
+    WindowPreferences saved_;  // as the file has them
+    PointerCapture capture_{settings_.keyboard};
 };
 
 }  // namespace gw

@@ -243,6 +243,28 @@ TEST_F(PlayByHandTest, EscapePausesGameTimeAndResumeGoesOnWithSimsTrace) {
     EXPECT_TRUE(ReadFileBytes(File("play.trace.jsonl")) == expected) << "the play trace differs from sim's";
 }
 
+// Turning to another program lets go of the pointer and of the keys held: one let go there never
+// reaches the window, and the player stops all the same.
+TEST_F(PlayByHandTest, LosingTheFocusLetsGoOfThePointerAndOfTheKeysHeld) {
+    const auto play = Play({"play", "yard", "--seconds", "4", "--trace", File("yard.trace.jsonl")});
+    ASSERT_TRUE(PointerHeldBecomes(true));    // the yard's player looks
+    const Region path{760, 880, 1160, 1080};  // the ground just ahead, which only the player's walk moves
+    const XServer::Picture standing = Settled(path);
+    x->KeyDown("w");
+    ASSERT_TRUE(ChangesFrom(standing, path)) << "the player does not walk";
+    x->FocusAway();
+    EXPECT_TRUE(PointerHeldBecomes(false));
+    x->KeyUp("w");
+    ASSERT_EQ(play->Wait(), 0) << play->Err();
+
+    // A frame of walking is a tenth of a metre; held to the end, w would walk the player over ten.
+    const RunTrace trace = Trace(File("yard.trace.jsonl"));
+    const std::vector<RunTrace::Sample>& player = trace.trails.at("Player");
+    const float walked = player.back().position.z - player.front().position.z;
+    EXPECT_GT(walked, 0.05f);
+    EXPECT_LT(walked, 5.0f);
+}
+
 // The game lets the cursor go whenever the gallery or the keypad opens or closes; a click in the view
 // takes it back, and 300 pixels of the mouse then turn the player 60 degrees each time.
 TEST_F(PlayByHandTest, InTheHouseTheMouseTurnsThePlayerBeforeAndAfterTheGalleryAndTheKeypad) {

@@ -136,6 +136,12 @@ bool XServer::FocusWindow(const std::string& name, std::chrono::milliseconds pat
     return false;
 }
 
+void XServer::FocusAway() {
+    ::Display* display = Of(connection_);
+    XSetInputFocus(display, DefaultRootWindow(display), RevertToParent, CurrentTime);
+    Sync();
+}
+
 unsigned XServer::Keycode(const std::string& keysym) {
     return XKeysymToKeycode(Of(connection_), XStringToKeysym(keysym.c_str()));
 }

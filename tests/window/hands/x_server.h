@@ -27,6 +27,7 @@ class XServer {
 
     // Waits for a window of that name and gives it the keyboard; false when none comes in time.
     bool FocusWindow(const std::string& name, std::chrono::milliseconds patience);
+    void FocusAway();  // the keyboard to the bare desktop, as when the player turns to another program
 
     void Key(const std::string& keysym);  // pressed and let go, as a tap: "Escape", "Return", "e"
     void KeyDown(const std::string& keysym);
