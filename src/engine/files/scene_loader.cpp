@@ -581,13 +581,6 @@ std::optional<Value::List> SceneBuilder::ConvertArgs(const YamlNode& action, con
     return values;
 }
 
-std::string Signatures(std::span<const OpInfo* const> overloads) {
-    std::string text;
-    for (const OpInfo* op : overloads)
-        text += (text.empty() ? "" : ", ") + op->Signature();
-    return text;
-}
-
 // The overload whose arguments fit best, by the same measure as a call by name, so that the call
 // made later reaches the overload chosen here.
 const OpInfo* SceneBuilder::ChooseStatic(const YamlNode& action, std::span<const OpInfo* const> overloads,
@@ -598,33 +591,28 @@ const OpInfo* SceneBuilder::ChooseStatic(const YamlNode& action, std::span<const
         values = std::move(*converted);
         return overloads[0];
     }
-    const OpInfo* best = nullptr;
-    const OpInfo* tie = nullptr;
-    int bestCost = 0;
+    std::vector<std::optional<Value::List>> converted;
+    std::vector<std::optional<int>> costs;
     for (const OpInfo* op : overloads) {
         const size_t mark = context_.Errors().size();
-        std::optional<Value::List> converted = ConvertArgs(action, *op, owner, at);
+        converted.push_back(ConvertArgs(action, *op, owner, at));
         context_.Errors().resize(mark);  // one overload's misfit is no error while another may fit
-        if (!converted) continue;
-        const int cost = CallCost(*op, *converted).value_or(0);
-        if (best == nullptr || cost < bestCost) {
-            best = op;
-            tie = nullptr;
-            bestCost = cost;
-            values = std::move(*converted);
-        } else if (cost == bestCost) {
-            tie = op;
-        }
+        costs.push_back(converted.back() ? CallCost(*op, *converted.back()).value_or(0)
+                                         : std::optional<int>());
     }
+    const OverloadChoice choice = ChooseOverload(costs);
     const YamlNode args = action["args"] ? action["args"] : action;
-    if (best == nullptr) {
+    if (!choice.best) {
         Error(args, fmt::format("{}: no overload takes these arguments ({})", at, Signatures(overloads)));
-    } else if (tie != nullptr) {
-        Error(args, fmt::format("{}: {} and {} take these arguments equally well", at, best->Signature(),
-                                tie->Signature()));
-        best = nullptr;
+        return nullptr;
     }
-    return best;
+    if (choice.tie) {
+        Error(args, fmt::format("{}: {} and {} take these arguments equally well", at,
+                                overloads[*choice.best]->Signature(), overloads[*choice.tie]->Signature()));
+        return nullptr;
+    }
+    values = std::move(*converted[*choice.best]);
+    return overloads[*choice.best];
 }
 
 // How well an argument of type `param` takes what an event passes, as FitCost measures values.
@@ -635,6 +623,23 @@ std::optional<int> EventArgCost(const FieldType& param, const FieldType& passed)
         passed.enumNames.empty() && !passed.isLayerMask)
         return 0;
     return std::nullopt;
+}
+
+// As CallCost, for the values an event passes: nullopt unless op takes them all, its other arguments
+// having defaults.
+std::optional<int> EventCallCost(const OpInfo& op, std::span<const FieldType* const> passed) {
+    if (op.args.size() < passed.size()) return std::nullopt;
+    int total = 0;
+    for (size_t a = 0; a < op.args.size(); ++a) {
+        if (a >= passed.size()) {
+            if (!op.args[a].defaultValue) return std::nullopt;
+            continue;
+        }
+        const std::optional<int> one = EventArgCost(*op.args[a].type, *passed[a]);
+        if (!one) return std::nullopt;
+        total += *one;
+    }
+    return total;
 }
 
 const OpInfo* SceneBuilder::ChooseDynamic(const YamlNode& action, std::span<const OpInfo* const> overloads,
@@ -649,41 +654,25 @@ const OpInfo* SceneBuilder::ChooseDynamic(const YamlNode& action, std::span<cons
               fmt::format("{}: this {} passes no value to a dynamic entry", at, type.name));
         return nullptr;
     }
-    const OpInfo* best = nullptr;
-    const OpInfo* tie = nullptr;
-    int bestCost = 0;
-    for (const OpInfo* op : overloads) {
-        if (op->args.size() < passed.size()) continue;
-        std::optional<int> cost = 0;
-        for (size_t a = 0; a < op->args.size() && cost; ++a) {
-            if (a >= passed.size()) {
-                if (!op->args[a].defaultValue) cost.reset();
-                continue;
-            }
-            const std::optional<int> one = EventArgCost(*op->args[a].type, *passed[a]);
-            cost = one ? std::optional<int>(*cost + *one) : std::nullopt;
-        }
-        if (!cost) continue;
-        if (best == nullptr || *cost < bestCost) {
-            best = op;
-            tie = nullptr;
-            bestCost = *cost;
-        } else if (*cost == bestCost) {
-            tie = op;
-        }
-    }
+    std::vector<std::optional<int>> costs;
+    for (const OpInfo* op : overloads)
+        costs.push_back(EventCallCost(*op, passed));
+    const OverloadChoice choice = ChooseOverload(costs);
     std::string values;
     for (const FieldType* p : passed)
         values += (values.empty() ? "" : ", ") + p->name;
-    if (best == nullptr) {
+    if (!choice.best) {
         Error(action["op"],
               fmt::format("{}: no overload takes the event's {} ({})", at, values, Signatures(overloads)));
-    } else if (tie != nullptr) {
-        Error(action["op"], fmt::format("{}: {} and {} take the event's {} equally well", at,
-                                        best->Signature(), tie->Signature(), values));
-        best = nullptr;
+        return nullptr;
     }
-    return best;
+    if (choice.tie) {
+        Error(action["op"],
+              fmt::format("{}: {} and {} take the event's {} equally well", at,
+                          overloads[*choice.best]->Signature(), overloads[*choice.tie]->Signature(), values));
+        return nullptr;
+    }
+    return overloads[*choice.best];
 }
 
 std::optional<Value> SceneBuilder::ConvertRecord(const YamlNode& node, const FieldType& type,
