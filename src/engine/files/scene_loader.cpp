@@ -9,9 +9,9 @@
 #include "engine/files/level_material.h"
 #include "engine/files/level_sections.h"
 #include "engine/files/load_error.h"
+#include "engine/files/navigation_cells.h"
 #include "engine/files/scene_file_context.h"
 #include "engine/files/yaml_text.h"
-#include "engine/navigation/nav_mesh_builder.h"
 #include "platform/action_list.h"
 #include "platform/box_collider.h"
 #include "platform/mesh_collider.h"
@@ -180,12 +180,10 @@ SceneContents SceneBuilder::Build(const YamlNode& root) {
 // Checked once both the geometry and the navigation settings (its cell size) are read.
 void SceneBuilder::CheckGeometrySize(const YamlNode& section) {
     contents_.geometryWhere = Where(context_.File(), section);
-    NavMeshBuilder builder(contents_.navMesh);
-    builder.Add(contents_.geometry);
-    if (builder.Cells() > NavMeshBuilder::kMaxCells) {
+    if (NavigationCells(contents_.geometry, contents_.navMesh.cellSize) > kMaxNavigationCells) {
         Error(section, fmt::format("geometry: the level spans more than {:.0f} navigation cells of {} m "
                                    "(2048 by 2048); make it smaller or the cells larger",
-                                   NavMeshBuilder::kMaxCells, contents_.navMesh.cellSize));
+                                   kMaxNavigationCells, contents_.navMesh.cellSize));
     }
 }
 
