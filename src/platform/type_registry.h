@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <map>
 #include <optional>
 #include <span>
@@ -35,6 +36,17 @@ std::optional<int> FitCost(const FieldType& type, const Value& value);
 // The sum of the arguments' costs, nullopt when op cannot take them (missing trailing arguments
 // take their defaults).
 std::optional<int> CallCost(const OpInfo& op, std::span<const Value> args);
+
+// Which of a name's overloads a call reaches, given each one's cost (nullopt where it does not fit):
+// the cheapest, as C++ would choose. `tie` is the last other one as cheap, which makes the call
+// ambiguous; both are indices into the costs.
+struct OverloadChoice {
+    std::optional<size_t> best;
+    std::optional<size_t> tie;
+};
+OverloadChoice ChooseOverload(std::span<const std::optional<int>> costs);
+// "Move(Vec3 position), Move(Transform target)", for messages.
+std::string Signatures(std::span<const OpInfo* const> overloads);
 
 // Calls a public operation of target by name. Of several overloads the one whose arguments fit best
 // is called, as C++ would choose. Missing trailing arguments take their defaults. An unknown

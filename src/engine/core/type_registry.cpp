@@ -77,14 +77,12 @@ constexpr int kUndescribedBase = 100;
 // One warning for calls that no single overload takes.
 void WarnNoOverload(Object& target, const std::vector<const OpInfo*>& overloads, std::span<const Value> args,
                     const char* why) {
-    std::string given, known;
+    std::string given;
     for (const Value& arg : args)
         given += (given.empty() ? "" : ", ") + arg.Describe();
-    for (const OpInfo* op : overloads)
-        known += (known.empty() ? "" : ", ") + op->Signature();
     target.GetWorld().GetLog().Warning(fmt::format("{}.{} on '{}': {} ({}) (overloads: {})",
                                                    target.Type().name, overloads[0]->name, target.Name(), why,
-                                                   given, known));
+                                                   given, Signatures(overloads)));
 }
 
 }  // namespace
@@ -155,6 +153,27 @@ std::optional<int> CallCost(const OpInfo& op, std::span<const Value> args) {
     return total;
 }
 
+OverloadChoice ChooseOverload(std::span<const std::optional<int>> costs) {
+    OverloadChoice choice;
+    for (size_t i = 0; i < costs.size(); ++i) {
+        if (!costs[i]) continue;
+        if (!choice.best || *costs[i] < *costs[*choice.best]) {
+            choice.best = i;
+            choice.tie.reset();
+        } else if (*costs[i] == *costs[*choice.best]) {
+            choice.tie = i;
+        }
+    }
+    return choice;
+}
+
+std::string Signatures(std::span<const OpInfo* const> overloads) {
+    std::string text;
+    for (const OpInfo* op : overloads)
+        text += (text.empty() ? "" : ", ") + op->Signature();
+    return text;
+}
+
 std::optional<Value> CallOperation(Object& target, std::string_view opName, std::span<const Value> args) {
     const TypeInfo& type = target.Type();
     Log& log = target.GetWorld().GetLog();
@@ -165,24 +184,18 @@ std::optional<Value> CallOperation(Object& target, std::string_view opName, std:
     }
     const OpInfo* op = overloads[0];
     if (overloads.size() > 1) {
-        std::optional<int> best;
-        bool tied = false;
-        for (const OpInfo* candidate : overloads) {
-            const std::optional<int> cost = CallCost(*candidate, args);
-            if (!cost) continue;
-            if (!best || *cost < *best) {
-                best = cost;
-                op = candidate;
-                tied = false;
-            } else if (*cost == *best) {
-                tied = true;
-            }
-        }
-        if (!best || tied) {
-            WarnNoOverload(target, overloads, args,
-                           best ? "two overloads take these arguments equally well" : "no overload takes");
+        std::vector<std::optional<int>> costs;
+        costs.reserve(overloads.size());
+        for (const OpInfo* candidate : overloads)
+            costs.push_back(CallCost(*candidate, args));
+        const OverloadChoice choice = ChooseOverload(costs);
+        if (!choice.best || choice.tie) {
+            WarnNoOverload(
+                target, overloads, args,
+                choice.best ? "two overloads take these arguments equally well" : "no overload takes");
             return std::nullopt;
         }
+        op = overloads[*choice.best];
     }
     if (args.size() > op->args.size()) {
         log.Warning(fmt::format("{}.{} on '{}' takes {} arguments, not {}", type.name, op->name,

@@ -7,7 +7,8 @@
 
 #include <algorithm>
 #include <cmath>
-#include <limits>
+
+#include "engine/files/navigation_cells.h"
 
 namespace gw {
 
@@ -23,7 +24,7 @@ struct RecastFree {
 template <class T>
 using RecastPtr = std::unique_ptr<T, RecastFree>;
 
-// A box's corners by sign bits (x = 1, y = 2, z = 4) and its faces as two triangles each.
+// A box's faces as two triangles each, over its corners as AppendWorldVertices orders them.
 constexpr int kBoxTriangles[12][3] = {{0, 1, 3}, {0, 3, 2}, {4, 6, 7}, {4, 7, 5}, {0, 4, 5}, {0, 5, 1},
                                       {2, 3, 7}, {2, 7, 6}, {0, 2, 6}, {0, 6, 4}, {1, 5, 7}, {1, 7, 3}};
 
@@ -44,21 +45,11 @@ uint16_t NavAreaFlags::FromMask(int areaMask) const {
 void NavMeshBuilder::Add(std::span<const LevelShape> shapes) {
     for (const LevelShape& shape : shapes) {
         const int first = int(vertices_.size() / 3);
-        auto push = [&](Vec3 local) {
-            const Vec3 p = shape.position + Rotate(shape.rotation, local);
-            vertices_.insert(vertices_.end(), {p.x, p.y, p.z});
-        };
+        AppendWorldVertices(shape, vertices_);
         if (shape.kind == LevelShape::Kind::Box) {
-            const Vec3 half = shape.size * 0.5f;
-            for (int corner = 0; corner < 8; ++corner) {
-                push({corner & 1 ? half.x : -half.x, corner & 2 ? half.y : -half.y,
-                      corner & 4 ? half.z : -half.z});
-            }
             for (const auto& t : kBoxTriangles)
                 AddTriangle(first + t[0], first + t[1], first + t[2], shape.area);
         } else {
-            for (Vec3 v : shape.vertices)
-                push(v);
             for (size_t i = 0; i + 2 < shape.triangles.size(); i += 3) {
                 AddTriangle(first + shape.triangles[i], first + shape.triangles[i + 1],
                             first + shape.triangles[i + 2], shape.area);
@@ -81,28 +72,14 @@ void NavMeshBuilder::AddTriangle(int a, int b, int c, int area) {
     recastAreas_.push_back(walkable ? uint8_t(area + 1) : uint8_t(RC_NULL_AREA));
 }
 
-double NavMeshBuilder::Cells() const {
-    if (vertices_.empty()) return 0;
-    double low[3], high[3];
-    for (int axis = 0; axis < 3; ++axis)
-        low[axis] = high[axis] = vertices_[size_t(axis)];
-    for (size_t i = 0; i < vertices_.size(); ++i) {
-        const double v = vertices_[i];
-        if (!std::isfinite(v)) return std::numeric_limits<double>::infinity();
-        low[i % 3] = std::min(low[i % 3], v);
-        high[i % 3] = std::max(high[i % 3], v);
-    }
-    const double cell = settings_.cellSize;
-    return std::ceil((high[0] - low[0]) / cell) * std::ceil((high[2] - low[2]) / cell);
-}
-
 BuiltNavMesh NavMeshBuilder::Build() const {
     BuiltNavMesh built;
     if (triangles_.empty()) return built;
     const NavMeshSettings& s = settings_;
     // Before Recast sizes its grid in ints.
-    if (Cells() > kMaxCells) {
-        built.error = fmt::format("the level spans more than {:.0f} cells of {} m", kMaxCells, s.cellSize);
+    if (NavigationCells(vertices_, s.cellSize) > kMaxNavigationCells) {
+        built.error =
+            fmt::format("the level spans more than {:.0f} cells of {} m", kMaxNavigationCells, s.cellSize);
         return built;
     }
     rcContext context(false);

@@ -39,16 +39,10 @@ struct BuiltNavMesh {
 // rasterised, filtered, split into regions, traced into polygons and given a height detail mesh.
 class NavMeshBuilder {
   public:
-    // The most voxel columns (width by depth, in cells of the settings' cell size) a level may make:
-    // 2048 by 2048, a few hundred megabytes and seconds of building at most.
-    static constexpr double kMaxCells = 2048.0 * 2048.0;
-
     explicit NavMeshBuilder(const NavMeshSettings& settings) : settings_(settings) {}
 
     void Add(std::span<const LevelShape> shapes);
-    // The voxel columns of what was added; infinity when a coordinate is not finite.
-    double Cells() const;
-    BuiltNavMesh Build() const;
+    BuiltNavMesh Build() const;  // refuses a level of more than kMaxNavigationCells
 
   private:
     void AddTriangle(int a, int b, int c, int area);

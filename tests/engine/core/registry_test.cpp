@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -209,6 +210,27 @@ TEST_F(RegistryTest, OverloadsAreChosenByTheArgumentsGiven) {
                   "Move(Transform target))",
                   "Board.Pick on 'Board': two overloads take these arguments equally well (1, 2) (overloads: "
                   "Pick(int a, float b), Pick(float a, int b))"}));
+}
+
+// The one search behind calls by name and the scene file's action lists.
+TEST(OverloadChoiceTest, TheCheapestFitWinsAndAnEqualOneMakesTheCallAmbiguous) {
+    constexpr std::optional<int> no;
+    constexpr std::optional<size_t> none;
+    struct Case {
+        std::vector<std::optional<int>> costs;
+        std::optional<size_t> best, tie;
+    };
+    const Case cases[] = {
+        {{}, none, none},     {{no, no}, none, none}, {{no, 2}, 1, none}, {{1, 0}, 1, none},
+        {{0, 1}, 0, none},    {{1, 1, 0}, 2, none},  // a tie between worse fits is forgotten
+        {{0, 1, 0, 0}, 0, 3},                        // the last as cheap is named
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::PrintToString(c.costs));
+        const OverloadChoice choice = ChooseOverload(c.costs);
+        EXPECT_EQ(choice.best, c.best);
+        EXPECT_EQ(choice.tie, c.tie);
+    }
 }
 
 TEST_F(RegistryTest, AnInterfaceIsReachedThroughItsImplementers) {
