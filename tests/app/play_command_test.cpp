@@ -3,31 +3,13 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <optional>
 #include <sstream>
 #include <string>
 
+#include "support/scoped_env.h"
+
 namespace gw {
 namespace {
-
-// Sets an environment variable for the test's length (or removes it), then puts it back.
-class ScopedVariable {
-  public:
-    explicit ScopedVariable(const char* name) : name_(name) {
-        if (const char* value = std::getenv(name)) saved_ = value;
-        ::unsetenv(name);
-    }
-    ~ScopedVariable() {
-        if (saved_) ::setenv(name_, saved_->c_str(), 1);
-    }
-    ScopedVariable(const ScopedVariable&) = delete;
-    ScopedVariable& operator=(const ScopedVariable&) = delete;
-
-  private:
-    const char* name_;
-    std::optional<std::string> saved_;
-};
 
 PlayOptions Yard() {
     PlayOptions options;
@@ -37,7 +19,7 @@ PlayOptions Yard() {
 }
 
 TEST(PlayCommandTest, WithoutADisplayItSaysWhatIsMissingAndThatSimRunsHeadless) {
-    const ScopedVariable x11("DISPLAY"), wayland("WAYLAND_DISPLAY");
+    const ScopedEnv x11("DISPLAY", nullptr), wayland("WAYLAND_DISPLAY", nullptr);
     std::ostringstream out, err;
     EXPECT_EQ(RunPlay(Yard(), out, err), 1);
     EXPECT_EQ(err.str(),
@@ -49,7 +31,7 @@ TEST(PlayCommandTest, WithoutADisplayItSaysWhatIsMissingAndThatSimRunsHeadless) 
 // Options, the game file, the scene and the tracks are sim's to check, before any window: without a
 // display they fail as sim fails, and only a run that would go ahead finds that there is no window.
 TEST(PlayCommandTest, FilesAreCheckedBeforeAWindowIsLookedFor) {
-    const ScopedVariable x11("DISPLAY"), wayland("WAYLAND_DISPLAY");
+    const ScopedEnv x11("DISPLAY", nullptr), wayland("WAYLAND_DISPLAY", nullptr);
     const struct {
         std::string scene, game, input;
         int status;
