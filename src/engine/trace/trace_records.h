@@ -5,17 +5,19 @@
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/math.h"
 
 namespace gw {
 
-// The records of a run trace (docs/trace-format.md), each written and read here side by side so that the
-// engine's trace writer, the run recorder of `grimwalk sim` and the reader of `grimwalk map` share one
-// format. Write appends the record as one JSON object without its line end. Read takes a parsed JSON
-// object: keys it does not know are skipped, a missing optional key leaves its field as it was (callers
-// preset what a missing key means), and a key of the wrong kind throws TraceRecordError naming the key.
+// The records of a run trace (docs/trace-format.md), each described once by its keys, which both its
+// writing and its reading follow, so that the engine's trace writer, the run recorder of `grimwalk sim`
+// and the reader of `grimwalk map` share one format. Write appends the record as one JSON object without
+// its line end. Read takes a parsed JSON object: keys it does not know are skipped, a missing optional key
+// leaves its field as it was (callers preset what a missing key means), and a key of the wrong kind throws
+// TraceRecordError naming the key.
 
 struct TraceRecordError : std::runtime_error {
     using std::runtime_error::runtime_error;
@@ -54,6 +56,9 @@ struct TraceNpc {
 // degrees), a sphere (radius about position) or a capsule (radius about the segment from..to).
 struct TraceTrigger {
     enum class Shape { Box, Sphere, Capsule };
+    friend constexpr auto EnumNames(Shape) {
+        return std::array<std::string_view, 3>{"box", "sphere", "capsule"};
+    }
     std::string name, path;  // its object's
     Shape shape = Shape::Box;
     Vec3 size{0}, position{0}, rotation{0};

@@ -239,6 +239,12 @@ TEST(TraceRecordsTest, SceneTriggersOfUnknownShapesAreSkippedAndBadOnesNamed) {
         {R"({"triggers":{}})", "'triggers' must be a list"},
         {R"({"props":[{"name":"A","position":[0,0,0]}]})", "'kind' is missing"},
         {R"({"props":[3]})", "'props' must be an object"},
+        {R"({"geometry":[{"name":"A","position":[0,0,0]}]})", "'size' is missing"},
+        {R"({"geometry":[{"triangles":[[[0,0,0],[1,0,0],[0,"x",1]]]}]})", "'triangles' must be 3 numbers"},
+        {R"({"navmesh":[[[0,0,0],[1,0,0]]]})", "'navmesh' must be 3 points"},
+        {R"({"paths":[{"waypoints":[[0,0]]}]})", "'waypoints' must be 3 numbers"},
+        {R"({"npcs":[{"path":"A"}]})", "'name' is missing"},
+        {R"({"hidingSpots":[{"npc":"A","position":"here"}]})", "'position' must be 3 numbers"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.json);
@@ -285,6 +291,50 @@ TEST(TraceRecordsTest, AMissingOptionalKeyLeavesItsFieldAndAWrongKindNamesTheKey
         FrameRecord record;
         try {
             Read(nlohmann::json::parse(c.json), record);
+            ADD_FAILURE() << "no error";
+        } catch (const TraceRecordError& e) {
+            EXPECT_STREQ(e.what(), c.error);
+        }
+    }
+}
+
+template <typename Record>
+void ReadAs(const nlohmann::json& json) {
+    Record record;
+    Read(json, record);
+}
+
+// Keys written for some kinds only are read for all, and each kind refuses what it cannot take.
+TEST(TraceRecordsTest, TheOtherKindsReadWhatTheyAreGivenAndNameWhatIsWrong) {
+    LineRecord line;
+    Read(nlohmann::json::parse(R"({"from":[0,0,0],"to":[1,0,0],"color":[0.5,0,0]})"), line);
+    EXPECT_EQ(line.color, (Color{0.5f, 0, 0, 1}));
+    EventRecord arrival;
+    Read(nlohmann::json::parse(R"({"kind":"arrival","npc":"Police","heading":90})"), arrival);
+    EXPECT_EQ(arrival.npc, "Police");
+    EXPECT_EQ(arrival.heading, 90);
+
+    struct Case {
+        const char* json;
+        void (*read)(const nlohmann::json&);
+        const char* error;
+    };
+    const Case cases[] = {
+        {R"({"from":[0,0,0]})", ReadAs<LineRecord>, "'to' is missing"},
+        {R"({"from":[0,0,0],"to":[0,0,0],"color":[1,1]})", ReadAs<LineRecord>,
+         "'color' must be 3 or 4 numbers"},
+        {R"({"activity":"calm"})", ReadAs<ActivityRecord>, "'npc' is missing"},
+        {R"({"hand":"Player"})", ReadAs<HandRecord>, "'state' is missing"},
+        {R"({"npc":"Gus"})", ReadAs<EventRecord>, "'kind' is missing"},
+        {R"({"kind":"spotted","viewAngle":[90]})", ReadAs<EventRecord>, "'viewAngle' must be a number"},
+        {R"({"frames":"many"})", ReadAs<EndRecord>, "'frames' must be a number"},
+        {R"({"text":3})", ReadAs<LogRecord>, "'text' must be a string"},
+        {R"({"seed":1e16})", ReadAs<SceneRecord>, "'seed' is out of range"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.json);
+        try {
+            c.read(nlohmann::json::parse(c.json));
             ADD_FAILURE() << "no error";
         } catch (const TraceRecordError& e) {
             EXPECT_STREQ(e.what(), c.error);
