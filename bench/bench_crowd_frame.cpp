@@ -2,14 +2,18 @@
 // for the player five times a second, one in four also fleeing from it with its wall-check fan four
 // times a second, while the player (a dynamic body) circles the middle. The whole frame, as
 // `grimwalk sim` runs it (the run recorder too): mean and 95th percentile over 20 s after 2 s of
-// warm-up, and the allocations.
+// warm-up, the process's CPU time a frame (every thread's, waiting ones too), the allocations, and
+// where the frame goes on its own thread, phase by phase: its own work and its waits for the others.
 #include <fmt/format.h>
 
 #include <algorithm>
+#include <array>
 #include <chrono>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <ctime>
+#include <map>
 #include <optional>
 #include <random>
 #include <string>
@@ -19,6 +23,7 @@
 #include "app/run_recorder.h"
 #include "behaviours/ai_behaviour_flee.h"
 #include "bench_report.h"
+#include "engine/core/frame_profile.h"
 #include "engine/core/worker_pool.h"
 #include "engine/navigation/detour_navigation.h"
 #include "engine/physics/bullet_physics.h"
@@ -82,9 +87,16 @@ struct PoseHash {
     }
 };
 
+double CpuSeconds(clockid_t clock) {
+    timespec t{};
+    clock_gettime(clock, &t);
+    return double(t.tv_sec) + double(t.tv_nsec) * 1e-9;
+}
+
 struct Figures {
-    double meanMs = 0, p95Ms = 0, allocs = 0;
+    double meanMs = 0, p95Ms = 0, cpuMs = 0, allocs = 0;
     uint64_t hash = 0;
+    std::array<double, kFramePhases> phaseMs{}, waitMs{};
 };
 
 std::optional<Figures> RunCrowd(int npcs, int threads) {
@@ -183,19 +195,31 @@ std::optional<Figures> RunCrowd(int npcs, int threads) {
     std::vector<double> frameMs;
     frameMs.reserve(kMeasuredFrames);
     PoseHash hash;
+    FrameProfile profile(&workers);
+    world.SetFrameProfile(&profile);
     const long long before = bench::Allocations();
     long long untimedAllocations = 0;
+    double hashingCpu = 0;  // the main thread's, between the frames
+    const double cpuBefore = CpuSeconds(CLOCK_PROCESS_CPUTIME_ID);
     for (int i = 0; i < kMeasuredFrames; ++i) {
         circle();
         const auto start = Clock::now();
         world.Frame(kDt);
         frameMs.push_back(std::chrono::duration<double, std::milli>(Clock::now() - start).count());
         const long long hashing = bench::Allocations();
+        const double hashingFrom = CpuSeconds(CLOCK_THREAD_CPUTIME_ID);
         for (const Transform* body : bodies)
             hash.Add(*body);
+        hashingCpu += CpuSeconds(CLOCK_THREAD_CPUTIME_ID) - hashingFrom;
         untimedAllocations += bench::Allocations() - hashing;
     }
     Figures figures;
+    figures.cpuMs = (CpuSeconds(CLOCK_PROCESS_CPUTIME_ID) - cpuBefore - hashingCpu) * 1000 / kMeasuredFrames;
+    world.SetFrameProfile(nullptr);
+    for (int phase = 0; phase < kFramePhases; ++phase) {
+        figures.phaseMs[size_t(phase)] = profile.PhaseMs(FramePhase(phase));
+        figures.waitMs[size_t(phase)] = profile.WaitMs(FramePhase(phase));
+    }
     figures.allocs = double(bench::Allocations() - before - untimedAllocations) / kMeasuredFrames;
     double total = 0;
     for (double ms : frameMs)
@@ -207,20 +231,51 @@ std::optional<Figures> RunCrowd(int npcs, int threads) {
     return figures;
 }
 
-void Report(benchmark::State& state, const std::string& name, const Figures& figures) {
-    state.counters[name + "_ms"] = figures.meanMs;
-    state.counters[name + "_p95_ms"] = figures.p95Ms;
-    state.counters[name + "_allocs"] = figures.allocs;
+// The frame on every core, by NPC count: what the one-thread runs compare with.
+std::map<int, double> manyThreadsMs;
+
+// Where a frame goes on its own thread at this many NPCs, phase by phase, as "NAME_phase_PHASE_ms"
+// (and its waits for the other threads, "..._wait_ms") with the suffix after each.
+void ReportPhases(benchmark::State& state, const std::string& name, const std::string& suffix,
+                  const Figures& figures) {
+    for (int phase = 0; phase < kFramePhases; ++phase) {
+        const std::string phaseName = name + "_phase_" + std::string(kFramePhaseNames[size_t(phase)]);
+        state.counters[phaseName + "_ms" + suffix] = figures.phaseMs[size_t(phase)];
+        if (suffix.empty()) state.counters[phaseName + "_wait_ms"] = figures.waitMs[size_t(phase)];
+    }
+}
+
+void Report(benchmark::State& state, int npcs, const Figures& figures) {
+    const std::string name = "npcs_" + std::to_string(npcs);
+    state.counters[name + "_frame_ms"] = figures.meanMs;
+    state.counters[name + "_frame_p95_ms"] = figures.p95Ms;
+    state.counters[name + "_frame_cpu_ms"] = figures.cpuMs;
+    state.counters[name + "_frame_allocs"] = figures.allocs;
+    if (npcs >= 3000) ReportPhases(state, name, "", figures);
 }
 
 void npcs_frame(benchmark::State& state) {
     const int npcs = int(state.range(0));
-    const std::string name = "npcs_" + std::to_string(npcs) + "_frame";
     for (auto _ : state) {
         const std::optional<Figures> figures = RunCrowd(npcs, WorkerPool::MachineThreads());
         if (!figures) return state.SkipWithError("no mesh came out");
-        Report(state, name, *figures);
+        Report(state, npcs, *figures);
+        manyThreadsMs[npcs] = figures->meanMs;
         state.SetLabel(fmt::format("poses {:016x}", figures->hash));
+    }
+}
+
+// The same run on one thread: what one core costs, and how much faster all of them make it.
+void npcs_frame_one_thread(benchmark::State& state) {
+    const int npcs = int(state.range(0));
+    const std::string name = "npcs_" + std::to_string(npcs) + "_frame";
+    for (auto _ : state) {
+        const std::optional<Figures> one = RunCrowd(npcs, 1);
+        if (!one) return state.SkipWithError("no mesh came out");
+        state.counters[name + "_ms_1thread"] = one->meanMs;
+        ReportPhases(state, "npcs_" + std::to_string(npcs), "_1thread", *one);
+        if (const auto many = manyThreadsMs.find(npcs); many != manyThreadsMs.end())
+            state.counters[name + "_speedup"] = one->meanMs / many->second;
     }
 }
 
@@ -245,6 +300,7 @@ void npcs_frame_threads(benchmark::State& state) {
 
 BENCHMARK(npcs_frame)->Arg(1000)->Arg(3000)->Arg(10000)->Unit(benchmark::kSecond)->Iterations(1);
 BENCHMARK(npcs_frame_threads)->Arg(1000)->Unit(benchmark::kSecond)->Iterations(1);
+BENCHMARK(npcs_frame_one_thread)->Arg(3000)->Arg(10000)->Unit(benchmark::kSecond)->Iterations(1);
 
 }  // namespace
 

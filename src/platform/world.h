@@ -22,6 +22,8 @@
 
 namespace gw {
 
+class FrameProfile;
+
 class ActionList;
 class RoutineScheduler;
 struct OpInfo;
@@ -131,8 +133,11 @@ class World {
     // these, so that what the component's code creates is filed under its object's scene.
     class Acting {
       public:
+        Acting(World& world, const Component& component) : world_(world), previous_(world.acting_) {
+            world.acting_ = &component;
+        }
         explicit Acting(const Component& component);
-        ~Acting();
+        ~Acting() { world_.acting_ = previous_; }
         Acting(const Acting&) = delete;
         Acting& operator=(const Acting&) = delete;
 
@@ -152,6 +157,9 @@ class World {
     std::vector<const ActionList*>& InvokingActionLists() { return invokingActionLists_; }
 
     size_t LiveRoutineCount() const;  // started and not ended yet
+
+    // Times each phase of the frames while set (the benchmarks' measure); null: not timed.
+    void SetFrameProfile(FrameProfile* profile) { profile_ = profile; }
     void ScheduleCall(Component& target, const OpInfo& op, float seconds);
 
     // How the physics backend delivers trigger and collision notifications: calls `hook` with `other` on
@@ -202,6 +210,7 @@ class World {
     std::vector<const ActionList*> invokingActionLists_;
     std::vector<std::unique_ptr<WorldService>> services_;
     const Component* acting_ = nullptr;
+    FrameProfile* profile_ = nullptr;
     uint64_t componentsAdded_ = 0;
     bool quitRequested_ = false;
 };

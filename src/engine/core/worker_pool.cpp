@@ -1,10 +1,14 @@
 #include "engine/core/worker_pool.h"
 
 #include <sched.h>
+#ifdef __linux__
+#include <sys/prctl.h>
+#endif
 
 #include <algorithm>
 #include <chrono>
 #include <system_error>
+#include <thread>
 #if defined(__x86_64__) || defined(__i386__)
 #include <immintrin.h>
 #endif
@@ -15,10 +19,21 @@ namespace {
 
 constexpr int kRangesPerThread = 4;          // enough to even out agents that cost more than others
 constexpr uint64_t kClosed = 0xffffffffull;  // a ticket's item half: no item left to claim
-// How long a thread spins for the next job before it sleeps: a frame's phases come closer together than
-// that, and waking a sleeping thread costs more than the spin: measured a third of a 1,000-NPC frame.
-// The cost is that much CPU burnt after each job; a game loop waiting for its next frame sleeps.
-constexpr auto kSpinTime = std::chrono::microseconds(1000);
+// A job whose items take less than this on one thread runs on the caller alone: waking the others and
+// waiting for the last of them costs about as much as it would save.
+constexpr double kSplitWorthNs = 20e3;
+// A thread that ran out of ranges waits for the next job as long as the caller went on alone before it
+// the last times. It spins through a short wait (with a margin); a longer one it sleeps through, and
+// wakes on its own a little before the job is due, to spin for it: woken by the job instead, it would
+// come tens of microseconds late to every job after a long serial stretch. Past its margin it sleeps
+// until the job wakes it.
+constexpr double kLongestSpinNs = 100e3;
+constexpr double kSpinMargin = 1.5;
+constexpr double kWakeUpNs = 50e3;        // a shorter spin is never worth the wake-up it risks
+constexpr double kEarlyWakeShare = 0.75;  // of the expected wait slept through, less a wake-up
+constexpr double kNewestWeight = 0.25;    // of the last measure, in a job's history
+// The caller waits for the others' ranges of the job it is in, which are running: it spins that long.
+constexpr auto kBarrierSpin = std::chrono::microseconds(1000);
 constexpr int kSpinsPerClockRead = 64;
 
 // A hint to the core that this is a spin: it saves power and leaves the bus to the other threads.
@@ -30,14 +45,22 @@ void Relax() {
 #endif
 }
 
-// Spins while busy() holds, and once the spin time is up, sleeps on `word` while it reads `seen`.
+// Spins while busy() holds, and once `spin` is up, sleeps on `word` while it reads `seen`.
 template <class Busy, class Word, class Value>
-void SpinThenWait(Busy&& busy, Word& word, Value seen) {
-    const auto deadline = std::chrono::steady_clock::now() + kSpinTime;
-    for (uint32_t spin = 1; busy(); ++spin) {
+void SpinThenWait(Busy&& busy, Word& word, Value seen, std::chrono::nanoseconds spin) {
+    const auto deadline = std::chrono::steady_clock::now() + spin;
+    for (uint32_t tries = 1; busy(); ++tries) {
         Relax();
-        if (spin % kSpinsPerClockRead == 0 && std::chrono::steady_clock::now() > deadline) word.wait(seen);
+        if (tries % kSpinsPerClockRead == 0 && std::chrono::steady_clock::now() > deadline) word.wait(seen);
     }
+}
+
+void Blend(double& average, double measured) {
+    average = average == 0 ? measured : average + kNewestWeight * (measured - average);
+}
+
+double Ns(std::chrono::steady_clock::duration d) {
+    return double(std::chrono::duration_cast<std::chrono::nanoseconds>(d).count());
 }
 
 }  // namespace
@@ -67,14 +90,55 @@ int WorkerPool::MachineThreads() {
     return std::max(1, int(std::thread::hardware_concurrency()));
 }
 
+WorkerPool::JobHistory& WorkerPool::HistoryOf(Call call) {
+    // Open addressing on the call's address; a full table shares its last slot, which only blurs the
+    // figures of the jobs past the 64th place that runs one.
+    const size_t start = (reinterpret_cast<uintptr_t>(call) >> 4) % kHistories;
+    for (size_t i = 0; i < kHistories; ++i) {
+        JobHistory& history = histories_[(start + i) % kHistories];
+        if (history.call == call) return history;
+        if (history.call == nullptr) {
+            history.call = call;
+            return history;
+        }
+    }
+    return histories_[start];
+}
+
 void WorkerPool::Run(int count, int grain, Call call, void* context) {
     if (count <= 0) return;
     const int size =
         std::max({1, grain, (count + Threads() * kRangesPerThread - 1) / (Threads() * kRangesPerThread)});
-    if (workers_.empty() || count <= size) {
+    JobHistory& history = HistoryOf(call);
+    const bool small = history.serialNs > 0 && history.serialNs < kSplitWorthNs;
+    const Clock::time_point start = Clock::now();
+    if (workers_.empty() || count <= size || small) {
         call(context, 0, count, 0);
+        Blend(history.serialNs, Ns(Clock::now() - start));
         return;
     }
+    if (previous_ != nullptr) {
+        Blend(previous_->gapAfterNs, Ns(start - previousEnd_));
+        previous_->gapKnown = true;
+    }
+    RunSplit(count, size, call, context, history);
+    previous_ = &history;
+    previousEnd_ = Clock::now();
+}
+
+void WorkerPool::RunSplit(int count, int size, Call call, void* context, JobHistory& history) {
+    // How the others wait once they run out of ranges: by the caller's time alone after this job.
+    const double gap = history.gapKnown ? history.gapAfterNs : kLongestSpinNs;
+    if (gap * kSpinMargin <= kLongestSpinNs) {
+        restNs_.store(0);
+        spinNs_.store(int64_t(std::max(gap * kSpinMargin, kWakeUpNs)));
+    } else {
+        const double rest = std::max(0.0, gap * kEarlyWakeShare - kWakeUpNs);
+        restNs_.store(int64_t(rest));
+        spinNs_.store(int64_t(gap * kSpinMargin - rest));
+    }
+    ownItems_ = 0;
+    ownTime_ = {};
     const uint32_t generation = generation_.load() + 1;
     ticket_.store(uint64_t(generation) << 32 | kClosed);  // before the job changes under a late worker
     call_.store(call);
@@ -86,9 +150,12 @@ void WorkerPool::Run(int count, int grain, Call call, void* context) {
     generation_.store(generation);
     generation_.notify_all();
     TakeRanges(generation, 0);
+    if (ownItems_ > 0) Blend(history.serialNs, Ns(ownTime_) / ownItems_ * count);
     // The others' ranges, which may still run: the job and its items stay the caller's until then.
+    const Clock::time_point waiting = measuringWaits_ ? Clock::now() : Clock::time_point{};
     for (int done = done_.load(); done != count; done = done_.load())
-        SpinThenWait([&] { return done_.load() == done; }, done_, done);
+        SpinThenWait([&] { return done_.load() == done; }, done_, done, kBarrierSpin);
+    if (measuringWaits_) waited_ += Clock::now() - waiting;
 }
 
 void WorkerPool::TakeRanges(uint32_t generation, int worker) {
@@ -101,15 +168,28 @@ void WorkerPool::TakeRanges(uint32_t generation, int worker) {
         if (begin >= count) return;
         if (!ticket_.compare_exchange_strong(ticket, ticket + uint64_t(size))) continue;
         const int end = std::min(begin + size, count);
-        call_.load()(context_.load(), begin, end, worker);
+        if (worker == 0) {
+            const Clock::time_point start = Clock::now();
+            call_.load()(context_.load(), begin, end, worker);
+            ownTime_ += Clock::now() - start;
+            ownItems_ += end - begin;
+        } else {
+            call_.load()(context_.load(), begin, end, worker);
+        }
         if (done_.fetch_add(end - begin) + (end - begin) == count) done_.notify_one();
     }
 }
 
 void WorkerPool::Work(int worker) {
+#ifdef __linux__
+    prctl(PR_SET_TIMERSLACK, 1UL);  // a rest ends when it was meant to, not up to 50 us later
+#endif
     uint32_t seen = 0;
     for (;;) {
-        SpinThenWait([&] { return generation_.load() == seen; }, generation_, seen);
+        if (const int64_t rest = restNs_.load(); rest > 0 && generation_.load() == seen)
+            std::this_thread::sleep_for(std::chrono::nanoseconds(rest));
+        SpinThenWait([&] { return generation_.load() == seen; }, generation_, seen,
+                     std::chrono::nanoseconds(spinNs_.load()));
         seen = generation_.load();
         if (stopping_.load()) return;
         TakeRanges(seen, worker);

@@ -3,7 +3,9 @@
 
 #pragma once
 
+#include <array>
 #include <atomic>
+#include <chrono>
 #include <cstdint>
 #include <thread>
 #include <type_traits>
@@ -23,6 +25,10 @@ class WorkerPool {
     static int MachineThreads();  // the cores this process may use, at least 1
     int Threads() const { return int(workers_.size()) + 1; }
 
+    // While on, the time the calling thread spends waiting for the other threads' ranges is summed.
+    void MeasureWaits(bool on) { measuringWaits_ = on; }
+    std::chrono::nanoseconds Waited() const { return waited_; }
+
     // Calls job(begin, end, worker) for ranges of at least `grain` items (but the last) that together
     // cover [0, count) once, and returns when all are done: a grain that waking a thread is worth. `worker`
     // (below Threads()) names the thread, for scratch space of its own; which thread gets which range is the
@@ -39,8 +45,23 @@ class WorkerPool {
 
   private:
     using Call = void (*)(void* context, int begin, int end, int worker);
+    using Clock = std::chrono::steady_clock;
+
+    // What a job (known by its call: one per place that runs one) came to the last times it ran: what it
+    // would cost on one thread, and how long the caller went on alone before its next job. They decide
+    // whether it is worth splitting, and how long the other threads spin for the next one before they
+    // sleep. They only decide which thread runs what, never what a job computes.
+    struct JobHistory {
+        Call call = nullptr;
+        double serialNs = 0;  // 0: not measured yet
+        double gapAfterNs = 0;
+        bool gapKnown = false;
+    };
+    static constexpr int kHistories = 64;
 
     void Run(int count, int grain, Call call, void* context);
+    void RunSplit(int count, int size, Call call, void* context, JobHistory& history);
+    JobHistory& HistoryOf(Call call);
     void TakeRanges(uint32_t generation, int worker);
     void Work(int worker);
 
@@ -56,6 +77,19 @@ class WorkerPool {
     std::atomic<int> done_{0};  // items finished
     std::atomic<uint32_t> generation_{0};
     std::atomic<bool> stopping_{false};
+    // How a thread that ran out of ranges waits for the next job: it rests that long, then spins that
+    // long, then sleeps until the job wakes it.
+    std::atomic<int64_t> restNs_{0};
+    std::atomic<int64_t> spinNs_{0};
+
+    // The caller's own, read by no other thread.
+    std::array<JobHistory, kHistories> histories_{};
+    JobHistory* previous_ = nullptr;  // the job that ended last, and when
+    Clock::time_point previousEnd_{};
+    int ownItems_ = 0;  // the caller's share of the job under way, and its time
+    Clock::duration ownTime_{};
+    bool measuringWaits_ = false;
+    std::chrono::nanoseconds waited_{0};
 };
 
 // WorkerPool::ForEach on `pool`, or the whole job as one range on this thread when there is no pool.

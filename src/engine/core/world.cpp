@@ -10,6 +10,7 @@
 #include <exception>
 #include <unordered_map>
 
+#include "engine/core/frame_profile.h"
 #include "engine/core/routine_scheduler.h"
 #include "platform/collider.h"
 #include "platform/scenes.h"
@@ -80,13 +81,7 @@ void World::Register(Object& object) {
     object.id_ = table_.Add(&object);
 }
 
-World::Acting::Acting(const Component& component) : world_(component.GetWorld()), previous_(world_.acting_) {
-    world_.acting_ = &component;
-}
-
-World::Acting::~Acting() {
-    world_.acting_ = previous_;
-}
+World::Acting::Acting(const Component& component) : Acting(component.GetWorld(), component) {}
 
 int World::ActingScene() const {
     if (acting_ != nullptr) return acting_->GetTransform().Root()->GetObject().SceneHandle();
@@ -471,6 +466,10 @@ void World::NotifyComponents(SceneObject& object, void (Component::*hook)(Collid
 // --- the frame ----------------------------------------------------------------------------
 
 void World::Frame(float dt) {
+    if (profile_ != nullptr) profile_->StartFrame();
+    const auto ended = [this](FramePhase phase) {
+        if (profile_ != nullptr) profile_->EndPhase(phase);
+    };
     // Clocks and this frame's input first: everything after reads them.
     ++time_.frameCount;
     time_.realDelta = dt;
@@ -482,21 +481,31 @@ void World::Frame(float dt) {
     debug_.Expire();
     input_.BeginFrame();
     ForEachService([](WorldService& s) { s.BeginFrame(); });
+    ended(FramePhase::Clocks);
 
     RunFirstFrames();
+    ended(FramePhase::FirstFrames);
     RunPhysics();
+    ended(FramePhase::Physics);
     RunHooks<0>();  // per-frame hooks
+    ended(FramePhase::Hooks);
     routines_->ResumeDue();
     RunDueCalls();
+    ended(FramePhase::Routines);
     ForEachService([this](WorldService& s) { s.MoveAgents(time_.delta); });
+    ended(FramePhase::Agents);
     ForEachService([this](WorldService& s) { s.Animate(time_.delta); });  // animation, then sound mixing
-    RunHooks<1>();                                                        // late hooks
-    ForEachService([](WorldService& s) { s.Record(); });                  // the trace, and drawing
+    ended(FramePhase::Animation);
+    RunHooks<1>();  // late hooks
+    ended(FramePhase::LateHooks);
+    ForEachService([](WorldService& s) { s.Record(); });  // the trace, and drawing
+    ended(FramePhase::Record);
     routines_->ResumeEndOfFrame();
     RunPendingDestructions();
     ForEachService([](WorldService& s) { s.EndFrame(); });  // scene loads and unloads
     RunPendingDestructions();
     Compact();
+    ended(FramePhase::EndOfFrame);
 }
 
 void World::RunFirstFrames() {
@@ -534,7 +543,7 @@ void World::RunHooks() {
         Component* c = list[i];
         if (c == nullptr || !c->started_ || !c->enabled_ || !c->object_->activeInHierarchy_) continue;
         {
-            const Acting acting(*c);
+            const Acting acting(*this, *c);
             if constexpr (Which == 0) {
                 c->OnFrame();
             } else if constexpr (Which == 1) {
