@@ -137,10 +137,30 @@ void RoutineScheduler::Suspend(uint32_t index, WaitRequest request) {
     }
 }
 
+// Resuming a routine is a walk through memory far apart: its slot, its frame, its component. A long
+// run of them (thousands of NPCs waiting a frame at a time) fetches the slots and then the frames and
+// components of the routines a few places ahead, so that each is there by its turn.
+template <class Entry>
+void RoutineScheduler::FetchAhead(const std::vector<Entry>& entries, size_t i) {
+    constexpr size_t kSlotsAhead = 8, kFramesAhead = 4;
+    if (i + kSlotsAhead < entries.size()) {
+        const uint32_t index = RoutineOf(entries[i + kSlotsAhead]).index;
+        if (index < slots_.End()) __builtin_prefetch(&slots_[index]);
+    }
+    if (i + kFramesAhead < entries.size()) {
+        const uint32_t index = RoutineOf(entries[i + kFramesAhead]).index;
+        if (index >= slots_.End()) return;
+        __builtin_prefetch(slots_[index].handle.address());
+        __builtin_prefetch(slots_[index].owner);
+    }
+}
+
 void RoutineScheduler::ResumeDue() {
     // Waits begun in this frame are due in a later frame at the earliest.
     work_.swap(nextFrame_);
-    for (const Waiter& w : work_) {
+    for (size_t i = 0; i < work_.size(); ++i) {
+        FetchAhead(work_, i);
+        const Waiter& w = work_[i];
         if (!slots_.Contains(w.routine)) continue;
         if (w.frame == time_.frameCount) {
             nextFrame_.push_back(w);
@@ -161,6 +181,7 @@ void RoutineScheduler::ResumeTimed(std::vector<Timed>& heap, double clock) {
         heap.pop_back();
     }
     for (size_t i = 0; i < dueWork_.size(); ++i) {
+        FetchAhead(dueWork_, i);
         const Timed timed = dueWork_[i];
         if (!slots_.Contains(timed.waiter.routine)) continue;
         if (timed.waiter.frame == time_.frameCount) {

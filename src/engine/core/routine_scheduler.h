@@ -60,6 +60,10 @@ class RoutineScheduler {
     void Unlink(uint32_t slot);
     void RequestStop(uint32_t slot);
     void ResumeTimed(std::vector<Timed>& heap, double clock);
+    template <class Entry>
+    void FetchAhead(const std::vector<Entry>& entries, size_t i);
+    static RoutineHandle RoutineOf(const Waiter& waiter) { return waiter.routine; }
+    static RoutineHandle RoutineOf(const Timed& timed) { return timed.waiter.routine; }
 
     Time& time_;  // the world's; a routine's first step sees the frame's delta through it
     SlotTable<Slot, RoutineTag> slots_;

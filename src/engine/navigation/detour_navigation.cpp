@@ -7,7 +7,9 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <limits>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -51,6 +53,7 @@ struct DetourNavigation::Impl {
         bool walking = false;  // a destination not reached yet
         int crowdIndex = -1;   // -1 while switched off or off the mesh
         Ref<Transform> body;
+        const Transform* bodyKey = nullptr;  // what `body` was made with, never followed: counts its users
         NavAgentParams params;
         Vec3 destination{0};
         Vec3 lastPosition{0};    // the transform as it was last seen or written
@@ -99,6 +102,10 @@ struct DetourNavigation::Impl {
     std::vector<Walker> live;        // this frame's switched-on agents, in slot order
     std::vector<Walker> inCrowd;     // those of them in the crowd
     std::vector<Transform*> bodies;  // by slot, this frame's: null for a free or switched-off one
+    // How many agents move each body. One body under two agents takes their poses in slot order, so
+    // then their transforms are written one after another.
+    std::unordered_map<const Transform*, int> bodyUsers;
+    int sharedBodies = 0;
 
     // Calls visit(slot, body) for every agent of the list, on the workers when there are some.
     template <class Visit>
@@ -477,6 +484,8 @@ bool DetourNavigation::HasMesh() const {
 NavAgentHandle DetourNavigation::CreateAgent(Transform& body, const NavAgentParams& params) {
     Impl::Slot slot;
     slot.body = Ref<Transform>(body);
+    slot.bodyKey = &body;
+    if (++impl_->bodyUsers[&body] == 2) ++impl_->sharedBodies;
     slot.params = params;
     slot.lastPosition = body.Position();
     return impl_->slots.Add(std::move(slot));
@@ -485,6 +494,9 @@ NavAgentHandle DetourNavigation::CreateAgent(Transform& body, const NavAgentPara
 void DetourNavigation::FreeAgent(NavAgentHandle handle) {
     if (Impl::Slot* slot = impl_->Find(handle)) {
         impl_->Leave(*slot);
+        const auto users = impl_->bodyUsers.find(slot->bodyKey);
+        if (--users->second == 1) --impl_->sharedBodies;
+        if (users->second == 0) impl_->bodyUsers.erase(users);
         impl_->slots.Remove(handle);
     }
 }
@@ -565,13 +577,15 @@ void DetourNavigation::MoveAgents(float delta) {
     // Every agent's body looked up on the workers, with whether something else (a teleport, a scene
     // script) moved it; the list of them follows in slot order, and a moved one is placed again there.
     impl.bodies.resize(impl.slots.End());
+    std::atomic<bool> parented{false};
     ForEachOn(impl.workers, int(impl.slots.End()), kSlotGrain, [&](int begin, int end, int) {
         for (uint32_t i = uint32_t(begin); i < uint32_t(end); ++i) {
             Impl::Slot* slot = impl.slots.IsLive(i) && impl.slots[i].enabled ? &impl.slots[i] : nullptr;
             Transform* body = slot != nullptr ? slot->body.Get() : nullptr;
             impl.bodies[i] = body;
-            if (body != nullptr)
-                slot->displaced = Distance(body->Position(), slot->lastPosition) > kMovedTolerance;
+            if (body == nullptr) continue;
+            slot->displaced = Distance(body->Position(), slot->lastPosition) > kMovedTolerance;
+            if (body->Parent() != nullptr) parented.store(true, std::memory_order_relaxed);
         }
     });
     impl.live.clear();
@@ -588,10 +602,20 @@ void DetourNavigation::MoveAgents(float delta) {
     }
     impl.ForEachOf(impl.inCrowd, [&](Impl::Slot& slot, const Transform&) { impl.Brake(slot); });
     impl.crowd->Update(delta);
+    // Each agent with a body of its own at the root settles and takes its pose wherever it runs: it
+    // reads and writes only its own slot, crowd agent and transform.
+    if (!parented.load() && impl.sharedBodies == 0) {
+        impl.ForEachOf(impl.inCrowd, [&](Impl::Slot& slot, Transform& body) {
+            impl.Settle(slot, body, delta);
+            Impl::Follow(slot, body);
+        });
+        return;
+    }
     impl.ForEachOf(impl.inCrowd, [&](Impl::Slot& slot, const Transform& body) {
         if (body.Parent() == nullptr) impl.Settle(slot, body, delta);
     });
-    // Transforms are written here alone, one agent after another: fetch the next ones' ahead.
+    // Else the transforms are written here alone, in slot order, a body under another after its parent
+    // took its pose: fetch the next ones' ahead.
     for (size_t i = 0; i < impl.inCrowd.size(); ++i) {
         if (i + kFollowAhead < impl.inCrowd.size()) {
             __builtin_prefetch(impl.inCrowd[i + kFollowAhead].slot);
