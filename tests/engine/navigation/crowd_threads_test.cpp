@@ -14,6 +14,7 @@ namespace {
 
 constexpr float kDt = 1.0f / 60.0f;
 constexpr int kRows = 3, kPerRow = 6;  // two facing crowds of this many walk through each other
+constexpr int kWidePerRow = 24;        // crowds wide enough for the workers to split
 
 LevelShape Box(Vec3 center, Vec3 size) {
     LevelShape box;
@@ -27,8 +28,12 @@ struct CrowdRun {
     std::vector<Vec3> ends, goals;
 };
 
+// Bodies whose poses must be taken one after another: one under another agent's body, and one moved by
+// two agents.
+enum class Bodies { OwnAtTheRoot, SomeShared };
+
 // Two blocks of agents cross a walled yard to each other's places, squeezing between two pillars.
-CrowdRun Cross(int threads) {
+CrowdRun Cross(int threads, Bodies bodies = Bodies::OwnAtTheRoot) {
     WorkerPool workers(threads);
     World world;
     DetourNavigation& nav = world.AddService(std::make_unique<DetourNavigation>(world, &workers));
@@ -37,10 +42,12 @@ CrowdRun Cross(int threads) {
     EXPECT_TRUE(nav.Build(level, {}));
     std::vector<NavAgent*> agents;
     CrowdRun run;
+    const int perRow = bodies == Bodies::OwnAtTheRoot ? kPerRow : kWidePerRow;
+    const float spacing = 9.0f / float(perRow);
     for (int side : {-1, 1}) {
         for (int row = 0; row < kRows; ++row) {
-            for (int k = 0; k < kPerRow; ++k) {
-                const Vec3 at(float(k - kPerRow / 2) * 1.5f, 0, float(side) * (6 + float(row) * 1.5f));
+            for (int k = 0; k < perRow; ++k) {
+                const Vec3 at(float(k - perRow / 2) * spacing, 0, float(side) * (6 + float(row) * 1.5f));
                 SceneObject& object = world.CreateObject("npc");
                 object.GetTransform().SetPosition(at);
                 World::CreationBatch batch(world);
@@ -49,6 +56,14 @@ CrowdRun Cross(int threads) {
                 run.goals.push_back({at.x, 0, -float(side) * (6 + float(kRows - 1 - row) * 1.5f)});
             }
         }
+    }
+    if (bodies == Bodies::SomeShared) {
+        SceneObject& carried = world.CreateObject("carried", &agents.front()->GetTransform());
+        carried.GetTransform().SetPosition({8, 0, 0});
+        agents.push_back(&carried.AddComponent<NavAgent>());
+        run.goals.push_back({8, 0, 8});
+        agents.push_back(&agents.back()->GetObject().AddComponent<NavAgent>());
+        run.goals.push_back({-8, 0, 0});
     }
     world.Frame(kDt);
     for (size_t i = 0; i < agents.size(); ++i)
@@ -63,6 +78,14 @@ CrowdRun Cross(int threads) {
     for (const NavAgent* agent : agents)
         run.ends.push_back(agent->GetTransform().Position());
     return run;
+}
+
+// Where poses are taken one after another, they are also the same on any count.
+TEST(CrowdThreadsTest, TheSameRunWithABodyUnderAnotherAndABodyOfTwoAgents) {
+    const CrowdRun one = Cross(1, Bodies::SomeShared), four = Cross(4, Bodies::SomeShared);
+    ASSERT_EQ(one.poses.size(), four.poses.size());
+    EXPECT_EQ(std::memcmp(one.poses.data(), four.poses.data(), one.poses.size() * sizeof(float)), 0);
+    EXPECT_NE(one.ends[one.ends.size() - 2], Vec3(8, 0, 0));  // the carried one walked
 }
 
 // The crowd's phases go wide, but no thread decides anything: every frame of the run is the same to
