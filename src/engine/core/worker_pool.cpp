@@ -23,15 +23,18 @@ constexpr uint64_t kClosed = 0xffffffffull;  // a ticket's item half: no item le
 // waiting for the last of them costs about as much as it would save.
 constexpr double kSplitWorthNs = 20e3;
 // A thread that ran out of ranges waits for the next job as long as the caller went on alone before it
-// the last times. It spins through a short wait (with a margin); a longer one it sleeps through, and
-// wakes on its own a little before the job is due, to spin for it: woken by the job instead, it would
-// come tens of microseconds late to every job after a long serial stretch. Past its margin it sleeps
-// until the job wakes it.
+// the last times. It spins through a short wait (with a margin). A longer one it rests through, in short
+// naps, and wakes on its own a little before the job is due, to spin for it: woken by the job instead,
+// it would come tens of microseconds late to every job after a long serial stretch. A wait longer
+// still is the loop standing (a paused game, a frame waiting for its time): it sleeps until the job
+// wakes it. Past its margin a thread sleeps until woken, too.
 constexpr double kLongestSpinNs = 100e3;
+constexpr double kLongestRestNs = 2e6;
 constexpr double kSpinMargin = 1.5;
-constexpr double kWakeUpNs = 50e3;        // a shorter spin is never worth the wake-up it risks
-constexpr double kEarlyWakeShare = 0.75;  // of the expected wait slept through, less a wake-up
-constexpr double kNewestWeight = 0.25;    // of the last measure, in a job's history
+constexpr double kWakeUpNs = 50e3;                     // a shorter spin is never worth the wake-up it risks
+constexpr double kEarlyWakeShare = 0.75;               // of the expected wait rested through, less a wake-up
+constexpr auto kNap = std::chrono::microseconds(100);  // how late a resting thread may see a job
+constexpr double kNewestWeight = 0.25;                 // of the last measure, in a job's history
 // The caller waits for the others' ranges of the job it is in, which are running: it spins that long.
 constexpr auto kBarrierSpin = std::chrono::microseconds(1000);
 constexpr int kSpinsPerClockRead = 64;
@@ -132,6 +135,9 @@ void WorkerPool::RunSplit(int count, int size, Call call, void* context, JobHist
     if (gap * kSpinMargin <= kLongestSpinNs) {
         restNs_.store(0);
         spinNs_.store(int64_t(std::max(gap * kSpinMargin, kWakeUpNs)));
+    } else if (gap > kLongestRestNs) {
+        restNs_.store(0);
+        spinNs_.store(0);
     } else {
         const double rest = std::max(0.0, gap * kEarlyWakeShare - kWakeUpNs);
         restNs_.store(int64_t(rest));
@@ -186,8 +192,9 @@ void WorkerPool::Work(int worker) {
 #endif
     uint32_t seen = 0;
     for (;;) {
-        if (const int64_t rest = restNs_.load(); rest > 0 && generation_.load() == seen)
-            std::this_thread::sleep_for(std::chrono::nanoseconds(rest));
+        const auto restUntil = Clock::now() + std::chrono::nanoseconds(restNs_.load());
+        for (auto now = Clock::now(); now < restUntil && generation_.load() == seen; now = Clock::now())
+            std::this_thread::sleep_for(std::min<Clock::duration>(kNap, restUntil - now));
         SpinThenWait([&] { return generation_.load() == seen; }, generation_, seen,
                      std::chrono::nanoseconds(spinNs_.load()));
         seen = generation_.load();
