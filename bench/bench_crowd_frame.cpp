@@ -265,28 +265,19 @@ void npcs_frame(benchmark::State& state) {
     }
 }
 
-// The same run on one thread: what one core costs, and how much faster all of them make it.
-void npcs_frame_one_thread(benchmark::State& state) {
-    const int npcs = int(state.range(0));
-    const std::string name = "npcs_" + std::to_string(npcs) + "_frame";
-    for (auto _ : state) {
-        const std::optional<Figures> one = RunCrowd(npcs, 1);
-        if (!one) return state.SkipWithError("no mesh came out");
-        state.counters[name + "_ms_1thread"] = one->meanMs;
-        ReportPhases(state, "npcs_" + std::to_string(npcs), "_1thread", *one);
-        if (const auto many = manyThreadsMs.find(npcs); many != manyThreadsMs.end())
-            state.counters[name + "_speedup"] = one->meanMs / many->second;
-    }
-}
-
-// The same run on one worker thread, and the poses it comes to on other counts, which must not differ.
+// The same run on one thread: what one core costs and how much faster all of them make it, and at the
+// smallest crowd the poses it comes to on other counts, which must not differ.
 void npcs_frame_threads(benchmark::State& state) {
     const int npcs = int(state.range(0));
-    const std::string name = "npcs_" + std::to_string(npcs) + "_frame";
+    const std::string name = "npcs_" + std::to_string(npcs);
     for (auto _ : state) {
         const std::optional<Figures> one = RunCrowd(npcs, 1);
         if (!one) return state.SkipWithError("no mesh came out");
-        state.counters[name + "_ms_1thread"] = one->meanMs;
+        state.counters[name + "_frame_ms_1thread"] = one->meanMs;
+        if (npcs >= 3000) ReportPhases(state, name, "_1thread", *one);
+        if (const auto many = manyThreadsMs.find(npcs); many != manyThreadsMs.end())
+            state.counters[name + "_frame_speedup"] = one->meanMs / many->second;
+        if (npcs > 1000) continue;
         for (int threads : {2, 8, 15}) {
             const std::optional<Figures> many = RunCrowd(npcs, threads);
             if (!many || many->hash != one->hash) {
@@ -299,8 +290,7 @@ void npcs_frame_threads(benchmark::State& state) {
 }
 
 BENCHMARK(npcs_frame)->Arg(1000)->Arg(3000)->Arg(10000)->Unit(benchmark::kSecond)->Iterations(1);
-BENCHMARK(npcs_frame_threads)->Arg(1000)->Unit(benchmark::kSecond)->Iterations(1);
-BENCHMARK(npcs_frame_one_thread)->Arg(3000)->Arg(10000)->Unit(benchmark::kSecond)->Iterations(1);
+BENCHMARK(npcs_frame_threads)->Arg(1000)->Arg(3000)->Arg(10000)->Unit(benchmark::kSecond)->Iterations(1);
 
 }  // namespace
 
