@@ -432,12 +432,6 @@ SchemaJson SoundsSchema() {
         .Set("additionalProperties", SchemaJson::Object().Set("oneOf", std::move(kinds)));
 }
 
-// The kinds of asset a scene file lists under assets, each a mapping of name to asset.
-struct AssetKind {
-    const char* name;
-    void (*read)(const YamlNode& node, SceneFileContext& context, SceneContents& contents);
-    SchemaJson (*schema)();
-};
 void ReadSprites(const YamlNode& node, SceneFileContext& context, SceneContents& contents) {
     if (!node.IsMap()) {
         context.Error(node, "assets: sprites: expected a mapping of name to sprite");
@@ -455,33 +449,18 @@ SchemaJson SpritesSchema() {
     return SchemaJson::Typed("object", "sprites by name").Set("additionalProperties", SpriteSchema());
 }
 
-constexpr AssetKind kAssetKinds[] = {
+// The kinds of asset a scene file lists under assets, each a mapping of name to asset.
+constexpr SectionKey kAssetKinds[] = {
     {"sounds", ReadSounds, SoundsSchema},
     {"sprites", ReadSprites, SpritesSchema},
 };
 
 void ReadAssets(const YamlNode& node, SceneFileContext& context, SceneContents& contents) {
-    if (!node.IsMap()) {
-        context.Error(node, "assets: expected a mapping with " + KeyNames(kAssetKinds));
-        return;
-    }
-    for (const auto& entry : node) {
-        const auto kind = std::find_if(std::begin(kAssetKinds), std::end(kAssetKinds),
-                                       [&](const AssetKind& k) { return entry.first.Scalar() == k.name; });
-        if (kind == std::end(kAssetKinds)) {
-            context.UnknownKey(entry.first, "assets", KeyNames(kAssetKinds));
-        } else {
-            kind->read(entry.second, context, contents);
-        }
-    }
+    ReadSectionKeys(node, "assets", kAssetKinds, context, contents);
 }
 
 SchemaJson AssetsSchema() {
-    SchemaJson kinds = SchemaJson::Object();
-    for (const AssetKind& kind : kAssetKinds)
-        kinds.Set(kind.name, kind.schema());
-    return SchemaJson::Mapping(std::move(kinds))
-        .Set("description", SchemaJson::String("what the scene's components name by name"));
+    return SectionKeysSchema(kAssetKinds, "what the scene's components name by name");
 }
 
 constexpr LevelSection kLevelSections[] = {

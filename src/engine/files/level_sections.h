@@ -6,6 +6,7 @@
 #include "engine/files/scene_contents.h"
 #include "engine/files/scene_file_context.h"
 #include "engine/files/schema_json.h"
+#include "engine/files/section_keys.h"
 #include "engine/files/yaml_node.h"
 
 namespace gw {
@@ -37,11 +38,7 @@ constexpr float kMaxGeneratedSecondsPerScene = 600.0f;
 
 // One such section: what reads it into the scene's contents, and its JSON Schema, which
 // `grimwalk schema` prints. The schema comes from the same tables of keys and limits the reader uses.
-struct LevelSection {
-    std::string_view name;
-    void (*read)(const YamlNode& node, SceneFileContext& context, SceneContents& contents);
-    SchemaJson (*schema)();
-};
+using LevelSection = SectionKey;
 
 std::span<const LevelSection> LevelSections();  // in the order scene files write them
 const LevelSection* FindLevelSection(std::string_view name);

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "engine/files/section_keys.h"
 #include "engine/files/yaml_text.h"
 
 namespace gw {
@@ -112,12 +113,7 @@ SchemaJson SunSchema() {
              SchemaJson::String("a directional light, as of the sun or the moon, on every surface"));
 }
 
-struct LightingKey {
-    const char* name;
-    void (*read)(const YamlNode& node, SceneFileContext& context, SceneContents& contents);
-    SchemaJson (*schema)();
-};
-constexpr LightingKey kLightingKeys[] = {
+constexpr SectionKey kLightingKeys[] = {
     {"ambient", ReadAmbient, AmbientSchema},
     {"sky", ReadSky, SkySchema},
     {"fog", ReadFog, FogSchema},
@@ -127,27 +123,11 @@ constexpr LightingKey kLightingKeys[] = {
 }  // namespace
 
 void ReadLighting(const YamlNode& node, SceneFileContext& context, SceneContents& contents) {
-    if (!node.IsMap()) {
-        context.Error(node, "lighting: expected a mapping with " + KeyNames(kLightingKeys));
-        return;
-    }
-    for (const auto& entry : node) {
-        const auto key = std::find_if(std::begin(kLightingKeys), std::end(kLightingKeys),
-                                      [&](const LightingKey& k) { return entry.first.Scalar() == k.name; });
-        if (key == std::end(kLightingKeys)) {
-            context.UnknownKey(entry.first, "lighting", KeyNames(kLightingKeys));
-        } else {
-            key->read(entry.second, context, contents);
-        }
-    }
+    ReadSectionKeys(node, "lighting", kLightingKeys, context, contents);
 }
 
 SchemaJson LightingSchema() {
-    SchemaJson keys = SchemaJson::Object();
-    for (const LightingKey& key : kLightingKeys)
-        keys.Set(key.name, key.schema());
-    return SchemaJson::Mapping(std::move(keys))
-        .Set("description", SchemaJson::String("the light of the whole view, and its sky and fog"));
+    return SectionKeysSchema(kLightingKeys, "the light of the whole view, and its sky and fog");
 }
 
 }  // namespace gw
