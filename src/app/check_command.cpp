@@ -1,9 +1,9 @@
 #include "app/check_command.h"
 
 #include <filesystem>
-#include <new>
 #include <optional>
 
+#include "app/loads_whole.h"
 #include "app/type_catalog.h"
 #include "engine/files/game_config.h"
 #include "engine/files/input_track.h"
@@ -25,8 +25,7 @@ std::optional<GameConfig> LoadGame(const CheckOptions& options, std::ostream& er
     try {
         return GameConfig::Load(options.game);
     } catch (const LoadError& e) {
-        for (const std::string& line : e.Errors())
-            err << line << '\n';
+        e.Print(err);
     }
     return std::nullopt;
 }
@@ -61,7 +60,7 @@ bool CheckScene(const std::string& file, const GameConfig& game, std::ostream& e
 
 // True when the file loads whole; its error lines go to err otherwise.
 bool CheckFile(const std::string& file, FileKind kind, const GameConfig& game, std::ostream& err) {
-    try {
+    return LoadsWhole(file, err, [&] {
         switch (kind) {
             case FileKind::Scene:
                 return CheckScene(file, game, err);
@@ -72,15 +71,8 @@ bool CheckFile(const std::string& file, FileKind kind, const GameConfig& game, s
                 GameConfig::Load(file);
                 return true;
         }
-    } catch (const LoadError& e) {
-        for (const std::string& line : e.Errors())
-            err << line << '\n';
-    } catch (const std::bad_alloc&) {
-        throw;  // the program's own failure, not the file's
-    } catch (const std::exception& e) {
-        err << file << ": " << e.what() << '\n';
-    }
-    return false;
+        return false;
+    });
 }
 
 }  // namespace

@@ -4,11 +4,11 @@
 
 #include <algorithm>
 #include <filesystem>
-#include <new>
 #include <optional>
 #include <string>
 #include <system_error>
 
+#include "app/loads_whole.h"
 #include "app/run_outputs.h"
 #include "app/run_world.h"
 #include "app/scene_track_chain.h"
@@ -34,17 +34,12 @@ std::optional<std::string> BadOption(const RunOptions& options) {
     return std::nullopt;
 }
 
-void PrintErrors(const LoadError& e, std::ostream& err) {
-    for (const std::string& line : e.Errors())
-        err << line << '\n';
-}
-
 std::optional<GameConfig> LoadGame(RunOptions& options, std::ostream& err) {
     std::optional<GameConfig> game;
     try {
         game = GameConfig::Load(options.game);
     } catch (const LoadError& e) {
-        PrintErrors(e, err);
+        e.Print(err);
         return std::nullopt;
     }
     if (options.scene.empty() && !game->scenes.empty()) options.scene = game->scenes.front();
@@ -73,7 +68,7 @@ std::optional<RunInputs> LoadInputs(const RunOptions& options, const GameConfig&
             inputs.sceneTracks = LoadSceneTracks(options.tracks, game);
         }
     } catch (const LoadError& e) {
-        PrintErrors(e, err);
+        e.Print(err);
         return std::nullopt;
     }
     return inputs;
@@ -82,20 +77,13 @@ std::optional<RunInputs> LoadInputs(const RunOptions& options, const GameConfig&
 // The first scene loaded into a world of its own, as check loads it. False when it does not load, its
 // lines said.
 bool FirstSceneLoads(const RunOptions& options, const GameConfig& game, std::ostream& err) {
-    try {
+    return LoadsWhole("grimwalk: " + options.scene, err, [&] {
         World world;
         if (options.registerTypes) options.registerTypes(world.Types());
         world.AddService(std::make_unique<BulletPhysics>(world));  // colliders get their shapes
         SceneLoader(world, game).LoadFile(game.SceneFile(*game.BuildIndex(options.scene)), 0);
         return true;
-    } catch (const LoadError& e) {
-        PrintErrors(e, err);
-    } catch (const std::bad_alloc&) {
-        throw;  // the program's own failure, not the scene's
-    } catch (const std::exception& e) {
-        err << fmt::format("grimwalk: {}: {}\n", options.scene, e.what());
-    }
-    return false;
+    });
 }
 
 }  // namespace

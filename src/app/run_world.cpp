@@ -11,6 +11,7 @@
 #include <utility>
 #include <vector>
 
+#include "app/loads_whole.h"
 #include "app/minigame_recorder.h"
 #include "app/run_recorder.h"
 #include "app/run_summary.h"
@@ -118,18 +119,11 @@ int PlayWorld(const RunOptions& options, const GameConfig& game, RunInputs input
     world.AddService(std::make_unique<AnimationSystem>(world));
     world.AddService(std::make_unique<SoundMixer>(world));
     driver.Prepare(world);
-    try {
-        scenes.LoadFirstScene(options.scene);
-    } catch (const LoadError& e) {
-        for (const std::string& line : e.Errors())
-            err << line << '\n';
+    if (!LoadsWhole("grimwalk: " + options.scene, err, [&] {
+            scenes.LoadFirstScene(options.scene);
+            return true;
+        }))
         return 2;
-    } catch (const std::bad_alloc&) {
-        throw;  // the program's own failure, not the scene's
-    } catch (const std::exception& e) {
-        err << fmt::format("grimwalk: {}: {}\n", options.scene, e.what());
-        return 2;
-    }
     RunRecorder& recorder = world.AddService(std::make_unique<RunRecorder>(
         world, scenes, navigation, game, RunRecorder::SceneInfo{options.scene, options.seed, options.fps},
         trace));

@@ -1,5 +1,7 @@
 #include "engine/files/load_error.h"
 
+#include <ostream>
+
 namespace gw {
 
 namespace {
@@ -13,5 +15,10 @@ std::string Joined(const std::vector<std::string>& lines) {
 
 LoadError::LoadError(std::vector<std::string> errors)
     : std::runtime_error(Joined(errors)), errors_(std::move(errors)) {}
+
+void LoadError::Print(std::ostream& out) const {
+    for (const std::string& line : errors_)
+        out << line << '\n';
+}
 
 }  // namespace gw

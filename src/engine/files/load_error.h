@@ -1,5 +1,6 @@
 #pragma once
 
+#include <iosfwd>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -12,6 +13,7 @@ class LoadError : public std::runtime_error {
   public:
     explicit LoadError(std::vector<std::string> errors);
     const std::vector<std::string>& Errors() const { return errors_; }
+    void Print(std::ostream& out) const;  // each on a line of its own
 
   private:
     std::vector<std::string> errors_;
